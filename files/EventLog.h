@@ -1,0 +1,18 @@
+#pragma once
+// The event log: its name, its creation and the form of every line.
+#include <QString>
+
+inline const QString LogFileName = QStringLiteral("Брамвель-1.txt");
+
+// Writes an empty log when none lies at LogFile.
+void PrepareLogFile();
+
+QString NameEnteredLine(const QString &name, const QString &stamp);
+QString NameMissingLine(const QString &stamp);
+QString NewGameLine(int speed, int width, int height);
+QString PauseLine(int score, int speed, int tour);
+QString GameEndLine(const QString &reason, int score, int speed, int tour, int width, int height, int archive);
+QString OptionsChangedLine(unsigned colour, const QString &speedText, int width, int height, int paddle);
+QString FigureChosenLine(const QString &path);
+QString WindowClosedLine(const QString &stamp);
+QString WindowClosedInGameLine(const QString &stamp, int score, int speed, int tour, int width, int height, int archive);

@@ -1,0 +1,74 @@
+#include "game/GameVariables.h"
+
+BoardGrid Board{};
+int FieldWidth = 0;
+int FieldHeight = 0;
+int BallX = 0, BallY = 0;
+int BallDX = 0, BallDY = 0;
+int PaddleLeft = 0;
+int PaddleLength = 0;
+int CubesLeft = 0;
+int Speed = 0;
+int Score = 0;
+int Tour = 0;
+int FigureIndex = 0;
+std::array<QString, FigureSlots + 1> FigureList;
+QString FigureFile;
+TColor CubeColor = 0;
+QString GameState;
+QString PlayerName;
+QString ProgramDir;
+QString LogFile;
+QString CounterFile;
+int ArchiveNumber = 0;
+std::uint32_t Timer1Interval = 300;
+QString Label3Caption;
+QString Label4Caption;
+FieldCanvas Label1Canvas;
+
+int Cell(int x, int y)
+{
+    if (x < 0 || x >= FieldWidth || y < 0 || y >= FieldHeight)
+        return CellEmpty;
+    return Board[x - BoardMinX][y];
+}
+
+void PaintCell(int x, int y, TColor color, int value)
+{
+    if (x >= BoardMinX && x <= BoardMaxX && y >= 0 && y <= BoardMaxY)
+        Board[x - BoardMinX][y] = value;
+    Label1Canvas.SetPenColor(color);
+    for (int i = 1; i <= 9; ++i) {
+        Label1Canvas.MoveTo(CellPixels * x + i, CellPixels * y + 1);
+        Label1Canvas.LineTo(CellPixels * x + i, CellPixels * y + 10);
+    }
+}
+
+void ResetGameVariables()
+{
+    Board = BoardGrid{};
+    FieldWidth = 40;
+    FieldHeight = 40;
+    BallX = BallY = 0;
+    BallDX = BallDY = 0;
+    PaddleLeft = 0;
+    PaddleLength = 5;
+    CubesLeft = 0;
+    Speed = 0;
+    Score = 0;
+    Tour = 1;
+    FigureIndex = 1;
+    FigureList = {};
+    FigureFile.clear();
+    CubeColor = clBlue;
+    GameState.clear();
+    PlayerName.clear();
+    ProgramDir.clear();
+    LogFile.clear();
+    CounterFile.clear();
+    ArchiveNumber = 0;
+    Timer1Interval = 300;
+    Label3Caption.clear();
+    Label4Caption.clear();
+    Label1Canvas = FieldCanvas();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The whole state of the game: program-wide variables read and written
+// directly by the game routines and the windows. No object wraps them.
+#include "platform/Color.h"
+#include "platform/FieldCanvas.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Cell codes. The ball is not a cell code: its cell is empty.
+constexpr int CellEmpty = 0;
+constexpr int CellPaddle = 1;
+constexpr int CellCube = 2;
+
+// The texts of GameState; every test compares the whole text.
+inline const QString StateNone = QStringLiteral("Нет");
+inline const QString StateStop = QStringLiteral("Стоп");
+inline const QString StatePlay = QStringLiteral("Игра");
+inline const QString StatePause = QStringLiteral("Пауза");
+
+// The grid: columns -3 to 53, rows 0 to 53, a column's cells together.
+constexpr int BoardMinX = -3;
+constexpr int BoardMaxX = 53;
+constexpr int BoardMaxY = 53;
+constexpr int BoardColumns = BoardMaxX - BoardMinX + 1;
+constexpr int BoardRows = BoardMaxY + 1;
+using BoardGrid = std::array<std::array<std::int32_t, BoardRows>, BoardColumns>;
+
+constexpr int MinFieldSize = 10;
+constexpr int MaxFieldSize = 50;
+constexpr int FigureSlots = 20;
+constexpr int CellPixels = 10;
+
+extern BoardGrid Board;
+extern int FieldWidth;
+extern int FieldHeight;
+extern int BallX, BallY;
+extern int BallDX, BallDY;
+extern int PaddleLeft;
+extern int PaddleLength;
+extern int CubesLeft;
+extern int Speed;
+extern int Score;
+extern int Tour;
+extern int FigureIndex;
+extern std::array<QString, FigureSlots + 1> FigureList; // slots 1 to 20; [0] unused
+extern QString FigureFile;
+extern TColor CubeColor;
+extern QString GameState;
+extern QString PlayerName;
+extern QString ProgramDir;
+extern QString LogFile;
+extern QString CounterFile;
+extern int ArchiveNumber;
+
+// The main window's timer period in milliseconds; the window follows it.
+extern std::uint32_t Timer1Interval;
+// The status and state texts of the main window (Label3, Label4).
+extern QString Label3Caption;
+extern QString Label4Caption;
+
+// The field: Label1's canvas, its colour and width.
+extern FieldCanvas Label1Canvas;
+constexpr TColor Label1Color = clWhite;
+constexpr int Label1Width = FieldCanvas::kSize;
+
+// The cell code at (x, y); 0 for every cell outside the field.
+int Cell(int x, int y);
+
+// Stores value in the cell and paints its 9 x 9 square in color.
+void PaintCell(int x, int y, TColor color, int value);
+
+// Every variable back to its value when the program starts (for tests and
+// for the window's creation, which then sets the defaults it owns).
+void ResetGameVariables();

@@ -1,0 +1,10 @@
+#pragma once
+// Windows-1251 is the byte form of every data file the game reads and writes;
+// everywhere else text is a QString.
+#include <QByteArray>
+#include <QString>
+
+// Characters outside Windows-1251 become '?'.
+QByteArray ToCp1251(const QString &text);
+QString FromCp1251(const QByteArray &bytes);
+QString FromCp1251(const char *bytes, qsizetype size);

@@ -1,0 +1,70 @@
+#pragma once
+// The drawing surface of the field: 505 x 505 pixels over a QImage, with the
+// few operations the game draws with. Drawing is immediate; Clear() is the
+// repaint that shows the bare field colour again. Everything drawn outside
+// the surface is clipped.
+#include "platform/Color.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class FieldCanvas {
+public:
+    enum class BrushStyle { Solid, DiagCross };
+
+    static constexpr int kSize = 505;
+
+    FieldCanvas();
+
+    // Pen: one pixel wide lines, start pixel drawn, end pixel not.
+    void SetPenColor(TColor color) { penColor_ = color; }
+    TColor PenColor() const { return penColor_; }
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+
+    void SetBrushColor(TColor color) { brushColor_ = color; }
+    TColor BrushColor() const { return brushColor_; }
+    void SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
+    BrushStyle GetBrushStyle() const { return brushStyle_; }
+
+    // Font size in points, at the 96 dots per inch the game was laid out for.
+    void SetFontSize(int points) { fontSize_ = points; }
+    int FontSize() const { return fontSize_; }
+    void SetFontColor(TColor color) { fontColor_ = color; }
+    TColor FontColor() const { return fontColor_; }
+
+    // The text with its top-left corner at (x, y), on an opaque background of
+    // the brush colour.
+    void TextOut(int x, int y, const QString &text);
+
+    // Fills the 4-connected region around (x, y) bounded by pixels of the
+    // border colour. The diagonal-cross brush draws only its hatch lines and
+    // leaves the pixels between them as they were.
+    void FloodFill(int x, int y, TColor border);
+
+    // The repaint: the whole surface in the field colour. Like a label that
+    // paints itself, it leaves the brush solid in the field colour and the
+    // font at the label's own (8 points, black); the pen keeps its colour.
+    void Clear(TColor fieldColor);
+
+    TColor Pixel(int x, int y) const;
+    const QImage &Image() const { return image_; }
+
+    // The area changed since the last TakeDirtyRect(), for partial screen updates.
+    QRect TakeDirtyRect();
+
+private:
+    void SetPixel(int x, int y, TColor color);
+    void MarkDirty(const QRect &r) { dirty_ |= r; }
+
+    QImage image_;
+    TColor penColor_ = clBlack;
+    TColor brushColor_ = clWhite;
+    BrushStyle brushStyle_ = BrushStyle::Solid;
+    int fontSize_ = 8;
+    TColor fontColor_ = clBlack;
+    int penX_ = 0;
+    int penY_ = 0;
+    QRect dirty_;
+};

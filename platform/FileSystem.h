@@ -1,0 +1,39 @@
+#pragma once
+// The process's current directory and a plain directory scan, in the terms the
+// file search works with: an attribute value per entry in the Windows sense.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+QString CurrentDirectory();
+// False (and nothing changed) when the directory cannot be entered.
+bool SetCurrentDirectory(const QString &path);
+
+// Attribute values given to the entries of a directory: a plain file is an
+// archive (32), a plain directory 16, a name starting with '.' adds hidden
+// (2), a symbolic link counts as a reparse point (1024). Other kinds (sockets,
+// devices, pipes) are not reported at all.
+namespace FileAttr {
+constexpr unsigned Hidden = 2;
+constexpr unsigned Directory = 16;
+constexpr unsigned Archive = 32;
+constexpr unsigned ReparsePoint = 1024;
+}
+
+struct DirEntry {
+    QString name;
+    unsigned attributes = 0;
+    qint64 size = 0;
+    QDateTime modified; // local time
+};
+
+// Calls visit for every entry of the current directory (".", ".." included,
+// as the platform lists them) until visit returns false. Returns false when
+// the directory could not be read.
+bool ScanCurrentDirectory(const std::function<bool(const DirEntry &)> &visit);
+
+// '*' matches any run of characters, '?' any one character; nothing else is special.
+bool WildcardMatch(const QString &mask, const QString &name);
+
+// Whether exactly this path is an existing plain file (no search, no chdir).
+bool PlainFileExists(const QString &path);

@@ -1,0 +1,35 @@
+#include "platform/Format.h"
+#include "platform/PlatformError.h"
+
+#include <QtGlobal>
+
+QString Format(const QString &format, std::initializer_list<FormatArg> args)
+{
+    QString out;
+    out.reserve(format.size() + 32);
+    auto arg = args.begin();
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c != u'%' || i + 1 >= format.size()) {
+            out.append(c);
+            continue;
+        }
+        const QChar spec = format.at(++i);
+        if (spec == u'%') {
+            out.append(u'%');
+        } else if (spec == u'd' || spec == u's') {
+            Q_ASSERT(arg != args.end());
+            if (arg == args.end())
+                break;
+            if (const auto *n = std::get_if<qint64>(&*arg))
+                out.append(QString::number(*n));
+            else
+                out.append(std::get<QString>(*arg));
+            ++arg;
+        } else {
+            out.append(u'%').append(spec);
+        }
+    }
+    Q_ASSERT(arg == args.end());
+    return out;
+}

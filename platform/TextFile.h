@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file text as a list of lines, the way every file of the game is read
+// and written: a load splits at CR LF, at a lone CR and at a lone LF, a line
+// break at the very end begins no further line, and a NUL byte ends the text;
+// a save writes each line followed by CR LF. Bytes on disk are Windows-1251,
+// file names UTF-8.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+QStringList SplitLines(const QByteArray &bytes);
+QByteArray JoinLines(const QStringList &lines);
+
+// Throws PlatformError "Cannot open file <path>" when the file cannot be read.
+QByteArray ReadWholeFile(const QString &path);
+QStringList LoadLines(const QString &path);
+
+// Replaces the file in place. Throws "Cannot create file <path>" when it
+// cannot be opened for writing, and a write error when the disk refuses.
+void SaveLines(const QString &path, const QStringList &lines);
+
+// Writes a temporary file beside the target and renames it over the target,
+// so a crash leaves either the old or the new file, never a truncated one.
+void SaveLinesAtomic(const QString &path, const QStringList &lines);
+void WriteFileAtomic(const QString &path, const QByteArray &bytes);

@@ -1,0 +1,82 @@
+#include "testsupport/TestSupport.h"
+
+#include "game/GameVariables.h"
+#include "platform/Cp1251.h"
+#include "platform/FileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+GameFixture::GameFixture()
+    : previousDir_(CurrentDirectory())
+{
+    dir_ = root_.path() + QStringLiteral("/Игры и.прочее");
+    QDir().mkpath(dir_);
+    ResetGameVariables();
+    ProgramDir = dir_;
+    LogFile = dir_ + QStringLiteral("/Брамвель-1.txt");
+    CounterFile = dir_ + QStringLiteral("/Unit1.dat");
+    WriteBytes(LogFile, {});
+    WriteBytes(CounterFile, QByteArray("\r\n") + Cp1251(QStringLiteral("Файл №0")) + "\r\n");
+    SetCurrentDirectory(dir_);
+    SetGameHost(&host);
+    SetWaitClock(&clock);
+}
+
+GameFixture::~GameFixture()
+{
+    SetGameHost(nullptr);
+    SetWaitClock(nullptr);
+    SetCurrentDirectory(previousDir_);
+}
+
+QString GameFixture::Path(const QString &name) const { return dir_ + u'/' + name; }
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray Cp1251(const QString &text) { return ToCp1251(text); }
+
+QString WriteFigure(const QString &path, const QStringList &rows)
+{
+    QByteArray bytes;
+    for (const QString &row : rows)
+        bytes += row.toLatin1() + "\r\n";
+    WriteBytes(path, bytes);
+    return path;
+}
+
+void SetBoard(int width, int height, const QStringList &rows)
+{
+    FieldWidth = width;
+    FieldHeight = height;
+    Board = BoardGrid{};
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows[y].size(); ++x)
+            Board[x - BoardMinX][y] = rows[y][x].digitValue();
+}
+
+QStringList BoardRows()
+{
+    QStringList rows;
+    for (int y = 0; y < FieldHeight; ++y) {
+        QString row;
+        for (int x = 0; x < FieldWidth; ++x)
+            row += QString::number(Cell(x, y));
+        rows << row;
+    }
+    return rows;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Shared fixtures of the tests: a throw-away program folder, a host that
+// records what the core asked of the windows, and a clock that never sleeps.
+#include "game/GameHost.h"
+#include "platform/WaitClock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <vector>
+
+struct RecordedBox {
+    QString caption;
+    QString text;
+    int kind;
+};
+
+class RecordingHost : public GameHost {
+public:
+    void RepaintMainWindow() override { ++repaints; }
+    void CloseMainWindow() override { ++closes; }
+    int ShowMessageBox(const QString &caption, const QString &text, int kind) override
+    {
+        boxes.push_back({caption, text, kind});
+        return answer;
+    }
+    int repaints = 0;
+    int closes = 0;
+    int answer = 2;
+    std::vector<RecordedBox> boxes;
+};
+
+class FakeClock : public WaitClock {
+public:
+    void Sleep(int milliseconds) override { waits.push_back(milliseconds); }
+    std::vector<int> waits;
+};
+
+// A fresh program folder (its path has a space, Cyrillic letters and a dot),
+// the game variables at their start-up values with ProgramDir, LogFile and
+// CounterFile pointing into it, an empty log and counter file, and the
+// recording host and fake clock installed. Restores everything on destruction.
+class GameFixture {
+public:
+    GameFixture();
+    ~GameFixture();
+    GameFixture(const GameFixture &) = delete;
+    GameFixture &operator=(const GameFixture &) = delete;
+
+    QString Path(const QString &name) const; // a file in the program folder
+    RecordingHost host;
+    FakeClock clock;
+
+private:
+    QTemporaryDir root_;
+    QString dir_;
+    QString previousDir_;
+};
+
+QByteArray ReadBytes(const QString &path);
+void WriteBytes(const QString &path, const QByteArray &bytes);
+QByteArray Cp1251(const QString &text); // shorthand for expected file bytes
+
+// Writes a figure file from rows ("0020...") with CR LF line ends.
+QString WriteFigure(const QString &path, const QStringList &rows);
+
+// Sets the field size and puts the rows into Board (row j, column i) as cell
+// codes, without drawing; other cells become empty.
+void SetBoard(int width, int height, const QStringList &rows);
+// The field as rows of digits, top row first.
+QStringList BoardRows();

@@ -1,0 +1,1 @@
+#include "utils/FileHelpers.h"

@@ -1,0 +1,1 @@
+#include "utils/InputDialog.h"

@@ -1,0 +1,1 @@
+#include "utils/MessageBox.h"

@@ -1,0 +1,15 @@
+#pragma once
+// The four 32 x 32 message icons as TColor tables, stored column by column:
+// value i * 32 + j is the pixel in column i, row j.
+#include "platform/Color.h"
+
+#include <QImage>
+#include <array>
+
+using IconTable = std::array<TColor, 1024>;
+
+// Kinds 0 to 3: error, warning, information, question.
+const IconTable &MessageIconTable(int kind);
+
+// The icon as an image, every pixel of its bottom-left colour transparent.
+QImage MessageIconImage(int kind);

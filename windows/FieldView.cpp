@@ -1,0 +1,1 @@
+#include "windows/FieldView.h"

@@ -1,0 +1,1 @@
+#include "windows/Unit1.h"

@@ -1,0 +1,65 @@
+#pragma once
+// The main window: the field, the key help, the status and state texts, the
+// game timer and the menu.
+#include "game/GameHost.h"
+
+#include <QMainWindow>
+
+class FieldView;
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+class TForm1 : public QMainWindow, public GameHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // GameHost
+    void RepaintMainWindow() override;
+    void CloseMainWindow() override;
+    int ShowMessageBox(const QString &caption, const QString &text, int kind) override;
+
+    // Copies the core's captions and timer period onto the window and shows
+    // what the field canvas changed.
+    void SyncFromCore();
+
+    FieldView *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QMenu *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QMenu *N5 = nullptr;
+    QAction *N6 = nullptr;
+
+    void FormCreate();
+    void N2Click();
+    void N4Click();
+    void N6Click();
+    void Timer1Timer();
+    void Label1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool FormClose();
+};
+
+class TForm2;
+class TForm3;
+class TForm4;
+
+extern TForm1 *Form1;
+extern TForm2 *Form2;
+extern TForm3 *Form3;
+extern TForm4 *Form4;
+
+// The Windows virtual-key code of a Qt key, 0 for keys the game never names.
+int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey);

@@ -1,0 +1,1 @@
+#include "windows/Unit3.h"

@@ -1,0 +1,1 @@
+#include "windows/Unit4.h"
