@@ -1,1 +1,149 @@
 #include "game/Round.h"
+
+#include "game/GameEnd.h"
+#include "game/GameHost.h"
+#include "game/GameVariables.h"
+#include "platform/Format.h"
+#include "platform/PlatformError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool FigureShape::IsCube(qint64 column, qint64 row) const
+{
+    if (row < 0 || row >= qint64(rows.size()) || column < 0 || column >= width)
+        return false;
+    const QByteArray &line = rows[size_t(row)];
+    return column < line.size() && line[column] == '2';
+}
+
+FigureScanner::FigureScanner(int keepColumns, int keepRows)
+    : keepColumns_(std::max(0, keepColumns)), keepRows_(std::max(0, keepRows))
+{
+}
+
+bool FigureScanner::Feed(const char *data, qsizetype size)
+{
+    if (ended_)
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\0') {
+            ended_ = true;
+            return false;
+        }
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (c == '\n')
+                continue; // the LF of a CR LF pair
+        }
+        if (c == '\r' || c == '\n') {
+            if (shape_.height == 0)
+                shape_.width = column_;
+            ++shape_.height;
+            column_ = 0;
+            pendingCr_ = c == '\r';
+            continue;
+        }
+        if (shape_.height < keepRows_ && column_ < keepColumns_) {
+            if (qint64(shape_.rows.size()) <= shape_.height)
+                shape_.rows.resize(size_t(shape_.height) + 1);
+            shape_.rows[size_t(shape_.height)].append(c);
+        }
+        ++column_;
+    }
+    return true;
+}
+
+FigureShape FigureScanner::Finish()
+{
+    if (column_ > 0) { // a last line without a break
+        if (shape_.height == 0)
+            shape_.width = column_;
+        ++shape_.height;
+        column_ = 0;
+    }
+    ended_ = true;
+    return std::move(shape_);
+}
+
+FigureShape ScanFigureFile(const QString &path, int keepColumns, int keepRows)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw CannotOpenFile(path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw CannotOpenFile(path);
+    }
+    FigureScanner scanner(keepColumns, keepRows);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            throw CannotOpenFile(path);
+        }
+        if (n == 0 || !scanner.Feed(buffer, n))
+            break;
+    }
+    ::close(fd);
+    return scanner.Finish();
+}
+
+FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows)
+{
+    FigureShape shape = ScanFigureFile(path, keepColumns, keepRows);
+    if (shape.height == 0)
+        throw PlatformError(Format(QStringLiteral("В файле фигуры %s нет ни одной строки"), {path}));
+    return shape;
+}
+
+void NewRound()
+{
+    for (int x = 0; x < FieldWidth; ++x)
+        for (int y = 0; y < FieldHeight; ++y)
+            Board[x - BoardMinX][y] = CellEmpty;
+
+    BallX = FieldWidth / 2;
+    BallY = FieldHeight - 2;
+    BallDX = +1;
+    BallDY = -1;
+
+    PaddleLeft = FieldWidth / 2 - 2;
+    for (int x = PaddleLeft; x <= PaddleLeft + PaddleLength - 1; ++x)
+        PaintCell(x, FieldHeight - 1, clLime, CellPaddle);
+
+    const FigureShape figure = ReadFigure(FigureFile, FieldWidth, FieldHeight - 1);
+    const qint64 width = figure.width;
+    const qint64 height = figure.height;
+
+    if (width <= FieldWidth && height <= FieldHeight - 1) {
+        const int xoff = int((FieldWidth - width) / 2);
+        const int yoff = int((FieldHeight - height) / 2);
+        for (int i = 0; i < width; ++i)
+            for (int j = 0; j < height; ++j)
+                if (figure.IsCube(i, j))
+                    PaintCell(xoff + i, yoff + j, CubeColor, CellCube);
+        return;
+    }
+
+    GameState = StateStop;
+    EndGame(QStringLiteral("Размер фигуры большой!"), false);
+    Host().ShowMessageBox(
+        QStringLiteral("Поле и картинка - размеры не точные!"),
+        Format(QStringLiteral("%s, к сожалению, выбранная Вами картинка из файла \"%s\" не может поместиться "
+                              "в поле целиком, поскольку она размером %d*%d, а поле - %d*%d. Попробуйте найти "
+                              "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
+                              "окно \"Параметры\"."),
+               {PlayerName, FigureFile, width, height, qint64(FieldWidth), qint64(FieldHeight)}),
+        2);
+    RepaintMainWindow();
+}

@@ -4,19 +4,40 @@
 #include <QString>
 #include <vector>
 
-// What the round setup needs of a figure file, read with bounded memory:
-// the first line's length, the number of lines, and the first `keepColumns`
-// characters of the first `keepRows` lines.
+// What the round setup needs of a figure file, read with bounded memory
+// whatever the file holds: the first line's length, the number of lines, and
+// the first `keepColumns` characters of the first `keepRows` lines.
 struct FigureShape {
     qint64 width = 0;  // characters of the first line
     qint64 height = 0; // lines, empty ones included
     std::vector<QByteArray> rows;
+
+    bool IsCube(qint64 column, qint64 row) const;
 };
 
-// Throws PlatformError when the file cannot be opened or read, or has no line.
+// Incremental reader: the line rules of every text file of the game (CR LF,
+// lone CR, lone LF; a break at the very end begins no further line; a NUL
+// byte ends the text), fed in pieces.
+class FigureScanner {
+public:
+    FigureScanner(int keepColumns, int keepRows);
+    // Returns false once a NUL byte ended the text; later bytes are ignored.
+    bool Feed(const char *data, qsizetype size);
+    FigureShape Finish();
+
+private:
+    FigureShape shape_;
+    int keepColumns_;
+    int keepRows_;
+    qint64 column_ = 0;
+    bool pendingCr_ = false;
+    bool ended_ = false;
+};
+
+// Scans a file; throws "Cannot open file <path>" when it cannot be read.
+FigureShape ScanFigureFile(const QString &path, int keepColumns, int keepRows);
+// As the round setup reads it: also throws when the file has no line at all.
 FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows);
-// The same rules over bytes already in memory.
-FigureShape ParseFigure(const QByteArray &bytes, int keepColumns, int keepRows);
 
 // Empties the field, places ball and paddle and loads FigureFile, centred.
 void NewRound();
