@@ -1,0 +1,219 @@
+// Game end and the board archive: the counter file, the archive bytes, the
+// end texts and the hold, and the failures that must leave the files intact.
+#include "game/GameEnd.h"
+#include "game/GameVariables.h"
+#include "platform/PlatformError.h"
+#include "platform/FileSystem.h"
+#include "testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray CounterBytes(const QByteArray &first, const QString &second, const QByteArray &rest = {})
+{
+    return first + "\r\n" + Cp1251(second) + "\r\n" + rest;
+}
+
+} // namespace
+
+class TestGameEnd : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void counterFileIsCreatedAsElevenBytes()
+    {
+        GameFixture fixture;
+        QFile::remove(CounterFile);
+        PrepareCounterFile();
+        QCOMPARE(ReadBytes(CounterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
+    }
+
+    void counterPreparation_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray fresh = QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a");
+        QTest::newRow("one line is rewritten") << QByteArray("x\r\n") << fresh;
+        QTest::newRow("empty file is rewritten") << QByteArray() << fresh;
+        QTest::newRow("two lines stay, whatever they hold") << QByteArray("a\nbad") << QByteArray("a\nbad");
+        QTest::newRow("extra lines stay") << CounterBytes("x", "Файл №9", "z\r\n") << CounterBytes("x", "Файл №9", "z\r\n");
+    }
+    void counterPreparation()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        GameFixture fixture;
+        WriteBytes(CounterFile, before);
+        PrepareCounterFile();
+        QCOMPARE(ReadBytes(CounterFile), after);
+    }
+
+    void counterInASubfolderDoesNotCount()
+    {
+        GameFixture fixture;
+        QFile::remove(CounterFile);
+        QDir().mkpath(fixture.Path("архив"));
+        WriteBytes(fixture.Path("архив/Unit1.dat"), "old\r\n");
+        PrepareCounterFile();
+        QCOMPARE(ReadBytes(CounterFile).size(), 11);
+        QCOMPARE(ReadBytes(fixture.Path("архив/Unit1.dat")), QByteArray("old\r\n"));
+    }
+
+    void saveBoardRaisesTheCounterAndWritesTheBoard_data()
+    {
+        QTest::addColumn<QByteArray>("counter");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("counterAfter");
+        QTest::newRow("fresh") << CounterBytes("", "Файл №0") << 1 << CounterBytes("", "Файл №1");
+        QTest::newRow("leading zeros") << CounterBytes("", "Файл №00041") << 42 << CounterBytes("", "Файл №42");
+        QTest::newRow("first line and extra lines kept")
+            << CounterBytes("заметка", "Файл №5", "ещё\r\n\r\n") << 6 << CounterBytes("заметка", "Файл №6", "ещё\r\n\r\n");
+        QTest::newRow("the first six characters are not read")
+            << CounterBytes("", "abcdef  +9") << 10 << CounterBytes("", "Файл №10");
+        QTest::newRow("only characters 7 to 16 count")
+            << CounterBytes("", "Файл №0000000012xyz") << 13 << CounterBytes("", "Файл №13");
+    }
+    void saveBoardRaisesTheCounterAndWritesTheBoard()
+    {
+        QFETCH(QByteArray, counter);
+        QFETCH(int, number);
+        QFETCH(QByteArray, counterAfter);
+        GameFixture fixture;
+        WriteBytes(CounterFile, counter);
+        SetBoard(10, 10, {"0000000002", "", "", "", "", "", "", "", "", "0011111000"});
+        SetCurrentDirectory(QDir::tempPath()); // archives never follow the current directory
+        SaveBoard();
+        QCOMPARE(ArchiveNumber, number);
+        QCOMPARE(ReadBytes(CounterFile), counterAfter);
+        const QByteArray board = "0000000002\r\n" + QByteArray("0000000000\r\n").repeated(8) + "0011111000\r\n";
+        QCOMPARE(ReadBytes(fixture.Path(QString::number(number) + ".игра")), board);
+        QVERIFY(!QFile::exists(QDir::tempPath() + '/' + QString::number(number) + ".игра"));
+    }
+
+    void archiveHasOneLinePerRowOfTheField_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("10 x 10") << 10 << 10;
+        QTest::newRow("50 x 50") << 50 << 50;
+        QTest::newRow("13 x 37") << 13 << 37;
+    }
+    void archiveHasOneLinePerRowOfTheField()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        GameFixture fixture;
+        SetBoard(width, height, {});
+        Board[width - BoardMinX][0] = CellCube; // beyond the field: not archived
+        SaveBoard();
+        QCOMPARE(ReadBytes(fixture.Path("1.игра")), (QByteArray(width, '0') + "\r\n").repeated(height));
+    }
+
+    void badCounterFailsBeforeWritingAnything_data()
+    {
+        QTest::addColumn<QByteArray>("counter");
+        QTest::newRow("one line") << QByteArray("\r\n");
+        QTest::newRow("no number") << CounterBytes("", "Файл №");
+        QTest::newRow("letters") << CounterBytes("", "Файл №abc");
+        QTest::newRow("trailing garbage") << CounterBytes("", "Файл №12 x");
+        QTest::newRow("hexadecimal") << CounterBytes("", "Файл №$1F");
+        QTest::newRow("beyond 32 bits") << CounterBytes("", "Файл №2147483648");
+        QTest::newRow("last number used up") << CounterBytes("", "Файл №2147483647");
+    }
+    void badCounterFailsBeforeWritingAnything()
+    {
+        QFETCH(QByteArray, counter);
+        GameFixture fixture;
+        WriteBytes(CounterFile, counter);
+        ArchiveNumber = 3;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, SaveBoard());
+        QCOMPARE(ReadBytes(CounterFile), counter);
+        QCOMPARE(ArchiveNumber, 3);
+        const QStringList archives = QDir(fixture.Path("")).entryList({"*.игра"});
+        QVERIFY2(archives.isEmpty(), qPrintable(archives.join(',')));
+    }
+
+    void missingCounterIsAnOpenError()
+    {
+        GameFixture fixture;
+        QFile::remove(CounterFile);
+        try {
+            SaveBoard();
+            QFAIL("no error");
+        } catch (const PlatformError &e) {
+            QCOMPARE(e.text(), "Cannot open file " + CounterFile);
+        }
+    }
+
+    void endGameTextsLogAndHold_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("label3");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QByteArray>("logLine");
+        QTest::addColumn<QPoint>("scoreAt");
+        QTest::addColumn<uint>("scoreBackground");
+        QTest::newRow("won tour") << true << "Вы выиграли!" << "Аня, Вы выиграли!\n\rВаш счет: 77" << StatePlay
+                                  << Cp1251("   Вы выиграли! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 0.игра\r\n")
+                                  << QPoint(190, 0) << uint(clLime);
+        QTest::newRow("lost game") << false << "Мимо ползунка!" << "Аня, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 77"
+                                   << StateStop
+                                   << Cp1251("   Мимо ползунка! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 1.игра\r\n")
+                                   << QPoint(0, 0) << uint(clRed);
+    }
+    void endGameTextsLogAndHold()
+    {
+        QFETCH(bool, won);
+        QFETCH(QString, reason);
+        QFETCH(QString, label3);
+        QFETCH(QString, state);
+        QFETCH(QByteArray, logLine);
+        QFETCH(QPoint, scoreAt);
+        QFETCH(uint, scoreBackground);
+        GameFixture fixture;
+        SetBoard(20, 30, {});
+        PlayerName = "Аня";
+        GameState = StatePlay;
+        Score = 77;
+        Speed = 6;
+        Tour = 3;
+        Label1Canvas.SetPenColor(clBlack);
+        Label1Canvas.MoveTo(300, 300);
+        Label1Canvas.LineTo(310, 300);
+
+        EndGame(reason, won);
+
+        QCOMPARE(Label3Caption, label3);
+        QCOMPARE(Label4Caption, QStringLiteral("Аня, хотите еще сыграть? Нажмите клавишу \"F2\" для новой игры"));
+        QCOMPARE(GameState, state);
+        QCOMPARE(ReadBytes(LogFile), logLine);
+        QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
+        QCOMPARE(fixture.host.repaints, 1);
+        QCOMPARE(Label1Canvas.Pixel(305, 300), clWhite); // the repaint blanked the field
+        QCOMPARE(Label1Canvas.Pixel(scoreAt.x(), scoreAt.y()), TColor(scoreBackground));
+        QCOMPARE(QFile::exists(fixture.Path("1.игра")), !won);
+        if (won) // the reason in large letters below the score
+            QCOMPARE(Label1Canvas.Pixel(110, 50), clLime);
+        else
+            QCOMPARE(Label1Canvas.Pixel(110, 50), clWhite);
+    }
+
+    void endGameStopsWhereTheLogFails()
+    {
+        GameFixture fixture;
+        QFile::remove(LogFile);
+        GameState = StatePlay;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, EndGame("Мимо ползунка!", false));
+        QCOMPARE(GameState, StateStop);
+        QVERIFY(QFile::exists(fixture.Path("1.игра"))); // archived before the log line
+        QVERIFY(fixture.clock.waits.empty());
+        QCOMPARE(fixture.host.repaints, 0);
+        QVERIFY(!QFile::exists(LogFile));
+    }
+};
+
+QTEST_MAIN(TestGameEnd)
+#include "test_gameend.moc"

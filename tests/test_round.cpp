@@ -1,0 +1,261 @@
+// Round setup: the figure reader's line rules and memory bound, placement,
+// the fit rule and the refusal of a figure that does not fit.
+#include "game/GameVariables.h"
+#include "game/Round.h"
+#include "platform/PlatformError.h"
+#include "testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+QStringList Kept(const FigureShape &shape)
+{
+    QStringList rows;
+    for (const QByteArray &row : shape.rows)
+        rows << QString::fromLatin1(row);
+    return rows;
+}
+
+QStringList CubesOnBoard()
+{
+    QStringList cubes;
+    for (int y = 0; y < FieldHeight; ++y)
+        for (int x = 0; x < FieldWidth; ++x)
+            if (Cell(x, y) == CellCube)
+                cubes << QStringLiteral("%1,%2").arg(x).arg(y);
+    return cubes;
+}
+
+} // namespace
+
+class TestRound : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scannerFollowsTheLineRules_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("height");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("empty file") << QByteArray() << 0LL << 0LL << QStringList();
+        QTest::newRow("NUL first") << QByteArray("\0" "22\r\n", 5) << 0LL << 0LL << QStringList();
+        QTest::newRow("no final break") << QByteArray("202") << 3LL << 1LL << QStringList{"202"};
+        QTest::newRow("CR LF") << QByteArray("20\r\n02\r\n") << 2LL << 2LL << QStringList{"20", "02"};
+        QTest::newRow("CR only") << QByteArray("20\r02\r") << 2LL << 2LL << QStringList{"20", "02"};
+        QTest::newRow("LF only") << QByteArray("20\n02\n") << 2LL << 2LL << QStringList{"20", "02"};
+        QTest::newRow("mixed") << QByteArray("2\r\n0\r2\n0") << 1LL << 4LL << QStringList{"2", "0", "2", "0"};
+        QTest::newRow("LF CR is two breaks") << QByteArray("2\n\r2") << 1LL << 3LL << QStringList{"2", "", "2"};
+        QTest::newRow("CR LF CR LF ends with an empty line") << QByteArray("22\r\n\r\n") << 2LL << 2LL << QStringList{"22"};
+        QTest::newRow("empty first line") << QByteArray("\r\n222\r\n") << 0LL << 2LL << QStringList{"", "222"};
+        QTest::newRow("NUL ends the text") << QByteArray("22\r\n20\0" "2\r\n2\r\n", 11) << 2LL << 2LL << QStringList{"22", "20"};
+        QTest::newRow("only the kept columns") << QByteArray("2222222\r\n0000000\r\n") << 7LL << 2LL << QStringList{"2222", "0000"};
+        QTest::newRow("only the kept rows") << QByteArray("2\r\n2\r\n2\r\n2\r\n") << 1LL << 4LL << QStringList{"2", "2", "2"};
+    }
+    void scannerFollowsTheLineRules()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, width);
+        QFETCH(qint64, height);
+        QFETCH(QStringList, rows);
+        // Whole, and fed one byte at a time: a CR LF split over two pieces is one break.
+        for (const bool piecewise : {false, true}) {
+            FigureScanner scanner(4, 3);
+            if (piecewise) {
+                for (char c : bytes)
+                    scanner.Feed(&c, 1);
+            } else {
+                scanner.Feed(bytes.constData(), bytes.size());
+            }
+            const FigureShape shape = scanner.Finish();
+            QCOMPARE(shape.width, width);
+            QCOMPARE(shape.height, height);
+            QStringList kept = Kept(shape);
+            while (kept.size() > rows.size() && kept.last().isEmpty())
+                kept.removeLast();
+            QCOMPARE(kept, rows);
+        }
+    }
+
+    void placesBallPaddleAndCentredFigure_data()
+    {
+        QTest::addColumn<QStringList>("figure");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QStringList>("cubes");
+        // 17 wide on 40: 11 free columns on the left, 12 on the right.
+        QTest::newRow("odd spare column goes right")
+            << QStringList{QStringLiteral("2000000000000000"
+                                          "2")} << 40 << 40 << QStringList{"11,19", "27,19"};
+        QTest::newRow("exactly field width fits")
+            << QStringList{QString(10, u'2')} << 10 << 10
+            << QStringList{"0,4", "1,4", "2,4", "3,4", "4,4", "5,4", "6,4", "7,4", "8,4", "9,4"};
+        QTest::newRow("height - 1 lines reach row height - 2")
+            << (QStringList(8, QStringLiteral("0000000000")) << QStringLiteral("0000020000")) << 10 << 10
+            << QStringList{"5,8"};
+        QTest::newRow("a 1 is empty, a 2 beyond the first line is ignored")
+            << QStringList{"12", "1222"} << 10 << 10 << QStringList{"5,4", "5,5"};
+        QTest::newRow("empty first line places nothing") << QStringList{"", "2222"} << 40 << 40 << QStringList{};
+        QTest::newRow("extra empty line, even spare rows: one row up")
+            << QStringList{"2", ""} << 10 << 11 << QStringList{"4,4"};
+        QTest::newRow("extra empty line, odd spare rows: stays")
+            << QStringList{"2", ""} << 10 << 10 << QStringList{"4,4"};
+    }
+    void placesBallPaddleAndCentredFigure()
+    {
+        QFETCH(QStringList, figure);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QStringList, cubes);
+        GameFixture fixture;
+        FieldWidth = width;
+        FieldHeight = height;
+        GameState = StatePlay;
+        FigureFile = WriteFigure(fixture.Path(QStringLiteral("фигура 1.игра")), figure);
+        Board[5 - BoardMinX][1] = CellCube; // a leftover of the previous round
+        NewRound();
+        QCOMPARE(CubesOnBoard(), cubes);
+        QCOMPARE(BallX, width / 2);
+        QCOMPARE(BallY, height - 2);
+        QCOMPARE(BallDX, 1);
+        QCOMPARE(BallDY, -1);
+        QCOMPARE(PaddleLeft, width / 2 - 2);
+        QString bottom;
+        for (int x = 0; x < width; ++x)
+            bottom += QString::number(Cell(x, height - 1));
+        QCOMPARE(bottom, QString(width / 2 - 2, u'0') + QString(5, u'1') + QString(width - width / 2 - 3, u'0'));
+        QCOMPARE(GameState, StatePlay);
+        QVERIFY(fixture.host.boxes.empty());
+        // Cubes in the cube colour, the paddle in lime, the cell gaps white.
+        if (!cubes.isEmpty()) {
+            const QStringList xy = cubes.first().split(u',');
+            QCOMPARE(Label1Canvas.Pixel(10 * xy[0].toInt() + 5, 10 * xy[1].toInt() + 5), clBlue);
+        }
+        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft + 1, 10 * (height - 1) + 9), clLime);
+        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft, 10 * (height - 1) + 9), clWhite);
+    }
+
+    void standardFirstFigureLandsInItsRows()
+    {
+        GameFixture fixture;
+        const QStringList rows{"00022222222222222000", "22200200200200200222", "00000000022000000000",
+                               "00000000022000000000", "00000000000000000000", "00000000022000000000",
+                               "00000000022000000000", "22200200200200200222", "00022222222222222000"};
+        FigureFile = WriteFigure(fixture.Path(QStringLiteral("Стандарт - Кубик-1.игра")), rows);
+        NewRound();
+        QStringList expected;
+        for (int y = 15; y <= 23; ++y)
+            for (int x = 10; x <= 29; ++x)
+                if (rows[y - 15][x - 10] == u'2')
+                    expected << QStringLiteral("%1,%2").arg(x).arg(y);
+        QStringList actual = CubesOnBoard();
+        QCOMPARE(actual.size(), 56);
+        QCOMPARE(actual, expected);
+    }
+
+    void refusesAFigureThatDoesNotFit_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("as many lines as the field") << 10 << 3;
+        QTest::newRow("one column too wide") << 2 << 11;
+        QTest::newRow("height - 1 lines plus an empty one") << 10 << 0;
+    }
+    void refusesAFigureThatDoesNotFit()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, columns);
+        GameFixture fixture;
+        FieldWidth = FieldHeight = 10;
+        PlayerName = QStringLiteral("Игрок %s");
+        GameState = StatePlay;
+        QStringList rows(lines, QString(columns, u'2'));
+        if (columns == 0) {
+            rows = QStringList(9, QStringLiteral("2"));
+            rows << QString();
+        }
+        FigureFile = WriteFigure(fixture.Path(QStringLiteral("большая.игра")), rows);
+        NewRound();
+
+        QCOMPARE(GameState, StateStop);
+        QVERIFY(CubesOnBoard().isEmpty());
+        QCOMPARE(fixture.host.boxes.size(), size_t(1));
+        const RecordedBox &box = fixture.host.boxes.front();
+        QCOMPARE(box.kind, 2);
+        QCOMPARE(box.caption, QStringLiteral("Поле и картинка - размеры не точные!"));
+        const qint64 width = columns == 0 ? 1 : columns;
+        QCOMPARE(box.text, QStringLiteral("Игрок %s, к сожалению, выбранная Вами картинка из файла \"") + FigureFile
+                               + QStringLiteral("\" не может поместиться в поле целиком, поскольку она размером ")
+                               + QString::number(width) + u'*' + QString::number(rows.size())
+                               + QStringLiteral(", а поле - 10*10. Попробуйте найти картинку меньшего размера или "
+                                                "просто увеличьте размер поля, открыв диалоговое окно \"Параметры\"."));
+        // The cleared board with only the paddle was archived and the end logged.
+        QCOMPARE(ReadBytes(fixture.Path(QStringLiteral("1.игра"))),
+                 QByteArray("0000000000\r\n").repeated(9) + "0001111100\r\n");
+        QVERIFY(ReadBytes(LogFile).startsWith(Cp1251(QStringLiteral("   Размер фигуры большой! Счет: 0;"))));
+        QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
+        QVERIFY(fixture.host.repaints >= 2); // the end texts, then the blank field
+        QCOMPARE(Label1Canvas.Pixel(10 * 3 + 5, 10 * 9 + 5), clWhite);
+        QCOMPARE(Cell(3, 9), CellPaddle);
+    }
+
+    void unreadableFigureStopsAfterPlacingBallAndPaddle_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QStringLiteral("нет такого.игра") << QStringLiteral("Cannot open file %1");
+        QTest::newRow("a directory") << QStringLiteral("папка.игра") << QStringLiteral("Cannot open file %1");
+        QTest::newRow("no line at all") << QStringLiteral("пустой.игра")
+                                        << QStringLiteral("В файле фигуры %1 нет ни одной строки");
+    }
+    void unreadableFigureStopsAfterPlacingBallAndPaddle()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        GameFixture fixture;
+        FigureFile = fixture.Path(name);
+        if (name == QStringLiteral("папка.игра"))
+            QDir().mkpath(FigureFile);
+        else if (name == QStringLiteral("пустой.игра"))
+            WriteBytes(FigureFile, {});
+        GameState = StatePlay;
+        BallX = 3;
+        try {
+            NewRound();
+            QFAIL("no error");
+        } catch (const PlatformError &e) {
+            QCOMPARE(e.text(), message.arg(FigureFile));
+        }
+        QCOMPARE(GameState, StatePlay);
+        QCOMPARE(BallX, 20);
+        QCOMPARE(Cell(18, 39), CellPaddle);
+        QVERIFY(CubesOnBoard().isEmpty());
+    }
+
+    void readerMemoryStaysBoundedOnHugeAndGarbageFiles()
+    {
+        GameFixture fixture;
+        // One 24 MB line, then binary garbage with every byte value.
+        QByteArray bytes(24 * 1024 * 1024, '2');
+        bytes += "\r\n";
+        for (int i = 0; i < 4096; ++i)
+            bytes += char(1 + (i * 7919) % 255);
+        const QString path = fixture.Path(QStringLiteral("огромный.игра"));
+        WriteBytes(path, bytes);
+        const FigureShape shape = ReadFigure(path, 50, 49);
+        QCOMPARE(shape.width, qint64(24 * 1024 * 1024));
+        QVERIFY(shape.height > 2);
+        QVERIFY(shape.rows.size() <= 49);
+        for (const QByteArray &row : shape.rows)
+            QVERIFY(row.size() <= 50);
+
+        FigureFile = path;
+        NewRound(); // does not fit: refused, not loaded
+        QCOMPARE(GameState, StateStop);
+    }
+};
+
+QTEST_MAIN(TestRound)
+#include "test_round.moc"
