@@ -1,1 +1,84 @@
 #include "files/EventLog.h"
+
+#include "game/GameVariables.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/PlatformError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
+
+void PrepareLogFile()
+{
+    // Only a file at exactly this path counts; one of the same name in a
+    // subfolder is another file.
+    if (PlainFileExists(LogFile))
+        return;
+    // Created only if still missing, so a log that another copy of the
+    // program has just begun is never emptied.
+    const int fd = ::open(QFile::encodeName(LogFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    if (errno == EEXIST && PlainFileExists(LogFile))
+        return;
+    throw CannotCreateFile(LogFile);
+}
+
+QString NameEnteredLine(const QString &name, const QString &stamp)
+{
+    return Format(QStringLiteral("%s: %s"), {name, stamp});
+}
+
+QString NameMissingLine(const QString &stamp)
+{
+    return Format(QStringLiteral("ДАННЫЕ НЕ ВВЕДЕНЫ! - %s"), {stamp});
+}
+
+QString NewGameLine(int speed, int width, int height)
+{
+    return Format(QStringLiteral("   Новая игра. Скорость: %d; размер поля: %d*%d"), {speed, width, height});
+}
+
+QString PauseLine(int score, int speed, int tour)
+{
+    return Format(QStringLiteral("   Пауза. Счет: %d; скорость %d; тур: %d"), {score, speed, tour});
+}
+
+QString GameEndLine(const QString &reason, int score, int speed, int tour, int width, int height, int archive)
+{
+    return Format(QStringLiteral("   %s Счет: %d; скорость: %d; тур: %d; размер поля: %d*%d. Файл: %d.игра"),
+                  {reason, score, speed, tour, width, height, archive});
+}
+
+QString OptionsChangedLine(unsigned colour, const QString &speedText, int width, int height, int paddle)
+{
+    // A colour is a signed 32-bit number where it is printed.
+    const qint64 number = std::int32_t(colour);
+    return Format(QStringLiteral("   Изменение параметров: цвет кубиков: %d; скорость кубика: %s; "
+                                 "размер поля: %d*%d; длина нижнего ползунка: %d"),
+                  {number, speedText, width, height, paddle});
+}
+
+QString FigureChosenLine(const QString &path)
+{
+    return Format(QStringLiteral("   Выбран файл для игры: %s"), {path});
+}
+
+QString WindowClosedLine(const QString &stamp)
+{
+    return Format(QStringLiteral("   Закрытие окна: %s"), {stamp});
+}
+
+QString WindowClosedInGameLine(const QString &stamp, int score, int speed, int tour, int width, int height,
+                               int archive)
+{
+    return Format(QStringLiteral("   Закрытие окна: %s. Счет: %d; скорость: %d; тур: %d; размер поля: %d*%d. "
+                                 "Файл: %d.игра"),
+                  {stamp, score, speed, tour, width, height, archive});
+}
