@@ -1,1 +1,218 @@
 #include "windows/Pictures.h"
+
+#include "platform/Color.h"
+
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+
+// A letter of a small bitmap font: '#' is a set dot.
+struct Glyph {
+    int top; // rows below the line's top where the bitmap starts
+    std::initializer_list<const char *> rows;
+};
+
+int GlyphWidth(const Glyph &glyph)
+{
+    int width = 0;
+    for (const char *row : glyph.rows)
+        width = std::max(width, int(qstrlen(row)));
+    return width;
+}
+
+// Calls dot(column, row) for every set dot of the glyphs written side by
+// side with one empty column between them.
+template <typename Dot>
+void WriteGlyphs(std::initializer_list<Glyph> glyphs, Dot &&dot)
+{
+    int left = 0;
+    for (const Glyph &glyph : glyphs) {
+        int row = glyph.top;
+        for (const char *line : glyph.rows) {
+            for (int col = 0; line[col]; ++col)
+                if (line[col] == '#')
+                    dot(left + col, row);
+            ++row;
+        }
+        left += GlyphWidth(glyph) + 1;
+    }
+}
+
+int GlyphsWidth(std::initializer_list<Glyph> glyphs)
+{
+    int width = -1;
+    for (const Glyph &glyph : glyphs)
+        width += GlyphWidth(glyph) + 1;
+    return width;
+}
+
+// A field cell in the game's style: a 9 x 9 square in a 10-pixel block,
+// leaving the block's top row and left column free.
+void Square(QPainter &p, int col, int row, const QColor &color)
+{
+    p.fillRect(10 * col + 1, 10 * row + 1, 9, 9, color);
+}
+
+void Squares(QPainter &p, int left, int top, std::initializer_list<const char *> rows, const QColor &color)
+{
+    int row = top;
+    for (const char *line : rows) {
+        for (int col = 0; line[col]; ++col)
+            if (line[col] == '#')
+                Square(p, left + col, row, color);
+        ++row;
+    }
+}
+
+QFont SmallFont(int pixelSize)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// Arrow of 15 x 15: a head of eight rows widening by two pixels a row from
+// its tip, on a shaft nine pixels wide and seven rows high.
+QImage Arrow(const QColor &color, bool up)
+{
+    QImage image(15, 15, QImage::Format_RGB32);
+    image.fill(kWhite);
+    for (int i = 0; i < 15; ++i) {
+        const int halfWidth = i < 8 ? i : 4;
+        const int y = up ? i : 14 - i;
+        for (int x = 7 - halfWidth; x <= 7 + halfWidth; ++x)
+            image.setPixelColor(x, y, color);
+    }
+    return image;
+}
+
+} // namespace
+
+QImage ProgramIconImage()
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(QColor(255, 255, 128));
+    QPainter p(&image);
+    p.fillRect(QRect(QPoint(4, 9), QPoint(42, 47)), ToQColor(clRed));
+    p.fillRect(QRect(QPoint(19, 0), QPoint(46, 27)), ToQColor(clBlue));
+    p.fillRect(QRect(QPoint(0, 20), QPoint(24, 44)), ToQColor(clFuchsia));
+    p.end();
+    // "Бр" in the free corner above the red, one dot per pixel.
+    WriteGlyphs({{0, {"####", "#...", "###.", "#..#", "#..#", "###."}},
+                 {2, {"##.", "#.#", "#.#", "##.", "#..", "#.."}}},
+                [&](int col, int row) { image.setPixelColor(1 + col, 1 + row, ToQColor(clBlue)); });
+    return image;
+}
+
+QImage SplashPicture()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(128, 255, 255));
+    QPainter p(&image);
+
+    // The title, 36 cells wide on the 40-cell grid: capitals seven rows
+    // high, small letters five, the tail of "р" two rows below the line.
+    const std::initializer_list<Glyph> title = {
+        {0, {"#####", "#....", "#....", "####.", "#...#", "#...#", "####."}}, // Б
+        {2, {"###", "#.#", "#.#", "#.#", "###", "#..", "#.."}},               // р
+        {2, {"###", "..#", "###", "#.#", "###"}},                             // а
+        {2, {"#...#", "##.##", "#.#.#", "#...#", "#...#"}},                   // м
+        {2, {"##.", "#.#", "##.", "#.#", "##."}},                             // в
+        {2, {"###", "#.#", "###", "#..", "###"}},                             // е
+        {2, {".###", ".#.#", ".#.#", ".#.#", "##.#"}},                        // л
+        {2, {"#..", "#..", "###", "#.#", "###"}},                             // ь
+    };
+    const int titleLeft = (40 - GlyphsWidth(title)) / 2;
+    WriteGlyphs(title, [&](int col, int row) { Square(p, titleLeft + col, 12 + row, QColor(255, 128, 64)); });
+
+    const std::initializer_list<Glyph> word = {
+        {0, {"#..#", "#..#", "#.##", "##.#", "#..#"}}, // И
+        {1, {"###", "#..", "#..", "#.."}},             // г
+        {1, {"###", "#.#", "###", "#..", "#.."}},      // р
+        {1, {"##.", ".##", "#.#", "###"}},             // а
+    };
+    const int wordLeft = (40 - GlyphsWidth(word)) / 2;
+    WriteGlyphs(word, [&](int col, int row) { Square(p, wordLeft + col, 5 + row, QColor(0, 128, 255)); });
+
+    const QColor lime = ToQColor(clLime);
+    Squares(p, 17, 1, {"#####"}, lime);
+    Squares(p, 2, 25, {"#####"}, lime);
+    Squares(p, 33, 25, {"#####"}, lime);
+
+    const QColor blue = ToQColor(clBlue);
+    Squares(p, 1, 1, {"##..", ".###", "..##"}, blue);
+    Squares(p, 35, 1, {"..##", "###.", ".#.."}, blue);
+
+    const QColor maroon = ToQColor(clMaroon);
+    Square(p, 7, 8, maroon);
+    Square(p, 31, 10, maroon);
+    Square(p, 11, 23, maroon);
+    Square(p, 26, 24, maroon);
+
+    p.setFont(SmallFont(11));
+    p.setPen(ToQColor(clRed));
+    p.drawText(QRect(0, 270, 396, 27), Qt::AlignRight | Qt::AlignBottom,
+               QStringLiteral("Автор: Команда разработчиков игры «Брамвель»"));
+    return image;
+}
+
+QImage HelpPicture()
+{
+    QImage image(63, 63, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter p(&image);
+    const auto cell = [&](int col, int row, TColor color) {
+        p.fillRect(2 + 10 * col, 2 + 10 * row, 9, 9, ToQColor(color));
+    };
+    cell(3, 0, clBlue);
+    cell(4, 0, clBlue);
+    for (int col : {0, 1, 2, 4})
+        cell(col, 1, clBlue);
+    cell(4, 2, clBlue);
+    cell(5, 3, clBlue);
+    cell(3, 4, clMaroon);
+    for (int col = 1; col <= 5; ++col)
+        cell(col, 5, clLime);
+    return image;
+}
+
+QImage ChooseFigureGlyph()
+{
+    QImage image(21, 21, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter p(&image);
+    p.fillRect(11, 1, 9, 9, ToQColor(clBlue));
+    p.fillRect(1, 11, 9, 9, ToQColor(clBlue));
+    return image;
+}
+
+QImage CloseGlyph()
+{
+    QImage image(11, 11, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter p(&image);
+    p.fillRect(1, 1, 9, 9, ToQColor(clMaroon));
+    return image;
+}
+
+QImage BackGlyph() { return Arrow(ToQColor(clGreen), true); }
+
+QImage NextGlyph() { return Arrow(ToQColor(clBlue), false); }
+
+QImage WithTransparentWhite(const QImage &image)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF)
+                line[x] = 0;
+    }
+    return out;
+}
