@@ -4,11 +4,29 @@
 // window gets the client part (outer minus DialogFrame).
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QFont>
 
 // What a Windows dialog frame and caption take of the outer size.
 constexpr int DialogFrameWidth = 6;
 constexpr int DialogFrameHeight = 32;
+
+// The buttons of both dialogs keep the classic default size.
+constexpr int DialogButtonWidth = 75;
+constexpr int DialogButtonHeight = 25;
+// The masked edit's default width.
+constexpr int DialogEditWidth = 121;
+
+// Where the labels sit and how wide they may grow before they wrap.
+constexpr int MessageLabelLeft = 52;
+constexpr int MessageLabelTop = 10;
+constexpr int MessageWrapWidth = 600;
+constexpr int MessageIconLeft = 10;
+constexpr int MessageIconTop = 10;
+constexpr int MessageIconSize = 32;
+constexpr int InputLabelLeft = 10;
+constexpr int InputLabelTop = 10;
+constexpr int InputWrapWidth = 700;
 
 struct MessageBoxLayout {
     int windowWidth = 0;
@@ -31,8 +49,19 @@ struct InputDialogLayout {
 };
 InputDialogLayout LayoutInputDialog(QSize label);
 
-// The size of a label of fixed width `wrapWidth` with word wrap, once sized to
-// its text: lines broken at word boundaries within wrapWidth, the width of the
-// widest line (wider only for a single long word), the height of all lines.
-// Line breaks in the text are LF CR, a lone LF or a lone CR.
+// The client size that a window of this outer size gets.
+QSize ClientSize(int outerWidth, int outerHeight);
+
+// The text's own lines: LF CR, CR LF, a lone LF and a lone CR each end one.
+QStringList TextLines(const QString &text);
+
+// The lines of a label of fixed width `wrapWidth` with word wrap: the text's
+// own line breaks (LF CR, CR LF, a lone LF or a lone CR) and, within each of
+// its lines, breaks at spaces so that a line stays within wrapWidth. A single
+// word wider than wrapWidth keeps a line of its own. The spaces at a break
+// are dropped.
+QStringList WrappedLines(const QString &text, const QFont &font, int wrapWidth);
+
+// The size of such a label once sized to its text: the width of its widest
+// line (wider only for a single long word), the height of all lines.
 QSize WrappedLabelSize(const QString &text, const QFont &font, int wrapWidth);

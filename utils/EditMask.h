@@ -2,8 +2,12 @@
 // The masked edit's model: positions, case rules and the text read back, in
 // the Windows edit-mask notation (">" upper case from here, "<" lower case,
 // "<>" no change, "c" any character, optional; "C" any character, required;
-// "L"/"l" letter, "A"/"a" letter or digit, "0"/"9" digit; anything else is a
-// literal shown as is). Only the field's own characters are stored.
+// "L"/"l" letter, "A"/"a" letter or digit, "0"/"9" digit, "#" digit or sign;
+// "\" takes the next character as a literal, "_" is a literal space, "!" is
+// accepted and ignored; anything else is a literal shown as is). An optional
+// ";0" after the mask leaves the literals out of Text(), and a third field
+// sets the character shown for unfilled positions ("_" by default). Only the
+// field's own characters are stored.
 #include <QString>
 #include <vector>
 
@@ -20,6 +24,8 @@ public:
     bool Type(QChar c);
     void Backspace();
     void Delete();
+    // Empties the positions from..to-1 and puts the cursor at from.
+    void Clear(int from, int to);
 
     // What the field shows while edited: unfilled positions as '_'.
     QString DisplayText() const;
@@ -41,4 +47,6 @@ private:
 
     std::vector<Slot> slots_;
     int cursor_ = 0;
+    bool saveLiterals_ = true;
+    QChar blank_ = u'_';
 };

@@ -8,8 +8,10 @@
 
 using IconTable = std::array<TColor, 1024>;
 
-// Kinds 0 to 3: error, warning, information, question.
+// Kinds 0 to 3: error, warning, information, question; any other kind gives
+// an all-white (so wholly transparent) table.
 const IconTable &MessageIconTable(int kind);
 
-// The icon as an image, every pixel of its bottom-left colour transparent.
+// The icon as an image, every pixel of its bottom-left colour transparent;
+// a null image for any other kind.
 QImage MessageIconImage(int kind);

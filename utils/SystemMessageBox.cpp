@@ -1,1 +1,16 @@
 #include "utils/SystemMessageBox.h"
+
+#include "utils/DialogLayout.h"
+
+#include <QMessageBox>
+
+void SystemMessageBox(const QString &caption, const QString &text)
+{
+    // No parent: the box belongs to no window, as the system's own would.
+    QMessageBox box(QMessageBox::NoIcon, caption, DisplayText(text), QMessageBox::Ok);
+    // Paths and names may hold '<' or '&'; they are shown as typed.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString DisplayText(const QString &text) { return TextLines(text).join(u'\n'); }
