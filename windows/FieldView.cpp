@@ -1,1 +1,45 @@
 #include "windows/FieldView.h"
+
+#include "platform/FieldCanvas.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+FieldView::FieldView(FieldCanvas &canvas, QWidget *parent)
+    : QWidget(parent), canvas_(canvas)
+{
+    setGeometry(0, 0, FieldCanvas::kSize, FieldCanvas::kSize);
+    setFocusPolicy(Qt::NoFocus);
+    // Every pixel comes from the canvas; nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FieldView::ShowChanges()
+{
+    const QRect changed = canvas_.TakeDirtyRect();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void FieldView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    // One canvas pixel becomes whole device pixels, never a blend of its
+    // neighbours, whatever the screen's scale.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), canvas_.Image());
+}
+
+void FieldView::mousePressEvent(QMouseEvent *event)
+{
+    // Taking the press makes the release come here as well.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void FieldView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}

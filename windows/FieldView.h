@@ -8,7 +8,7 @@ class FieldCanvas;
 class FieldView : public QWidget {
     Q_OBJECT
 public:
-    explicit FieldView(const FieldCanvas &canvas, QWidget *parent = nullptr);
+    explicit FieldView(FieldCanvas &canvas, QWidget *parent = nullptr);
     // Shows what the canvas changed since the last call.
     void ShowChanges();
 
@@ -17,8 +17,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    const FieldCanvas &canvas_;
+    FieldCanvas &canvas_;
 };

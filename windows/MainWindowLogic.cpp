@@ -1,1 +1,55 @@
 #include "windows/MainWindowLogic.h"
+
+#include "files/EventLog.h"
+#include "files/StandardFigures.h"
+#include "game/GameEnd.h"
+#include "game/GameVariables.h"
+#include "game/Round.h"
+#include "platform/FileSystem.h"
+#include "utils/FileHelpers.h"
+
+void PrepareProgram(const QString &programDir)
+{
+    ProgramDir = programDir;
+    CounterFile = ProgramDir + u'/' + CounterFileName;
+    PrepareCounterFile();
+    LogFile = ProgramDir + u'/' + LogFileName;
+    PrepareLogFile();
+    PrepareStandardFigures();
+    // Archives are written under relative names: they belong in the
+    // program's folder unless something later moves the current directory.
+    SetCurrentDirectory(ProgramDir);
+    FigureIndex = 1;
+    FigureFile = FigureList[1];
+    Timer1Interval = 300;
+    Score = 0;
+    Tour = 1;
+    CubeColor = clBlue;
+    FieldWidth = 40;
+    FieldHeight = 40;
+    PaddleLength = 5;
+    GameState = StateNone;
+    NewRound();
+}
+
+bool AcceptPlayerName(const QString &name)
+{
+    PlayerName = name;
+    if (name.isEmpty())
+        return false;
+    GameState = StateStop;
+    return true;
+}
+
+void LogWindowClosing()
+{
+    if (GameState == StatePlay || GameState == StatePause) {
+        SaveBoard();
+        AppendLine(WindowClosedInGameLine(NowText(), Score, Speed, Tour, FieldWidth, FieldHeight, ArchiveNumber),
+                   LogFile);
+    } else {
+        AppendLine(WindowClosedLine(NowText()), LogFile);
+    }
+}
+
+void StopForDialog() { GameState = StateStop; }

@@ -1,1 +1,336 @@
 #include "windows/Unit1.h"
+
+#include "game/BallStep.h"
+#include "game/GameVariables.h"
+#include "game/Keyboard.h"
+#include "platform/WaitClock.h"
+#include "utils/InputDialog.h"
+#include "utils/MessageBox.h"
+#include "utils/SystemMessageBox.h"
+#include "windows/ErrorHandler.h"
+#include "windows/FieldView.h"
+#include "windows/MainWindowLogic.h"
+#include "windows/Pictures.h"
+#include "windows/ProgramDir.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+TForm1 *Form1 = nullptr;
+TForm2 *Form2 = nullptr;
+TForm3 *Form3 = nullptr;
+TForm4 *Form4 = nullptr;
+
+namespace {
+
+const QColor BtnFace(240, 240, 240);
+
+// The client area below the menu bar: the field, and right of it the texts.
+constexpr int ClientWidth = 799;
+constexpr int ClientHeight = 510;
+
+QFont WindowFont(int pixelSize)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QLabel *MakeLabel(QWidget *parent, const QColor &color, bool underline)
+{
+    auto *label = new QLabel(parent);
+    QFont font = WindowFont(19);
+    font.setUnderline(underline);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    // The texts hold the player's name: never markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+QString KeyHelpText()
+{
+    const QString lineBreak = QStringLiteral("\n\r");
+    return QStringLiteral("F1 - справка") + lineBreak + QStringLiteral("F2 - новая игра") + lineBreak
+        + QStringLiteral("F3 - пауза/возобновление игры") + lineBreak + QStringLiteral("F5 - параметры");
+}
+
+int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
+{
+#ifdef Q_OS_WIN
+    // There the native code already is the virtual key.
+    if (nativeVirtualKey != 0)
+        return int(nativeVirtualKey);
+#else
+    (void)nativeVirtualKey;
+#endif
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return '0' + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return VK_F1 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Meta: return 91;
+    case Qt::Key_Menu: return 93;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    default: return 0;
+    }
+}
+
+TForm1::TForm1(QWidget *parent)
+    : TForm1(ChooseProgramDir(QCoreApplication::applicationFilePath()), parent)
+{
+}
+
+TForm1::TForm1(const QString &programDir, QWidget *parent)
+    : QMainWindow(parent), programDir_(programDir)
+{
+    BuildWindow();
+    SetGameHost(this);
+    SetPresentHook([this] { Present(); });
+    // The game timer runs from here on, also inside the name prompt and every
+    // other modal loop.
+    Timer1->start();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (&Host() == this)
+        SetGameHost(nullptr);
+    SetPresentHook(nullptr);
+}
+
+void TForm1::BuildWindow()
+{
+    setFont(WindowFont(11));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, BtnFace);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
+
+    auto *client = new QWidget(this);
+    client->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(client);
+
+    Label1 = new FieldView(Label1Canvas, client);
+    Label1->hide();
+    connect(Label1, &FieldView::clicked, this, &TForm1::Label1Click);
+
+    Label2 = MakeLabel(client, QColor(255, 0, 0), true);
+    Label2->move(504, 0);
+    Label3 = MakeLabel(client, QColor(0, 0, 255), false);
+    Label3->setGeometry(504, 100, 289, 72);
+    Label3->setWordWrap(true);
+    Label4 = MakeLabel(client, QColor(0, 128, 0), false);
+    Label4->setGeometry(504, 175, 289, 72);
+    Label4->setWordWrap(true);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    N1 = menuBar()->addMenu(QStringLiteral("Параметры"));
+    N2 = N1->addAction(QStringLiteral("Вызов параметров"));
+    N2->setShortcut(QKeySequence(Qt::Key_F5));
+    N3 = N1->addSeparator();
+    N3->setEnabled(false);
+    N4 = N1->addAction(QStringLiteral("Выход"));
+    N4->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    N5 = menuBar()->addMenu(QStringLiteral("Справка"));
+    N6 = N5->addAction(QStringLiteral("Вызов справки"));
+    N6->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(N2, &QAction::triggered, this, &TForm1::N2Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    menuBar()->setFocusPolicy(Qt::NoFocus);
+
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Брамвель"));
+    Label2->setText(DisplayText(KeyHelpText()));
+    Label2->adjustSize();
+    Guarded([this] {
+        PrepareProgram(programDir_);
+        SyncFromCore();
+        if (AcceptPlayerName(AskPlayerName(LogFile))) {
+            Label1->show();
+            Label2->show();
+            Label3->show();
+            Label4->show();
+        }
+    });
+    SyncFromCore();
+}
+
+void TForm1::SyncFromCore()
+{
+    if (Label3Caption != shownLabel3_) {
+        shownLabel3_ = Label3Caption;
+        Label3->setText(DisplayText(shownLabel3_));
+    }
+    if (Label4Caption != shownLabel4_) {
+        shownLabel4_ = Label4Caption;
+        Label4->setText(DisplayText(shownLabel4_));
+    }
+    const int interval = int(std::min<std::uint32_t>(Timer1Interval, INT_MAX));
+    if (Timer1->interval() != interval)
+        Timer1->setInterval(interval);
+    Label1->ShowChanges();
+}
+
+void TForm1::Present()
+{
+    // Before a blocking hold: the player is to see the picture of this moment.
+    SyncFromCore();
+    repaint();
+}
+
+void TForm1::RepaintMainWindow()
+{
+    SyncFromCore();
+    update();
+}
+
+void TForm1::CloseMainWindow() { close(); }
+
+int TForm1::ShowMessageBox(const QString &caption, const QString &text, int kind)
+{
+    return ::ShowMessageBox(caption, text, MessageKind(kind));
+}
+
+void TForm1::Timer1Timer()
+{
+    Guarded([] { ::Timer1Timer(); });
+    SyncFromCore();
+}
+
+void TForm1::Label1Click()
+{
+    Guarded([] { ::Label1Click(); });
+    SyncFromCore();
+}
+
+void TForm1::N2Click()
+{
+    Guarded([this] {
+        ::FormKeyDown(VK_F5);
+        StopForDialog();
+        if (Form2) {
+            Form2->Fill(CubeColor, Speed, FieldWidth, FieldHeight);
+            // Without a name the key above has closed the program already.
+            if (!closed_)
+                Form2->exec();
+        }
+        ::RepaintMainWindow();
+    });
+    SyncFromCore();
+}
+
+void TForm1::N6Click()
+{
+    Guarded([this] {
+        ::FormKeyDown(VK_F1);
+        StopForDialog();
+        if (Form3 && !closed_)
+            Form3->exec();
+        ::RepaintMainWindow();
+    });
+    SyncFromCore();
+}
+
+void TForm1::N4Click() { close(); }
+
+bool TForm1::event(QEvent *event)
+{
+    // Tab would otherwise go to focus navigation; here it is a key like any other.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const int key = VirtualKeyOf(event->key(), event->nativeVirtualKey());
+    Guarded([key] { ::FormKeyDown(key); });
+    SyncFromCore();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (closed_ || FormClose()) {
+        closed_ = true;
+        // Nothing may tick on a board that is already archived.
+        Timer1->stop();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TForm1::FormClose()
+{
+    bool done = false;
+    Guarded([&done] {
+        LogWindowClosing();
+        done = true;
+    });
+    SyncFromCore();
+    return done;
+}

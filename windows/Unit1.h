@@ -14,7 +14,11 @@ class QTimer;
 class TForm1 : public QMainWindow, public GameHost {
     Q_OBJECT
 public:
+    // Keeps its files in the folder ChooseProgramDir picks for the executable.
     explicit TForm1(QWidget *parent = nullptr);
+    // Keeps its files in programDir.
+    explicit TForm1(const QString &programDir, QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // GameHost
     void RepaintMainWindow() override;
@@ -45,11 +49,19 @@ public:
     void Label1Click();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void BuildWindow();
+    void Present();
     bool FormClose();
+
+    QString programDir_;
+    bool closed_ = false; // the closing went through; the program is ending
+    QString shownLabel3_;
+    QString shownLabel4_;
 };
 
 class TForm2;
@@ -60,6 +72,9 @@ extern TForm1 *Form1;
 extern TForm2 *Form2;
 extern TForm3 *Form3;
 extern TForm4 *Form4;
+
+// The key help of Label2: four lines joined by LF CR.
+QString KeyHelpText();
 
 // The Windows virtual-key code of a Qt key, 0 for keys the game never names.
 int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey);

@@ -1,7 +1,36 @@
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    // Desktop shells find the name and icon of the program through this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("bramvel"));
+
+    // The main window prepares everything and asks for the name while it is
+    // created, before any other window exists.
+    std::unique_ptr<TForm1> mainWindow(new TForm1());
+    Form1 = mainWindow.get();
+    Form2 = new TForm2(Form1);
+    Form3 = new TForm3(Form1);
+    // Shows the splash for three seconds and returns when it has closed.
+    std::unique_ptr<TForm4> splash(new TForm4());
+    Form4 = splash.get();
+
+    Form1->show();
+    const int result = app.exec();
+
+    Form4 = nullptr;
+    Form3 = nullptr;
+    Form2 = nullptr;
+    Form1 = nullptr;
+    splash.reset();
+    mainWindow.reset(); // takes the dialogs with it
+    return result;
 }
