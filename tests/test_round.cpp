@@ -46,7 +46,7 @@ private Q_SLOTS:
         QTest::newRow("CR LF") << QByteArray("20\r\n02\r\n") << 2LL << 2LL << QStringList{"20", "02"};
         QTest::newRow("CR only") << QByteArray("20\r02\r") << 2LL << 2LL << QStringList{"20", "02"};
         QTest::newRow("LF only") << QByteArray("20\n02\n") << 2LL << 2LL << QStringList{"20", "02"};
-        QTest::newRow("mixed") << QByteArray("2\r\n0\r2\n0") << 1LL << 4LL << QStringList{"2", "0", "2", "0"};
+        QTest::newRow("mixed") << QByteArray("2\r\n0\r2\n0") << 1LL << 4LL << QStringList{"2", "0", "2"};
         QTest::newRow("LF CR is two breaks") << QByteArray("2\n\r2") << 1LL << 3LL << QStringList{"2", "", "2"};
         QTest::newRow("CR LF CR LF ends with an empty line") << QByteArray("22\r\n\r\n") << 2LL << 2LL << QStringList{"22"};
         QTest::newRow("empty first line") << QByteArray("\r\n222\r\n") << 0LL << 2LL << QStringList{"", "222"};

@@ -69,7 +69,7 @@ void SetBoard(int width, int height, const QStringList &rows)
             Board[x - BoardMinX][y] = rows[y][x].digitValue();
 }
 
-QStringList BoardRows()
+QStringList FieldRows()
 {
     QStringList rows;
     for (int y = 0; y < FieldHeight; ++y) {

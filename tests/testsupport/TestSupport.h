@@ -69,4 +69,4 @@ QString WriteFigure(const QString &path, const QStringList &rows);
 // codes, without drawing; other cells become empty.
 void SetBoard(int width, int height, const QStringList &rows);
 // The field as rows of digits, top row first.
-QStringList BoardRows();
+QStringList FieldRows();

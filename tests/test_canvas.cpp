@@ -1,0 +1,446 @@
+// The field's drawing surface, checked pixel by pixel: lines, cells, text
+// boxes, flood fills (solid and hatched), the repaint and the changed area.
+#include "game/GameVariables.h"
+#include "platform/FieldCanvas.h"
+
+#include <QtTest>
+
+#include <cstdlib>
+#include <functional>
+
+using Op = std::function<void(FieldCanvas &)>;
+Q_DECLARE_METATYPE(Op)
+
+namespace {
+
+constexpr int N = FieldCanvas::kSize;
+
+int CountColor(const FieldCanvas &c, TColor color, const QRect &area = QRect(0, 0, N, N))
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += c.Pixel(x, y) == color;
+    return n;
+}
+
+// The bounding box of every pixel that differs between two pictures.
+QRect Changed(const QImage &before, const QImage &after)
+{
+    QRect r;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+void Frame(FieldCanvas &c, int left, int top, int right, int bottom)
+{
+    c.MoveTo(left, top);
+    c.LineTo(right, top);
+    c.LineTo(right, bottom);
+    c.LineTo(left, bottom);
+    c.LineTo(left, top);
+}
+
+} // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ResetGameVariables(); }
+
+    void lineLeavesOutItsEndPixel_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("down") << QPoint(31, 41) << QPoint(31, 50);
+        QTest::newRow("up") << QPoint(31, 50) << QPoint(31, 41);
+        QTest::newRow("right") << QPoint(0, 0) << QPoint(400, 0);
+        QTest::newRow("left") << QPoint(400, 400) << QPoint(0, 400);
+        QTest::newRow("diagonal") << QPoint(10, 10) << QPoint(60, 60);
+        QTest::newRow("diagonal up-left") << QPoint(60, 60) << QPoint(10, 10);
+        QTest::newRow("shallow") << QPoint(5, 100) << QPoint(105, 130);
+        QTest::newRow("steep") << QPoint(200, 5) << QPoint(190, 90);
+    }
+    void lineLeavesOutItsEndPixel()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        FieldCanvas c;
+        c.SetPenColor(clRed);
+        c.MoveTo(from.x(), from.y());
+        c.LineTo(to.x(), to.y());
+        QCOMPARE(c.Pixel(from.x(), from.y()), clRed);
+        QCOMPARE(c.Pixel(to.x(), to.y()), clWhite);
+        // One pixel wide: one pixel for every step along the longer axis, all
+        // within the line's box.
+        const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        QCOMPARE(CountColor(c, clRed), steps);
+        const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                       QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+        QCOMPARE(CountColor(c, clRed, box), steps);
+        const bool alongX = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
+        for (int i = 0; i <= steps; ++i) {
+            const int at = alongX ? std::min(from.x(), to.x()) + i : std::min(from.y(), to.y()) + i;
+            const QRect slice = alongX ? QRect(at, box.top(), 1, box.height()) : QRect(box.left(), at, box.width(), 1);
+            const int expected = (alongX ? at == to.x() : at == to.y()) ? 0 : 1;
+            QCOMPARE(CountColor(c, clRed, slice & box), expected);
+        }
+        QCOMPARE(c.PenColor(), clRed);
+    }
+
+    void consecutiveLinesCloseAFrame()
+    {
+        FieldCanvas c;
+        c.SetPenColor(clBlack);
+        Frame(c, 0, 0, 400, 300);
+        for (int x = 0; x <= 400; ++x) {
+            QCOMPARE(c.Pixel(x, 0), clBlack);
+            QCOMPARE(c.Pixel(x, 300), clBlack);
+        }
+        for (int y = 0; y <= 300; ++y) {
+            QCOMPARE(c.Pixel(0, y), clBlack);
+            QCOMPARE(c.Pixel(400, y), clBlack);
+        }
+        QCOMPARE(CountColor(c, clBlack), 2 * 401 + 2 * 299);
+    }
+
+    void linesAreClipped()
+    {
+        FieldCanvas c;
+        c.SetPenColor(clBlue);
+        c.MoveTo(-20, 10);
+        c.LineTo(N + 20, 10);
+        c.MoveTo(-30, -30);
+        c.LineTo(N + 30, N + 30);
+        c.MoveTo(N + 5, 0);
+        c.LineTo(N + 5, N);
+        for (int x = 0; x < N; ++x) {
+            QCOMPARE(c.Pixel(x, 10), clBlue);
+            QCOMPARE(c.Pixel(x, x), clBlue);
+        }
+        QCOMPARE(CountColor(c, clBlue), 2 * N - 1);
+    }
+
+    void paintCellFillsItsSquare_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::newRow("top left") << 0 << 0;
+        QTest::newRow("inside") << 3 << 4;
+        QTest::newRow("bottom right of the largest field") << 49 << 49;
+        QTest::newRow("odd place") << 45 << 31;
+    }
+    void paintCellFillsItsSquare()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        FieldWidth = FieldHeight = 50;
+        PaintCell(x, y, clRed, CellCube);
+        QCOMPARE(Board[x - BoardMinX][y], CellCube);
+        QCOMPARE(CountColor(Label1Canvas, clRed), 81);
+        QCOMPARE(CountColor(Label1Canvas, clRed, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
+        // The block's own top row and left column, and the next block's, stay white.
+        for (int i = 0; i <= 10; ++i) {
+            QCOMPARE(Label1Canvas.Pixel(10 * x, 10 * y + i), clWhite);
+            QCOMPARE(Label1Canvas.Pixel(10 * x + i, 10 * y), clWhite);
+            QCOMPARE(Label1Canvas.Pixel(10 * x + 10, 10 * y + i), clWhite);
+            QCOMPARE(Label1Canvas.Pixel(10 * x + i, 10 * y + 10), clWhite);
+        }
+        QCOMPARE(Label1Canvas.PenColor(), clRed);
+    }
+
+    void neighbouringCellsKeepTheirSeparators()
+    {
+        FieldWidth = FieldHeight = 40;
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 3; ++y)
+                PaintCell(x, y, clLime, CellPaddle);
+        for (int i = 0; i <= 30; ++i)
+            for (int line : {0, 10, 20, 30}) {
+                QCOMPARE(Label1Canvas.Pixel(line, i), clWhite);
+                QCOMPARE(Label1Canvas.Pixel(i, line), clWhite);
+            }
+        QCOMPARE(CountColor(Label1Canvas, clLime), 9 * 81);
+    }
+
+    void paintCellOutsideTheFieldStoresButReadsEmpty_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("drawn"); // pixels that land on the surface
+        QTest::newRow("column -1") << -1 << 5 << 0;
+        QTest::newRow("column -3") << -3 << 0 << 0;
+        QTest::newRow("column FieldWidth") << 40 << 5 << 81;
+        QTest::newRow("row FieldHeight") << 7 << 40 << 81;
+    }
+    void paintCellOutsideTheFieldStoresButReadsEmpty()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, drawn);
+        FieldWidth = FieldHeight = 40;
+        PaintCell(x, y, clRed, 7);
+        QCOMPARE(Board[x - BoardMinX][y], 7);
+        QCOMPARE(Cell(x, y), CellEmpty);
+        QCOMPARE(CountColor(Label1Canvas, clRed), drawn);
+    }
+
+    void cellReadsEmptyOutsideTheField_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("code");
+        QTest::newRow("inside, top left") << 0 << 0 << CellCube;
+        QTest::newRow("inside, bottom right") << 11 << 14 << CellCube;
+        QTest::newRow("row -1") << 3 << -1 << CellEmpty;
+        QTest::newRow("column -1") << -1 << 3 << CellEmpty;
+        QTest::newRow("column FieldWidth") << 12 << 3 << CellEmpty;
+        QTest::newRow("row FieldHeight") << 3 << 15 << CellEmpty;
+        QTest::newRow("far corner of the grid") << BoardMaxX << BoardMaxY << CellEmpty;
+        QTest::newRow("far left of the grid") << BoardMinX << 0 << CellEmpty;
+    }
+    void cellReadsEmptyOutsideTheField()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, code);
+        for (auto &column : Board)
+            column.fill(CellCube);
+        FieldWidth = 12;
+        FieldHeight = 15;
+        QCOMPARE(Cell(x, y), code);
+    }
+
+    void textOutDrawsOnAnOpaqueBox_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<TColor>("font");
+        QTest::addColumn<TColor>("brush");
+        QTest::newRow("title") << 48 << "Брамвель" << QPoint(70, 200) << clRed << clLime;
+        QTest::newRow("welcome") << 22 << "Добро пожаловать в игру" << QPoint(80, 120) << clRed << clWhite;
+        QTest::newRow("pause") << 18 << "Пауза" << QPoint(0, 0) << clYellow << clBlue;
+    }
+    void textOutDrawsOnAnOpaqueBox()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, text);
+        QFETCH(QPoint, at);
+        QFETCH(TColor, font);
+        QFETCH(TColor, brush);
+        FieldCanvas c;
+        // A colour underneath that neither the text nor its box uses.
+        c.Clear(clMaroon);
+        const QImage before = c.Image();
+        c.SetFontSize(size);
+        c.SetFontColor(font);
+        c.SetBrushColor(brush);
+        c.TextOut(at.x(), at.y(), text);
+        const QRect box = Changed(before, c.Image());
+        QVERIFY(!box.isEmpty());
+        QCOMPARE(box.topLeft(), at);
+        QVERIFY2(box.height() >= size && box.height() <= 3 * size, qPrintable(QString::number(box.height())));
+        // Opaque: nothing underneath shows through inside the box.
+        QCOMPARE(CountColor(c, clMaroon, box), 0);
+        QCOMPARE(c.Pixel(at.x(), at.y()), brush);
+        QVERIFY(CountColor(c, brush, box) > box.width() * box.height() / 3);
+        QVERIFY(CountColor(c, font, box) > 10);
+    }
+
+    void solidFloodFillFillsExactlyTheRegion()
+    {
+        FieldCanvas c;
+        c.SetPenColor(clBlack);
+        Frame(c, 20, 20, 120, 90);
+        // A cell of another colour inside is part of the region too.
+        c.SetPenColor(clLime);
+        c.MoveTo(50, 40);
+        c.LineTo(50, 60);
+        // A second closed shape inside, with its own black border, stays as it is.
+        c.SetPenColor(clBlack);
+        Frame(c, 70, 30, 100, 60);
+        c.SetBrushColor(clRed);
+        c.SetBrushStyle(FieldCanvas::BrushStyle::Solid);
+        c.FloodFill(30, 30, clBlack);
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const bool border = ((x == 20 || x == 120) && y >= 20 && y <= 90) || ((y == 20 || y == 90) && x >= 20 && x <= 120)
+                    || ((x == 70 || x == 100) && y >= 30 && y <= 60) || ((y == 30 || y == 60) && x >= 70 && x <= 100);
+                const bool innerShape = x > 70 && x < 100 && y > 30 && y < 60;
+                const bool region = x > 20 && x < 120 && y > 20 && y < 90 && !border && !innerShape;
+                const TColor want = border ? clBlack : region ? clRed : clWhite;
+                if (c.Pixel(x, y) != want)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+    }
+
+    void floodFillFromABorderPixelDoesNothing()
+    {
+        FieldCanvas c;
+        c.SetPenColor(clBlack);
+        Frame(c, 20, 20, 120, 90);
+        const QImage before = c.Image();
+        c.SetBrushColor(clRed);
+        c.FloodFill(20, 50, clBlack);
+        QCOMPARE(c.Image(), before);
+    }
+
+    void floodFillWithoutABorderFillsEverything()
+    {
+        FieldCanvas c;
+        c.SetBrushColor(clGreen);
+        c.FloodFill(250, 250, clBlack);
+        QCOMPARE(CountColor(c, clGreen), N * N);
+    }
+
+    void hatchedFillDrawsDiagonalsAndKeepsTheRest()
+    {
+        // The frame of a 40 x 40 field, with something drawn outside it.
+        FieldWidth = FieldHeight = 40;
+        Label1Canvas.SetPenColor(clBlack);
+        Frame(Label1Canvas, 0, 0, 400, 400);
+        for (int y = 0; y < 50; ++y)
+            PaintCell(45, y, clLime, CellEmpty);
+        PaintCell(5, 5, clBlue, CellCube);
+        const QImage before = Label1Canvas.Image();
+        Label1Canvas.SetBrushColor(clBlack);
+        Label1Canvas.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
+        Label1Canvas.FloodFill(Label1Width - 1, 1, clBlack);
+
+        int hatch = 0, kept = 0;
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const TColor now = Label1Canvas.Pixel(x, y);
+                const TColor old = FromQColor(before.pixelColor(x, y));
+                if (x <= 400 && y <= 400) { // the frame and the field are untouched
+                    if (now != old)
+                        QFAIL(qPrintable(QStringLiteral("field pixel %1,%2 changed").arg(x).arg(y)));
+                    continue;
+                }
+                if (now == old) {
+                    ++kept;
+                } else if (now == clBlack) {
+                    ++hatch;
+                } else {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 neither hatched nor kept").arg(x).arg(y)));
+                }
+            }
+        QVERIFY(hatch > 0);
+        QVERIFY2(kept > 2 * hatch, "the hatch must leave most pixels as they were");
+        // Lines run both ways: eight black pixels in a row down-right and down-left.
+        auto diagonal = [](int dx) {
+            for (int y = 410; y < 490; ++y)
+                for (int x = 10; x < 490; ++x) {
+                    bool all = true;
+                    for (int i = 0; i < 8 && all; ++i)
+                        all = Label1Canvas.Pixel(x + dx * i, y + i) == clBlack;
+                    if (all)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(diagonal(+1));
+        QVERIFY(diagonal(-1));
+        // The lime cells outside the frame show between the lines.
+        QVERIFY(CountColor(Label1Canvas, clLime, QRect(451, 401, 9, 99)) > 0);
+        QVERIFY(CountColor(Label1Canvas, clBlack, QRect(451, 401, 9, 99)) > 0);
+    }
+
+    void clearShowsTheBareFieldColour()
+    {
+        FieldCanvas c;
+        c.SetPenColor(clMaroon);
+        Frame(c, 0, 0, 504, 504);
+        c.SetBrushColor(clBlue);
+        c.SetFontSize(30);
+        c.SetFontColor(clYellow);
+        c.TextOut(10, 10, "Пауза");
+        c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
+        c.Clear(clWhite);
+        QCOMPARE(CountColor(c, clWhite), N * N);
+        QCOMPARE(c.PenColor(), clMaroon);
+        QCOMPARE(c.BrushColor(), clWhite);
+        QVERIFY(c.GetBrushStyle() == FieldCanvas::BrushStyle::Solid);
+        QCOMPARE(c.FontSize(), 8);
+        QCOMPARE(c.FontColor(), clBlack);
+    }
+
+    void dirtyRectCoversEveryChange_data()
+    {
+        QTest::addColumn<Op>("setup");
+        QTest::addColumn<Op>("op");
+        const Op line = [](FieldCanvas &c) {
+            c.SetPenColor(clBlack);
+            c.MoveTo(0, 250);
+            c.LineTo(505, 250);
+        };
+        const Op frame = [](FieldCanvas &c) {
+            c.SetPenColor(clBlack);
+            Frame(c, 100, 100, 150, 180);
+        };
+        QTest::newRow("vertical line") << line << Op([](FieldCanvas &c) { c.MoveTo(33, 40); c.LineTo(33, 10); });
+        QTest::newRow("diagonal line") << line << Op([](FieldCanvas &c) { c.MoveTo(300, 10); c.LineTo(200, 90); });
+        QTest::newRow("clipped line") << line << Op([](FieldCanvas &c) { c.MoveTo(-40, 500); c.LineTo(600, 480); });
+        QTest::newRow("cell") << line << Op([](FieldCanvas &c) {
+            c.SetPenColor(clMaroon);
+            for (int i = 1; i <= 9; ++i) {
+                c.MoveTo(70 + i, 81);
+                c.LineTo(70 + i, 90);
+            }
+        });
+        QTest::newRow("big text") << line << Op([](FieldCanvas &c) {
+            c.SetFontSize(48);
+            c.SetFontColor(clRed);
+            c.SetBrushColor(clLime);
+            c.TextOut(70, 200, "Брамвель");
+        });
+        QTest::newRow("slanted letters") << line << Op([](FieldCanvas &c) {
+            c.SetFontSize(36);
+            c.SetFontColor(clBlue);
+            c.SetBrushColor(clYellow);
+            c.TextOut(10, 300, "fjyÄЙ/\\_|");
+        });
+        QTest::newRow("text at the edge") << line << Op([](FieldCanvas &c) {
+            c.SetFontSize(22);
+            c.SetBrushColor(clRed);
+            c.TextOut(440, 480, "Добро пожаловать");
+        });
+        QTest::newRow("flood fill") << frame << Op([](FieldCanvas &c) {
+            c.SetBrushColor(clBlue);
+            c.FloodFill(120, 120, clBlack);
+        });
+        QTest::newRow("hatched fill") << frame << Op([](FieldCanvas &c) {
+            c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
+            c.SetBrushColor(clBlack);
+            c.FloodFill(504, 1, clBlack);
+        });
+        QTest::newRow("clear") << line << Op([](FieldCanvas &c) { c.Clear(clWhite); });
+    }
+    void dirtyRectCoversEveryChange()
+    {
+        QFETCH(Op, setup);
+        QFETCH(Op, op);
+        FieldCanvas c;
+        setup(c);
+        c.TakeDirtyRect();
+        QCOMPARE(c.TakeDirtyRect(), QRect());
+        const QImage before = c.Image();
+        op(c);
+        const QRect dirty = c.TakeDirtyRect();
+        const QRect changed = Changed(before, c.Image());
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(dirty.contains(changed),
+                 qPrintable(QStringLiteral("dirty %1,%2 %3x%4, changed %5,%6 %7x%8")
+                                .arg(dirty.x()).arg(dirty.y()).arg(dirty.width()).arg(dirty.height())
+                                .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
+        QCOMPARE(c.TakeDirtyRect(), QRect());
+    }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "test_canvas.moc"

@@ -1,0 +1,826 @@
+// The message box, the input dialog with its masked edit, the player-name
+// prompt, the plain system box and the dialogs' geometry.
+#include "testsupport/TestSupport.h"
+
+#include "game/GameVariables.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformError.h"
+#include "utils/DialogLayout.h"
+#include "utils/EditMask.h"
+#include "utils/InputDialog.h"
+#include "utils/MessageBox.h"
+#include "utils/MessageIcons.h"
+#include "utils/SoundPlayer.h"
+#include "utils/SystemMessageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs `drive` on the modal window of type W as soon as it is up. Whatever
+// happens in `drive`, a window it left open is then closed, so a failed
+// check ends the test instead of hanging it.
+template <typename W>
+void OnModal(std::function<void(W *)> drive, int tries = 500)
+{
+    QTimer::singleShot(tries == 500 ? 0 : 10, qApp, [drive, tries] {
+        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible()) {
+            if (tries > 0)
+                OnModal<W>(drive, tries - 1);
+            return;
+        }
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        drive(w);
+        if (w->isVisible())
+            w->done(-1);
+    });
+}
+
+// A real key press and release, delivered where the keyboard focus is.
+void Press(Qt::Key key, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
+}
+
+// Types text as key presses with the characters as their text (Cyrillic
+// included, which QTest::keyClicks cannot send).
+void Type(const QString &text)
+{
+    for (const QChar c : text) {
+        Qt::Key key = Qt::Key_unknown;
+        if (c == u' ')
+            key = Qt::Key_Space;
+        else if (c.unicode() < 128 && c.isLetterOrNumber())
+            key = Qt::Key(c.toUpper().unicode());
+        Press(key, QString(c));
+    }
+}
+
+QPushButton *Button(QWidget *window, const QString &caption)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void Click(QWidget *window, const QString &caption)
+{
+    QPushButton *b = Button(window, caption);
+    QVERIFY2(b, qPrintable(caption));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Every child lies wholly inside the client area.
+void CheckChildrenInside(QWidget *window)
+{
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        QVERIFY2(window->rect().contains(child->geometry()),
+                 qPrintable(child->metaObject()->className() + QStringLiteral(" outside the window")));
+    }
+}
+
+void CheckCentred(QWidget *window)
+{
+    const QPoint screen = window->screen()->availableGeometry().center();
+    const QPoint centre = window->frameGeometry().center();
+    QVERIFY2(qAbs(centre.x() - screen.x()) <= 1 && qAbs(centre.y() - screen.y()) <= 1,
+             qPrintable(QStringLiteral("centre %1,%2 screen %3,%4")
+                            .arg(centre.x()).arg(centre.y()).arg(screen.x()).arg(screen.y())));
+}
+
+// Pure white pixels that cannot be reached from the border through pure
+// white: white inside the shapes.
+int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
+{
+    bool seen[32][32] = {};
+    std::vector<std::pair<int, int>> todo;
+    for (int k = 0; k < 32; ++k)
+        for (auto [i, j] : {std::pair{k, 0}, std::pair{k, 31}, std::pair{0, k}, std::pair{31, k}})
+            todo.push_back({i, j});
+    while (!todo.empty()) {
+        auto [i, j] = todo.back();
+        todo.pop_back();
+        if (i < 0 || j < 0 || i > 31 || j > 31 || seen[i][j] || t[size_t(i * 32 + j)] != clWhite)
+            continue;
+        seen[i][j] = true;
+        todo.insert(todo.end(), {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}});
+    }
+    int enclosed = 0;
+    int top = 32;
+    for (int i = 0; i < 32; ++i)
+        for (int j = 0; j < 32; ++j)
+            if (t[size_t(i * 32 + j)] == clWhite && !seen[i][j]) {
+                ++enclosed;
+                top = std::min(top, j);
+            }
+    if (topmostRow)
+        *topmostRow = top;
+    return enclosed;
+}
+
+bool Filled(const IconTable &t, int column, int row) { return t[size_t(column * 32 + row)] != clWhite; }
+
+int Lightness(TColor c) { return RedOf(c) + GreenOf(c) + BlueOf(c); }
+
+enum class Finish { Enter, ClickOk, ClickCancel, Close };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Finish)
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+private:
+    QString savedDir_;
+
+private Q_SLOTS:
+    void init() { savedDir_ = CurrentDirectory(); }
+    void cleanup()
+    {
+        // The message box moves the current directory to the sound folder.
+        SetCurrentDirectory(savedDir_);
+    }
+
+    // --- geometry ----------------------------------------------------------
+
+    void messageBoxLayout_data()
+    {
+        QTest::addColumn<QSize>("label");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("yes");
+        QTest::newRow("short line") << QSize(150, 13) << 280 << 132 << 62 << 10;
+        QTest::newRow("exactly 280") << QSize(210, 13) << 280 << 132 << 62 << 10;
+        QTest::newRow("just wider") << QSize(213, 13) << 283 << 132 << 62 << 11;
+        QTest::newRow("label 42 high") << QSize(100, 42) << 280 << 132 << 62 << 10;
+        QTest::newRow("label 43 high") << QSize(100, 43) << 280 << 133 << 63 << 10;
+        QTest::newRow("five lines") << QSize(400, 65) << 470 << 155 << 85 << 105;
+        QTest::newRow("full width") << QSize(600, 13) << 670 << 132 << 62 << 205;
+        QTest::newRow("one long word") << QSize(801, 13) << 871 << 132 << 62 << 305;
+    }
+    void messageBoxLayout()
+    {
+        QFETCH(QSize, label);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, top);
+        QFETCH(int, yes);
+        const MessageBoxLayout l = LayoutMessageBox(label);
+        QCOMPARE(l.windowWidth, width);
+        QCOMPARE(l.windowHeight, height);
+        QCOMPARE(l.buttonTop, top);
+        QCOMPARE(l.yesLeft, yes);
+        QCOMPARE(l.noLeft, yes + 85);
+        QCOMPARE(l.cancelLeft, yes + 170);
+    }
+
+    void inputDialogLayout_data()
+    {
+        QTest::addColumn<QSize>("label");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("ok");
+        QTest::addColumn<int>("cancel");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("editLeft");
+        QTest::addColumn<int>("editTop");
+        QTest::newRow("narrow prompt") << QSize(120, 13) << 200 << 133 << 15 << 105 << 63 << 40 << 33;
+        QTest::newRow("175 wide") << QSize(175, 13) << 200 << 133 << 15 << 105 << 63 << 40 << 33;
+        QTest::newRow("176 wide, odd") << QSize(176, 13) << 201 << 133 << 15 << 105 << 63 << 40 << 33;
+        QTest::newRow("wide prompt") << QSize(375, 13) << 400 << 133 << 115 << 205 << 63 << 140 << 33;
+        QTest::newRow("three lines") << QSize(300, 39) << 325 << 159 << 77 << 167 << 89 << 102 << 59;
+    }
+    void inputDialogLayout()
+    {
+        QFETCH(QSize, label);
+        const InputDialogLayout l = LayoutInputDialog(label);
+        QTEST(l.windowWidth, "width");
+        QTEST(l.windowHeight, "height");
+        QTEST(l.okLeft, "ok");
+        QTEST(l.cancelLeft, "cancel");
+        QTEST(l.buttonTop, "top");
+        QTEST(l.editLeft, "editLeft");
+        QTEST(l.editTop, "editTop");
+    }
+
+    void textLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("LF CR") << QStringLiteral("Первая\n\rВторая") << QStringList{u"Первая"_qs, u"Вторая"_qs};
+        QTest::newRow("lone LF") << QStringLiteral("a\nb") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("empty line between") << QStringLiteral("a\n\r\n\rb") << QStringList{u"a"_qs, {}, u"b"_qs};
+        QTest::newRow("LF LF") << QStringLiteral("a\n\nb") << QStringList{u"a"_qs, {}, u"b"_qs};
+        QTest::newRow("break at the end") << QStringLiteral("a\n\r") << QStringList{u"a"_qs, {}};
+        QTest::newRow("empty") << QString() << QStringList{QString()};
+    }
+    void textLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(TextLines(text), lines);
+        QCOMPARE(DisplayText(text), lines.join(u'\n'));
+        // Without anything to wrap, the label's lines are the text's own.
+        QCOMPARE(WrappedLines(text, QApplication::font(), 600), lines);
+    }
+
+    void wrappingBreaksAtWordsWithinTheWidth()
+    {
+        const QFont font = QApplication::font();
+        const QFontMetrics fm(font);
+        QStringList words;
+        for (int i = 0; i < 120; ++i)
+            words << QStringLiteral("слово%1").arg(i * 7919 % 1000);
+        const QString text = words.join(u' ');
+        const QStringList lines = WrappedLines(text, font, 600);
+        QVERIFY(lines.size() > 3);
+        // Nothing lost, nothing added but the breaks.
+        QCOMPARE(lines.join(u' '), text);
+        auto width = [&fm](const QString &s) {
+            return fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::TextExpandTabs, s).width();
+        };
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(width(lines[i]) <= 600, qPrintable(lines[i]));
+            // Greedy: the next line's first word would not have fitted.
+            if (i + 1 < lines.size())
+                QVERIFY(width(lines[i] + u' ' + lines[i + 1].section(u' ', 0, 0)) > 600);
+        }
+        const QSize size = WrappedLabelSize(text, font, 600);
+        QVERIFY(size.width() <= 600 && size.width() > 500);
+        QCOMPARE(size.height(), fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, lines.join(u'\n')).height());
+    }
+
+    void singleLongWordIsWiderThanTheWrap()
+    {
+        const QFont font = QApplication::font();
+        const QString word(300, u'Ж');
+        const QStringList lines = WrappedLines(QStringLiteral("до ") + word + QStringLiteral(" после"), font, 600);
+        QCOMPARE(lines, (QStringList{u"до"_qs, word, u"после"_qs}));
+        const QSize size = WrappedLabelSize(word, font, 600);
+        QVERIFY(size.width() > 600);
+        QCOMPARE(size.height(), QFontMetrics(font).height());
+    }
+
+    void messageBoxGeometry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short") << QStringLiteral("Коротко.");
+        QTest::newRow("the game's own") << QStringLiteral("Размер фигуры больше размера поля!\n\rУвеличьте поле.");
+        QTest::newRow("many lines") << QStringLiteral("1\n\r2\n\r3\n\r4\n\r5\n\r6");
+        QTest::newRow("wraps") << QString(60, u'x').split(QString()).join(u' ').repeated(4);
+        QTest::newRow("long word") << QString(200, u'Щ');
+        QTest::newRow("markup and ampersand") << QStringLiteral("<b>Жирный</b> & <i>нет</i>");
+    }
+    void messageBoxGeometry()
+    {
+        QFETCH(QString, text);
+        MessageBoxDialog box(QStringLiteral("Заголовок"), text, 7);
+        auto *label = box.findChild<QLabel *>(QStringLiteral("text"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), WrappedLines(text, label->font(), 600).join(u'\n'));
+        QCOMPARE(label->geometry(), QRect(QPoint(52, 10), WrappedLabelSize(text, label->font(), 600)));
+        // The label shows all of its text, as plain text.
+        QVERIFY(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+        const MessageBoxLayout l = LayoutMessageBox(label->size());
+        QCOMPARE(box.size(), QSize(l.windowWidth - DialogFrameWidth, l.windowHeight - DialogFrameHeight));
+        QCOMPARE(box.minimumSize(), box.maximumSize());
+        QCOMPARE(Button(&box, u"Да"_qs)->geometry(), QRect(l.yesLeft, l.buttonTop, 75, 25));
+        QCOMPARE(Button(&box, u"Нет"_qs)->geometry(), QRect(l.noLeft, l.buttonTop, 75, 25));
+        QCOMPARE(Button(&box, u"Отмена"_qs)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
+        QCOMPARE(box.findChild<QLabel *>(QStringLiteral("icon"))->geometry(), QRect(10, 10, 32, 32));
+        CheckChildrenInside(&box);
+    }
+
+    void inputDialogGeometry_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("name prompt") << QStringLiteral("В поле ввода введите Ваше имя:");
+        QTest::newRow("short") << QStringLiteral("Имя:");
+        QTest::newRow("two lines") << QStringLiteral("Первая строка\n\rи вторая, подлиннее первой строки");
+        QTest::newRow("wraps at 700") << QStringLiteral("очень длинная подсказка ").repeated(12);
+    }
+    void inputDialogGeometry()
+    {
+        QFETCH(QString, prompt);
+        OnModal<QDialog>([prompt](QDialog *w) {
+            QLabel *label = w->findChild<QLabel *>();
+            QVERIFY(label);
+            QCOMPARE(label->geometry(), QRect(QPoint(10, 10), WrappedLabelSize(prompt, label->font(), 700)));
+            QVERIFY(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height());
+            const InputDialogLayout l = LayoutInputDialog(label->size());
+            QCOMPARE(w->size(), QSize(l.windowWidth - DialogFrameWidth, l.windowHeight - DialogFrameHeight));
+            QCOMPARE(w->minimumSize(), w->maximumSize());
+            QCOMPARE(Button(w, u"OK"_qs)->geometry(), QRect(l.okLeft, l.buttonTop, 75, 25));
+            QCOMPARE(Button(w, u"Отмена"_qs)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
+            auto *edit = w->findChild<MaskedEdit *>();
+            QVERIFY(edit);
+            QCOMPARE(edit->pos(), QPoint(l.editLeft, l.editTop));
+            QCOMPARE(edit->width(), 121);
+            QVERIFY(edit->geometry().bottom() < l.buttonTop);
+            CheckChildrenInside(w);
+            CheckCentred(w);
+            // Edit first in the tab order, with the focus.
+            QCOMPARE(QApplication::focusWidget(), edit);
+            QCOMPARE(edit->nextInFocusChain(), Button(w, u"OK"_qs));
+            QCOMPARE(Button(w, u"OK"_qs)->nextInFocusChain(), Button(w, u"Отмена"_qs));
+            QVERIFY(Button(w, u"OK"_qs)->isDefault());
+            Click(w, u"Отмена"_qs);
+        });
+        QCOMPARE(InputDialog(QStringLiteral("Ввод"), prompt, PlayerNameMask), QString());
+    }
+
+    // --- the masked edit -----------------------------------------------------
+
+    void nameMask_data()
+    {
+        QTest::addColumn<QString>("keys");     // '→' stands for the Right arrow
+        QTest::addColumn<QString>("shown");    // while editing
+        QTest::addColumn<QString>("value");    // the text read, before trimming
+        const QString pad = QString(18, u' ');
+        QTest::newRow("иГРОК") << QStringLiteral("иГРОК") << QStringLiteral("Игрок_____________")
+                               << (QStringLiteral("Игрок") + pad).left(18);
+        QTest::newRow("player ONE") << QStringLiteral("player ONE") << QStringLiteral("Player one________")
+                                    << (QStringLiteral("Player one") + pad).left(18);
+        QTest::newRow("18 characters") << QStringLiteral("abcdefghijklmnopqr") << QStringLiteral("Abcdefghijklmnopqr")
+                                       << QStringLiteral("Abcdefghijklmnopqr");
+        QTest::newRow("19th refused") << QStringLiteral("abcdefghijklmnopqrS") << QStringLiteral("Abcdefghijklmnopqr")
+                                      << QStringLiteral("Abcdefghijklmnopqr");
+        QTest::newRow("from the second position") << QStringLiteral("→ВАСЯ") << QStringLiteral("_вася_____________")
+                                                  << (QStringLiteral(" вася") + pad).left(18);
+        QTest::newRow("gap before the last") << QStringLiteral("a→→b") << QStringLiteral("A__b______________")
+                                             << (QStringLiteral("A  b") + pad).left(18);
+        QTest::newRow("digits and marks as typed") << QStringLiteral("1-Й %s") << QStringLiteral("1-й %s____________")
+                                                   << (QStringLiteral("1-й %s") + pad).left(18);
+        QTest::newRow("outside the code page") << QStringLiteral("a中b€") << QStringLiteral("Ab€_______________")
+                                               << (QStringLiteral("Ab€") + pad).left(18);
+    }
+    void nameMask()
+    {
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        window.show();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(edit->text(), QString(18, u'_'));
+        QCOMPARE(edit->cursorPosition(), 0);
+        for (const QChar c : keys) {
+            if (c == u'→')
+                Press(Qt::Key_Right);
+            else
+                Type(QString(c));
+        }
+        QTEST(edit->text(), "shown");
+        QTEST(edit->Value(), "value");
+    }
+
+    void maskEditing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("keys"); // keys pressed after typing
+        QTest::addColumn<QString>("then");     // typed after the keys
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("backspace") << u"abc"_qs << QList<int>{Qt::Key_Backspace} << u"x"_qs << u"Abx_______________"_qs;
+        QTest::newRow("backspace at the start") << u""_qs << QList<int>{Qt::Key_Backspace} << u"x"_qs
+                                                << u"X_________________"_qs;
+        QTest::newRow("home overwrites") << u"abc"_qs << QList<int>{Qt::Key_Home} << u"q"_qs << u"Qbc_______________"_qs;
+        QTest::newRow("delete leaves a gap") << u"abc"_qs << QList<int>{Qt::Key_Home, Qt::Key_Delete} << u""_qs
+                                             << u"_bc_______________"_qs;
+        QTest::newRow("left then type") << u"abc"_qs << QList<int>{Qt::Key_Left, Qt::Key_Left} << u"Z"_qs
+                                        << u"Azc_______________"_qs;
+        QTest::newRow("end is past the last position") << u"abc"_qs << QList<int>{Qt::Key_End} << u"d"_qs
+                                                       << u"Abc_______________"_qs;
+        QTest::newRow("select all and type") << u"abc"_qs << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier)}
+                                             << u"z"_qs << u"Z_________________"_qs;
+        QTest::newRow("select all and delete") << u"abc"_qs
+                                               << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier), Qt::Key_Delete}
+                                               << u""_qs << QString(18, u'_');
+    }
+    void maskEditing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, then);
+        QWidget window;
+        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        window.show();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Type(typed);
+        for (int k : keys)
+            Press(Qt::Key(k & ~Qt::KeyboardModifierMask), {}, Qt::KeyboardModifiers(k & Qt::KeyboardModifierMask));
+        Type(then);
+        QTEST(edit->text(), "shown");
+        // The value read always follows what is shown.
+        QCOMPARE(edit->Value(), edit->text().replace(u'_', u' '));
+    }
+
+    void maskPasteGoesThroughTheMask()
+    {
+        QWidget window;
+        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        window.show();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QApplication::clipboard()->setText(QStringLiteral("олег ИВАНОВ-ПЕТРОВ-СИДОРОВ"));
+        if (QApplication::clipboard()->text() != QStringLiteral("олег ИВАНОВ-ПЕТРОВ-СИДОРОВ"))
+            QSKIP("no clipboard on this platform");
+        Press(Qt::Key_V, {}, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("Олег иванов-петро"));
+        QCOMPARE(edit->Value(), QStringLiteral("Олег иванов-петро"));
+    }
+
+    void editMaskNotation_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits with literals") << u"00/00"_qs << u"1a234"_qs << u"12/34"_qs << u"12/34"_qs;
+        QTest::newRow("literals left out") << u"00/00;0;_"_qs << u"12"_qs << u"12/__"_qs << u"12  "_qs;
+        QTest::newRow("own blank") << u"LLL;1;*"_qs << u"a1b"_qs << u"ab*"_qs << u"ab "_qs;
+        QTest::newRow("escaped literal") << u"\\L00"_qs << u"7"_qs << u"L7_"_qs << u"L7 "_qs;
+        QTest::newRow("no case change") << u">l<>l<l"_qs << u"aBC"_qs << u"ABc"_qs << u"ABc"_qs;
+    }
+    void editMaskNotation()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, typed);
+        EditMask m(mask);
+        for (const QChar c : typed)
+            m.Type(c);
+        QTEST(m.DisplayText(), "shown");
+        QTEST(m.Text(), "text");
+    }
+
+    void plainFieldWithoutMask()
+    {
+        QWidget window;
+        auto *edit = new MaskedEdit(QString(), &window);
+        window.show();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Type(QStringLiteral("иГРОК и 25 символов без ограничения中"));
+        QCOMPARE(edit->text(), QStringLiteral("иГРОК и 25 символов без ограничения"));
+        QCOMPARE(edit->Value(), edit->text());
+    }
+
+    // --- the input dialog ------------------------------------------------------
+
+    void inputDialogFinishes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Finish>("finish");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("Enter") << u"иГРОК"_qs << Finish::Enter << u"Игрок"_qs;
+        QTest::newRow("OK") << u"player ONE"_qs << Finish::ClickOk << u"Player one"_qs;
+        QTest::newRow("OK keeps inner spaces") << u"  a  b  "_qs << Finish::ClickOk << u"A  b"_qs;
+        QTest::newRow("Отмена") << u"Вася"_qs << Finish::ClickCancel << QString();
+        QTest::newRow("title-bar close") << u"Вася"_qs << Finish::Close << QString();
+    }
+    void inputDialogFinishes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Finish, finish);
+        OnModal<QDialog>([typed, finish](QDialog *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Заголовок"));
+            Type(typed);
+            switch (finish) {
+            case Finish::Enter: Press(Qt::Key_Return); break;
+            case Finish::ClickOk: Click(w, u"OK"_qs); break;
+            case Finish::ClickCancel: Click(w, u"Отмена"_qs); break;
+            case Finish::Close: w->close(); break;
+            }
+            QVERIFY(!w->isVisible());
+        });
+        QTEST(InputDialog(QStringLiteral("Заголовок"), QStringLiteral("Подсказка:"), PlayerNameMask), "result");
+    }
+
+    void inputDialogIgnoresEscape()
+    {
+        OnModal<QDialog>([](QDialog *w) {
+            Type(u"имя"_qs);
+            Press(Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            Press(Qt::Key_Return);
+        });
+        QCOMPARE(InputDialog(u"Ввод"_qs, u"Имя:"_qs, PlayerNameMask), u"Имя"_qs);
+    }
+
+    void okOnBlanksWarnsAndStays_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("nothing typed") << QString() << PlayerNameMask;
+        QTest::newRow("spaces only") << u"    "_qs << PlayerNameMask;
+        QTest::newRow("plain field, spaces") << u"   "_qs << QString();
+    }
+    void okOnBlanksWarnsAndStays()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, mask);
+        struct Seen {
+            int warnings = 0;
+            QString caption, text;
+            QMessageBox::Icon icon = QMessageBox::Warning;
+            QMessageBox::StandardButtons buttons;
+            bool owned = true;
+        };
+        auto seen = std::make_shared<Seen>();
+        OnModal<QDialog>([typed, seen](QDialog *w) {
+            Type(typed);
+            OnModal<QMessageBox>([seen](QMessageBox *box) {
+                ++seen->warnings;
+                seen->caption = box->windowTitle();
+                seen->text = box->text();
+                seen->icon = box->icon();
+                seen->buttons = box->standardButtons();
+                seen->owned = box->parentWidget() != nullptr;
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            Click(w, u"OK"_qs);
+            QVERIFY(w->isVisible());
+            Click(w, u"Отмена"_qs);
+        });
+        QCOMPARE(InputDialog(u"Ввод имени"_qs, u"Имя:"_qs, mask), QString());
+        QCOMPARE(seen->warnings, 1);
+        QCOMPARE(seen->caption, QStringLiteral("Ввод"));
+        QCOMPARE(seen->text, QStringLiteral("Пожалуйста, введите требуемые данные"));
+        QCOMPARE(seen->icon, QMessageBox::NoIcon);
+        QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!seen->owned);
+    }
+
+    void systemMessageBoxShowsPlainText()
+    {
+        QString shown;
+        Qt::TextFormat format = Qt::RichText;
+        OnModal<QMessageBox>([&](QMessageBox *box) {
+            shown = box->text();
+            format = box->textFormat();
+            Press(Qt::Key_Return);
+        });
+        SystemMessageBox(u"Ошибка"_qs, u"Строка <b>1</b>\n\rстрока 2"_qs);
+        QCOMPARE(shown, u"Строка <b>1</b>\nстрока 2"_qs);
+        QCOMPARE(format, Qt::PlainText);
+    }
+
+    // --- the player-name prompt --------------------------------------------------
+
+    void askPlayerNameLogs_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Finish>("finish");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("linePrefix");
+        QTest::newRow("entered") << u"иГРОК"_qs << Finish::Enter << u"Игрок"_qs << u"Игрок: "_qs;
+        QTest::newRow("percent in the name") << u"%s%d"_qs << Finish::ClickOk << u"%s%d"_qs << u"%s%d: "_qs;
+        QTest::newRow("cancelled") << u"Вася"_qs << Finish::ClickCancel << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_qs;
+        QTest::newRow("closed") << QString() << Finish::Close << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_qs;
+    }
+    void askPlayerNameLogs()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Finish, finish);
+        QFETCH(QString, linePrefix);
+        GameFixture fixture;
+        WriteBytes(LogFile, Cp1251(u"Прежняя строка"_qs) + "\r\n");
+        QDateTime answered;
+        OnModal<QDialog>([&](QDialog *w) {
+            QCOMPARE(w->windowTitle(), u"Ввод имени"_qs);
+            QCOMPARE(w->findChild<QLabel *>()->text(), u"В поле ввода введите Ваше имя:"_qs);
+            Type(typed);
+            answered = QDateTime::currentDateTime();
+            switch (finish) {
+            case Finish::Enter: Press(Qt::Key_Return); break;
+            case Finish::ClickOk: Click(w, u"OK"_qs); break;
+            case Finish::ClickCancel: Click(w, u"Отмена"_qs); break;
+            case Finish::Close: w->close(); break;
+            }
+        });
+        QTEST(AskPlayerName(LogFile), "name");
+        const QDateTime after = QDateTime::currentDateTime();
+
+        const QByteArray log = ReadBytes(LogFile);
+        const QByteArray head = Cp1251(u"Прежняя строка"_qs) + "\r\n" + Cp1251(linePrefix);
+        QVERIFY2(log.startsWith(head), log.constData());
+        QVERIFY(log.endsWith("\r\n"));
+        const QString stamp = QString::fromLatin1(log.mid(head.size(), log.size() - head.size() - 2));
+        const QDateTime when = QDateTime::fromString(stamp, u"dd.MM.yyyy HH:mm:ss"_qs);
+        QVERIFY2(when.isValid(), qPrintable(stamp));
+        // Taken when the answer was given, not when the dialog opened.
+        QVERIFY(when.secsTo(answered) <= 0 && when <= after);
+    }
+
+    void askPlayerNameWithoutLogFails()
+    {
+        GameFixture fixture;
+        const QString missing = fixture.Path(u"нет такого.txt"_qs);
+        OnModal<QDialog>([](QDialog *) {
+            Type(u"Игрок"_qs);
+            Press(Qt::Key_Return);
+        });
+        QVERIFY_THROWS_EXCEPTION(PlatformError, AskPlayerName(missing));
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // --- the message box --------------------------------------------------------
+
+    void messageBoxResults_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // pressed where the focus is
+        QTest::addColumn<QString>("click");   // then this button, if any
+        QTest::addColumn<bool>("close");      // or the title-bar close
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << QString() << false << 6;
+        QTest::newRow("Да") << QList<int>{} << u"Да"_qs << false << 6;
+        QTest::newRow("Нет") << QList<int>{} << u"Нет"_qs << false << 7;
+        QTest::newRow("Отмена") << QList<int>{} << u"Отмена"_qs << false << 2;
+        QTest::newRow("title-bar close") << QList<int>{} << QString() << true << 2;
+        QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QString() << false << 7;
+        QTest::newRow("Tab, Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter} << QString() << false << 2;
+        QTest::newRow("Escape does nothing") << QList<int>{Qt::Key_Escape} << u"Нет"_qs << false << 7;
+    }
+    void messageBoxResults()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, click);
+        QFETCH(bool, close);
+        for (MessageKind kind : {MessageKind(2), MessageKind(7)}) {
+            OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
+                QCOMPARE(box->windowTitle(), u"Заголовок"_qs);
+                QCOMPARE(QApplication::focusWidget(), Button(box, u"Да"_qs));
+                QVERIFY(Button(box, u"Да"_qs)->isDefault());
+                for (int k : keys)
+                    Press(Qt::Key(k));
+                if (!click.isEmpty()) {
+                    QVERIFY(box->isVisible());
+                    Click(box, click);
+                }
+                if (close)
+                    box->close();
+            });
+            QTEST(ShowMessageBox(u"Заголовок"_qs, u"Текст"_qs, kind), "result");
+        }
+    }
+
+    void messageBoxSoundAndFolder()
+    {
+        const QString sound = MessageSoundPath(2);
+        QCOMPARE(sound, SystemSoundFolder + u"/dialog-information.oga"_qs);
+        if (!QFileInfo::exists(sound))
+            QSKIP("the desktop's sound theme is not installed");
+        QString playing = u"not looked"_qs;
+        QString afterClose = u"not looked"_qs;
+        OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
+            playing = box->Sound().Current();
+            CheckCentred(box);
+            box->close();
+            afterClose = box->Sound().Current();
+        });
+        QCOMPARE(ShowMessageBox(u"Сообщение"_qs, u"Звук"_qs, 2), 2);
+        QCOMPARE(playing, sound);
+        QCOMPARE(afterClose, QString());
+        // The search for the sound leaves its folder current.
+        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(SystemSoundFolder).canonicalPath());
+    }
+
+    void messageBoxIcons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("error") << 0 << true;
+        QTest::newRow("warning") << 1 << true;
+        QTest::newRow("information") << 2 << true;
+        QTest::newRow("question") << 3 << true;
+        QTest::newRow("kind 7") << 7 << false;
+        QTest::newRow("kind 255") << 255 << false;
+    }
+    void messageBoxIcons()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, icon);
+        MessageBoxDialog box(u"Заголовок"_qs, u"Текст"_qs, MessageKind(kind));
+        const QPixmap pixmap = box.findChild<QLabel *>(QStringLiteral("icon"))->pixmap();
+        QCOMPARE(!pixmap.isNull(), icon);
+        if (icon) {
+            const QImage shown = pixmap.toImage();
+            QCOMPARE(shown.size(), QSize(32, 32));
+            QCOMPARE(qAlpha(shown.pixel(0, 31)), 0);
+            QCOMPARE(qAlpha(shown.pixel(16, 14)), 255);
+            QCOMPARE(box.Sound().Current().isEmpty(), !QFileInfo::exists(MessageSoundPath(kind)));
+        } else {
+            QVERIFY(MessageIconImage(kind).isNull());
+            QCOMPARE(MessageSoundPath(kind), QString());
+            QCOMPARE(box.Sound().Current(), QString());
+        }
+    }
+
+    // --- the icon tables ---------------------------------------------------------
+
+    void iconTables_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("error") << 0;
+        QTest::newRow("warning") << 1;
+        QTest::newRow("information") << 2;
+        QTest::newRow("question") << 3;
+    }
+    void iconTables()
+    {
+        QFETCH(int, kind);
+        const IconTable &t = MessageIconTable(kind);
+        QCOMPARE(t[31], clWhite); // column 0, row 31: the bottom-left pixel
+        for (TColor v : t)
+            QVERIFY(v <= 0xFFFFFF);
+        // Column i, row j is value i * 32 + j; the surround is transparent.
+        const QImage image = MessageIconImage(kind);
+        for (int i = 0; i < 32; ++i) {
+            for (int j = 0; j < 32; ++j) {
+                const TColor v = t[size_t(i * 32 + j)];
+                const QRgb p = image.pixel(i, j);
+                if (v == clWhite) {
+                    QCOMPARE(qAlpha(p), 0);
+                } else {
+                    QCOMPARE(qAlpha(p), 255);
+                    QCOMPARE(FromQColor(QColor(p)), v);
+                }
+            }
+        }
+        // White fills the surround only: inside the shapes light is near-white,
+        // but for the highlight near the top of the question bubble.
+        int top = 0;
+        const int enclosed = EnclosedWhite(t, &top);
+        if (kind == 3) {
+            QVERIFY(enclosed > 0 && enclosed <= 12);
+            QVERIFY(top < 10);
+        } else {
+            QCOMPARE(enclosed, 0);
+        }
+        QVERIFY(Filled(t, 16, 16));
+    }
+
+    void iconPicturesStandUpright()
+    {
+        // The disc: lighter at its upper left than at its lower right, red.
+        const IconTable &error = MessageIconTable(0);
+        const TColor upperLeft = error[7 * 32 + 12];
+        const TColor lowerRight = error[24 * 32 + 20];
+        QVERIFY(Lightness(upperLeft) > Lightness(lowerRight));
+        QVERIFY(RedOf(lowerRight) > 2 * GreenOf(lowerRight) && RedOf(lowerRight) > 2 * BlueOf(lowerRight));
+
+        // The triangle stands on its base: narrow at the top, wide at the bottom.
+        const IconTable &warning = MessageIconTable(1);
+        auto rowSpan = [&warning](int row) {
+            int n = 0;
+            for (int i = 0; i < 32; ++i)
+                n += Filled(warning, i, row);
+            return n;
+        };
+        QVERIFY(rowSpan(4) < 6);
+        QVERIFY(rowSpan(26) > 20);
+        // Its shadow is dark blue, beyond its right side.
+        const TColor shadow = warning[30 * 32 + 28];
+        QVERIFY(BlueOf(shadow) > RedOf(shadow) + 40 && Lightness(shadow) < 300);
+
+        // The bubbles' tails point down from the middle of the lower edge.
+        for (int kind : {2, 3}) {
+            const IconTable &bubble = MessageIconTable(kind);
+            int lowest = 0;
+            for (int i = 0; i < 32; ++i)
+                for (int j = 0; j < 32; ++j)
+                    if (Filled(bubble, i, j))
+                        lowest = std::max(lowest, j);
+            QVERIFY(lowest >= 29);
+            for (int i = 0; i < 32; ++i)
+                if (Filled(bubble, i, lowest))
+                    QVERIFY2(i >= 11 && i <= 20, qPrintable(QString::number(i)));
+        }
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

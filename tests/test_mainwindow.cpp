@@ -1,0 +1,649 @@
+// The main window and what it does at start-up and closing: the program
+// folder, the preparing steps, the name prompt, labels, menu, keys, the
+// closing lines, the error handler and the field view.
+#include "files/EventLog.h"
+#include "game/GameEnd.h"
+#include "game/GameVariables.h"
+#include "game/Keyboard.h"
+#include "platform/Cp1251.h"
+#include "platform/FieldCanvas.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformError.h"
+#include "platform/WaitClock.h"
+#include "testsupport/TestSupport.h"
+#include "windows/ErrorHandler.h"
+#include "windows/FieldView.h"
+#include "windows/MainWindowLogic.h"
+#include "windows/ProgramDir.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// Runs `action` on the next modal window to appear, from inside its loop.
+void OnNextModal(std::function<void(QWidget *)> action)
+{
+    auto *poll = new QTimer(qApp);
+    auto seen = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen, action = std::move(action)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || *seen)
+            return;
+        *seen = true;
+        poll->stop();
+        poll->deleteLater();
+        action(modal);
+    });
+    poll->start(10);
+}
+
+// Answers the name prompt: types the name and confirms, or cancels it.
+void AnswerNamePrompt(const QString &name)
+{
+    OnNextModal([name](QWidget *dialog) {
+        if (name.isEmpty()) {
+            dialog->close();
+            return;
+        }
+        QWidget *edit = dialog->focusWidget();
+        if (!edit)
+            edit = dialog->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, name);
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            if (button->text().remove(u'&') == "OK") {
+                button->click();
+                return;
+            }
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+// Closes the next modal window, noting its text when it is a QMessageBox.
+struct SeenBox {
+    bool shown = false;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString className;
+};
+
+std::shared_ptr<SeenBox> CloseNextModal()
+{
+    auto seen = std::make_shared<SeenBox>();
+    OnNextModal([seen](QWidget *modal) {
+        seen->shown = true;
+        seen->className = QString::fromLatin1(modal->metaObject()->className());
+        seen->caption = modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen->text = box->text();
+            seen->icon = box->icon();
+        }
+        modal->close();
+    });
+    return seen;
+}
+
+QStringList LogLines() { return FromCp1251(ReadBytes(LogFile)).split("\r\n", Qt::SkipEmptyParts); }
+
+const QString StampPattern = "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d";
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char *name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+    ~EnvGuard()
+    {
+        if (had_)
+            qputenv(name_, value_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray value_;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    // A window over a fresh program folder, its name prompt answered.
+    std::unique_ptr<TForm1> OpenWindow(const QString &dir, const QString &name)
+    {
+        AnswerNamePrompt(name);
+        auto form = std::make_unique<TForm1>(dir);
+        form->show();
+        return form;
+    }
+
+private Q_SLOTS:
+    void virtualKeyCodes_data()
+    {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Left") << int(Qt::Key_Left) << 37;
+        QTest::newRow("Right") << int(Qt::Key_Right) << 39;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 112;
+        QTest::newRow("F2") << int(Qt::Key_F2) << 113;
+        QTest::newRow("F3") << int(Qt::Key_F3) << 114;
+        QTest::newRow("F4") << int(Qt::Key_F4) << 115;
+        QTest::newRow("F5") << int(Qt::Key_F5) << 116;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 38;
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << 16;
+        QTest::newRow("Alt") << int(Qt::Key_Alt) << 18;
+        QTest::newRow("letter") << int(Qt::Key_P) << int('P');
+        QTest::newRow("digit") << int(Qt::Key_7) << int('7');
+        QTest::newRow("Cyrillic letter") << int(Qt::Key_Cyrillic_EF) << 0;
+        QTest::newRow("unknown") << int(Qt::Key_unknown) << 0;
+    }
+    void virtualKeyCodes()
+    {
+        QFETCH(int, qtKey);
+        QFETCH(int, expected);
+        QCOMPARE(VirtualKeyOf(qtKey, 0), expected);
+        // Keysyms of letters are their ASCII codes ('p' = 112, F1's code): they never leak through.
+        QCOMPARE(VirtualKeyOf(qtKey, 0x70), expected);
+    }
+
+    void programDirIsTheExecutablesWhenWritable()
+    {
+        QTemporaryDir root;
+        const QString dir = root.path() + "/Игры и.прочее";
+        QVERIFY(QDir().mkpath(dir));
+        QCOMPARE(ChooseProgramDir(dir + "/bramvel"), dir);
+        // The write test leaves nothing behind.
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void programDirFallsBackToTheUsersDataFolder_data()
+    {
+        QTest::addColumn<QString>("executable"); // relative to a temporary root
+        QTest::addColumn<QString>("xdgDataHome"); // "" unset; relative ones are ignored
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing folder, XDG_DATA_HOME") << "missing/bin/bramvel" << "@/xdg" << "@/xdg/bramvel";
+        QTest::newRow("folder is a file, XDG_DATA_HOME") << "plain-file/bramvel" << "@/xdg" << "@/xdg/bramvel";
+        QTest::newRow("no XDG_DATA_HOME") << "missing/bramvel" << "" << "@/home/.local/share/bramvel";
+        QTest::newRow("relative XDG_DATA_HOME") << "missing/bramvel" << "data" << "@/home/.local/share/bramvel";
+        QTest::newRow("read-only folder") << "read-only/bramvel" << "@/xdg" << "@/xdg/bramvel";
+    }
+    void programDirFallsBackToTheUsersDataFolder()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, expected);
+        if (executable.startsWith("read-only") && ::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        EnvGuard home("HOME");
+        EnvGuard xdg("XDG_DATA_HOME");
+        QTemporaryDir root;
+        const auto at = [&](QString path) { return path.replace("@", root.path()); };
+        WriteBytes(root.path() + "/plain-file", "x");
+        QVERIFY(QDir().mkpath(root.path() + "/home"));
+        QVERIFY(QDir().mkpath(root.path() + "/read-only"));
+        QFile::setPermissions(root.path() + "/read-only", QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("HOME", QFile::encodeName(root.path() + "/home"));
+        if (xdgDataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", QFile::encodeName(at(xdgDataHome)));
+
+        const QString chosen = ChooseProgramDir(root.path() + u'/' + executable);
+        QFile::setPermissions(root.path() + "/read-only", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(chosen, at(expected));
+        QVERIFY(QFileInfo(chosen).isDir());
+    }
+
+    void preparesAnEmptyFolder()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        const QString dir = root.path() + "/Брамвель и.всё";
+        QVERIFY(QDir().mkpath(dir));
+        // Whatever was there before, the creation sets its defaults.
+        Timer1Interval = 120;
+        Score = 99;
+        Tour = 7;
+        CubeColor = clRed;
+        FieldWidth = 12;
+        FieldHeight = 13;
+        PaddleLength = 2;
+        FigureIndex = 4;
+
+        PrepareProgram(dir);
+
+        QCOMPARE(ProgramDir, dir);
+        QCOMPARE(CounterFile, dir + "/" + CounterFileName);
+        QCOMPARE(ReadBytes(CounterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
+        QCOMPARE(LogFile, dir + "/Брамвель-1.txt");
+        QVERIFY(QFileInfo(LogFile).isFile());
+        QCOMPARE(QFileInfo(LogFile).size(), 0);
+        for (int i = 1; i <= 10; ++i) {
+            const QString figure = dir + "/Стандарт - Кубик-" + QString::number(i) + ".игра";
+            QCOMPARE(FigureList[i], figure);
+            QVERIFY2(QFileInfo(figure).isFile(), qPrintable(figure));
+        }
+        QCOMPARE(FigureIndex, 1);
+        QCOMPARE(FigureFile, FigureList[1]);
+        QCOMPARE(Timer1Interval, 300u);
+        QCOMPARE(Score, 0);
+        QCOMPARE(Tour, 1);
+        QCOMPARE(CubeColor, clBlue);
+        QCOMPARE(FieldWidth, 40);
+        QCOMPARE(FieldHeight, 40);
+        QCOMPARE(PaddleLength, 5);
+        QCOMPARE(GameState, StateNone);
+        QCOMPARE(CurrentDirectory(), dir);
+        // The first round is set up: ball and paddle in place.
+        QCOMPARE(QPoint(BallX, BallY), QPoint(20, 38));
+        QCOMPARE(FieldRows().last(), QString(18, u'0') + "11111" + QString(17, u'0'));
+    }
+
+    void preparingStopsAtTheFailingStep_data()
+    {
+        QTest::addColumn<QString>("blocked"); // a folder of this name stands where a file must go
+        QTest::addColumn<bool>("logFileSet");
+        QTest::newRow("counter file") << "Unit1.dat" << false;
+        QTest::newRow("event log") << "Брамвель-1.txt" << true;
+    }
+    void preparingStopsAtTheFailingStep()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, logFileSet);
+        GameFixture fixture;
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.path() + u'/' + blocked));
+        LogFile.clear();
+        GameState.clear();
+
+        QVERIFY_THROWS_EXCEPTION(PlatformError, PrepareProgram(root.path()));
+
+        QCOMPARE(ProgramDir, root.path());
+        QCOMPARE(LogFile.isEmpty(), !logFileSet);
+        QVERIFY(FigureList[1].isEmpty());
+        QVERIFY(!QFileInfo::exists(root.path() + "/Стандарт - Кубик-1.игра"));
+        QCOMPARE(GameState, QString());
+    }
+
+    void playerNameUnlocksTheGame_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("unlocked");
+        QTest::newRow("a name") << "Вася" << true;
+        QTest::newRow("no name") << "" << false;
+    }
+    void playerNameUnlocksTheGame()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, unlocked);
+        GameFixture fixture;
+        GameState = StateNone;
+        QCOMPARE(AcceptPlayerName(name), unlocked);
+        QCOMPARE(PlayerName, name);
+        QCOMPARE(GameState, unlocked ? StateStop : StateNone);
+    }
+
+    void closingLogsAndArchivesDuringAGame_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("archives");
+        QTest::newRow("Нет") << StateNone << false;
+        QTest::newRow("Стоп") << StateStop << false;
+        QTest::newRow("Игра") << StatePlay << true;
+        QTest::newRow("Пауза") << StatePause << true;
+    }
+    void closingLogsAndArchivesDuringAGame()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, archives);
+        GameFixture fixture;
+        WriteBytes(LogFile, "Vasya: 01.02.2003 04:05:06\r\n");
+        WriteBytes(CounterFile, "\r\n" + Cp1251("Файл №41") + "\r\n");
+        SetBoard(12, 11, {"002200000000", "000020000000"});
+        GameState = state;
+        Score = 17;
+        Speed = 3;
+        Tour = 2;
+
+        LogWindowClosing();
+
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "Vasya: 01.02.2003 04:05:06");
+        if (archives) {
+            QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern
+                                        + "\\. Счет: 17; скорость: 3; тур: 2; размер поля: 12\\*11\\. Файл: 42\\.игра$")
+                         .match(lines[1])
+                         .hasMatch(),
+                     qPrintable(lines[1]));
+            QCOMPARE(ArchiveNumber, 42);
+            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №42") + "\r\n");
+            QByteArray board = "002200000000\r\n000020000000\r\n";
+            for (int y = 2; y < 11; ++y)
+                board += "000000000000\r\n";
+            QCOMPARE(ReadBytes(fixture.Path("42.игра")), board);
+        } else {
+            QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern + "$").match(lines[1]).hasMatch(),
+                     qPrintable(lines[1]));
+            QCOMPARE(ArchiveNumber, 0);
+            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №41") + "\r\n");
+            QVERIFY(!QFileInfo::exists(fixture.Path("42.игра")));
+        }
+    }
+
+    void guardedHandlersShowTheirError_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("platform error") << 0 << "Cannot open file /нет/<b>файла</b>";
+        QTest::newRow("standard exception") << 1 << "сломалось";
+        QTest::newRow("anything else") << 2 << "Неизвестная ошибка";
+    }
+    void guardedHandlersShowTheirError()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        auto seen = CloseNextModal();
+        bool after = false;
+        Guarded([&] {
+            if (kind == 0)
+                throw PlatformError("Cannot open file /нет/<b>файла</b>");
+            if (kind == 1)
+                throw std::runtime_error("сломалось");
+            throw 42;
+            after = true;
+        });
+        QVERIFY(!after);
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->caption, "Брамвель");
+        QCOMPARE(seen->text, expected);
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+    }
+
+    void fieldViewShowsPixelsWithoutBlending_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void fieldViewShowsPixelsWithoutBlending()
+    {
+        QFETCH(qreal, ratio);
+        FieldCanvas canvas;
+        // A checkerboard of single black pixels over 20 x 20 pixels at (100, 100).
+        canvas.SetPenColor(clBlack);
+        for (int y = 100; y < 120; ++y)
+            for (int x = 100 + (y & 1); x < 120; x += 2) {
+                canvas.MoveTo(x, y);
+                canvas.LineTo(x, y + 1);
+            }
+        FieldView view(canvas);
+        QCOMPARE(view.geometry(), QRect(0, 0, 505, 505));
+
+        QImage shown(QSize(505, 505) * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::red);
+        view.render(&shown);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                QVERIFY2(p == qRgb(0, 0, 0) || p == qRgb(255, 255, 255),
+                         qPrintable(QString("blended pixel %1,%2: %3").arg(x).arg(y).arg(p, 0, 16)));
+            }
+        if (ratio == 2.0)
+            for (int y = 100; y < 120; ++y)
+                for (int x = 100; x < 120; ++x)
+                    for (int d = 0; d < 4; ++d)
+                        QCOMPARE(shown.pixel(2 * x + d % 2, 2 * y + d / 2), ((x + y) & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+
+    void fieldViewReportsClicks_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("releaseAt");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("left click") << int(Qt::LeftButton) << QPoint(30, 40) << 1;
+        QTest::newRow("right click") << int(Qt::RightButton) << QPoint(30, 40) << 0;
+        QTest::newRow("released outside") << int(Qt::LeftButton) << QPoint(600, 40) << 0;
+    }
+    void fieldViewReportsClicks()
+    {
+        QFETCH(int, button);
+        QFETCH(QPoint, releaseAt);
+        QFETCH(int, clicks);
+        FieldCanvas canvas;
+        FieldView view(canvas);
+        view.show();
+        QSignalSpy spy(&view, &FieldView::clicked);
+        QTest::mousePress(&view, Qt::MouseButton(button), {}, QPoint(30, 40));
+        QTest::mouseRelease(&view, Qt::MouseButton(button), {}, releaseAt);
+        QCOMPARE(spy.count(), clicks);
+    }
+
+    void keyHelpText()
+    {
+        QCOMPARE(KeyHelpText(),
+                 "F1 - справка\n\rF2 - новая игра\n\rF3 - пауза/возобновление игры\n\rF5 - параметры");
+    }
+
+    void windowWithANameShowsItsLabels()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+
+        QCOMPARE(PlayerName, "Вася");
+        QCOMPARE(GameState, StateStop);
+        QCOMPARE(LogLines().value(0).section(": ", 0, 0), "Вася");
+        QCOMPARE(form->windowTitle(), "Брамвель");
+        for (QWidget *label : {static_cast<QWidget *>(form->Label1), static_cast<QWidget *>(form->Label2),
+                               static_cast<QWidget *>(form->Label3), static_cast<QWidget *>(form->Label4)})
+            QVERIFY(label->isVisible());
+        QCOMPARE(form->Label1->geometry(), QRect(0, 0, 505, 505));
+        QCOMPARE(form->Label2->pos(), QPoint(504, 0));
+        QCOMPARE(form->Label3->geometry(), QRect(504, 100, 289, 72));
+        QCOMPARE(form->Label4->geometry(), QRect(504, 175, 289, 72));
+        QCOMPARE(form->Label2->text(), "F1 - справка\nF2 - новая игра\nF3 - пауза/возобновление игры\nF5 - параметры");
+        QCOMPARE(form->Label2->font().pixelSize(), 19);
+        QVERIFY(form->Label2->font().underline());
+        QCOMPARE(form->Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(form->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(form->Label4->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+        QVERIFY(form->Label3->wordWrap());
+        QVERIFY(form->Label4->wordWrap());
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(240, 240, 240));
+        QCOMPARE(form->font().pixelSize(), 11);
+        // Everything fits the client area, and nothing takes the keyboard focus.
+        const QRect client = form->centralWidget()->rect();
+        for (QWidget *child : form->centralWidget()->findChildren<QWidget *>()) {
+            QVERIFY2(client.contains(child->geometry()), child->metaObject()->className());
+            QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+        }
+        QVERIFY(form->Timer1->isActive());
+    }
+
+    void menuItemsAndShortcuts()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        const QList<QAction *> bar = form->menuBar()->actions();
+        QCOMPARE(bar.size(), 2);
+        QCOMPARE(bar[0], form->N1->menuAction());
+        QCOMPARE(bar[1], form->N5->menuAction());
+        QCOMPARE(form->N1->title(), "Параметры");
+        QCOMPARE(form->N5->title(), "Справка");
+        QCOMPARE(form->N1->actions(), (QList<QAction *>{form->N2, form->N3, form->N4}));
+        QCOMPARE(form->N5->actions(), (QList<QAction *>{form->N6}));
+        QCOMPARE(form->N2->text(), "Вызов параметров");
+        QCOMPARE(form->N2->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(form->N3->isSeparator());
+        QVERIFY(!form->N3->isEnabled());
+        QCOMPARE(form->N4->text(), "Выход");
+        QCOMPARE(form->N4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(form->N6->text(), "Вызов справки");
+        QCOMPARE(form->N6->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
+    void timerTicksReachTheLabels()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        form->Timer1Timer();
+        QCOMPARE(form->Label3->text(), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
+        QCOMPARE(form->Label4->text(), "Вася, нажмите клавишу \"F2\" для игры");
+        // The core's period becomes the timer's.
+        Timer1Interval = 120;
+        form->SyncFromCore();
+        QCOMPARE(form->Timer1->interval(), 120);
+        // A blocking hold shows the texts of that moment first.
+        Label4Caption = "Вася, хотите еще сыграть?";
+        BlockingWait(3000);
+        QCOMPARE(form->Label4->text(), "Вася, хотите еще сыграть?");
+        QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
+        // Texts are never read as markup.
+        Label3Caption = "<b>Вася</b>\n\rсчет";
+        form->SyncFromCore();
+        QCOMPARE(form->Label3->text(), "<b>Вася</b>\nсчет");
+        QCOMPARE(form->Label3->textFormat(), Qt::PlainText);
+    }
+
+    void keysReachTheGame()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QCOMPARE(GameState, StatePlay);
+        const int paddle = PaddleLeft;
+        QTest::keyClick(form.get(), Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(PaddleLeft, paddle - 1);
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(GameState, StatePause);
+        QCOMPARE(LogLines().mid(1).size(), 2); // the new-game and pause lines
+    }
+
+    void withoutANameAnyKeyCloses_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift);
+        QTest::newRow("Alt alone") << int(Qt::Key_Alt);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("letter") << int(Qt::Key_A);
+        QTest::newRow("F2") << int(Qt::Key_F2);
+    }
+    void withoutANameAnyKeyCloses()
+    {
+        QFETCH(int, key);
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "");
+        QCOMPARE(GameState, StateNone);
+        QVERIFY(!form->Label1->isVisible());
+        QVERIFY(!form->Label3->isVisible());
+        QVERIFY(LogLines().value(0).startsWith("ДАННЫЕ НЕ ВВЕДЕНЫ! - "));
+
+        auto box = CloseNextModal();
+        QTest::keyClick(form.get(), Qt::Key(key));
+        QVERIFY(box->shown);
+        QCOMPARE(box->caption, "Брамвель");
+        QVERIFY(!form->isVisible());
+        QCOMPARE(GameState, StateNone);
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern + "$").match(lines[1]).hasMatch(),
+                 qPrintable(lines[1]));
+    }
+
+    void withoutANameTheOptionsCommandClosesWithoutTheDialog()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "");
+        auto *options = new TForm2(form.get());
+        Form2 = options;
+        auto first = CloseNextModal();
+        form->N2->trigger();
+        Form2 = nullptr;
+        QVERIFY(first->shown);
+        QVERIFY(first->className != "TForm2");
+        QVERIFY(!options->isVisible());
+        QVERIFY(!form->isVisible());
+        QCOMPARE(GameState, StateStop);
+        QVERIFY(LogLines().last().startsWith("   Закрытие окна: "));
+    }
+
+    void closingDuringAGameArchivesTheBoard()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QCOMPARE(GameState, StatePlay);
+        QVERIFY(form->close());
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->Timer1->isActive());
+        QCOMPARE(ArchiveNumber, 1);
+        QVERIFY(QFileInfo::exists(root.path() + "/1.игра"));
+        QVERIFY2(LogLines().last().endsWith(". Файл: 1.игра"), qPrintable(LogLines().last()));
+    }
+
+    void aFailedClosingKeepsTheWindowOpen()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        QVERIFY(QFile::remove(LogFile));
+
+        auto box = CloseNextModal();
+        QVERIFY(!form->close());
+        QVERIFY(box->shown);
+        QCOMPARE(box->icon, QMessageBox::Critical);
+        QVERIFY2(box->text.contains(LogFile), qPrintable(box->text));
+        QVERIFY(form->isVisible());
+        QVERIFY(form->Timer1->isActive());
+
+        // Once the log can be written again, the window closes.
+        WriteBytes(LogFile, {});
+        QVERIFY(form->close());
+        QCOMPARE(LogLines().size(), 1);
+    }
+
+    void aFailingKeyHandlerIsReportedAndTheWindowGoesOn()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        QVERIFY(QFile::remove(LogFile));
+        auto box = CloseNextModal();
+        QTest::keyClick(form.get(), Qt::Key_F2); // the new-game line cannot be written
+        QVERIFY(box->shown);
+        QVERIFY2(box->text.contains(LogFile), qPrintable(box->text));
+        QCOMPARE(GameState, StatePlay); // set before the log line, as the handler runs in order
+        QVERIFY(form->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

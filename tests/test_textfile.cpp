@@ -1,0 +1,197 @@
+// The text-file layer under every data file: line splitting and joining,
+// whole-file loads and saves, the Windows-1251 bytes and Format's
+// data-safe insertion.
+#include "platform/Cp1251.h"
+#include "platform/Format.h"
+#include "platform/PlatformError.h"
+#include "platform/TextFile.h"
+#include "testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs f and returns the text of the PlatformError it throws ("" if none).
+template <typename F>
+QString ErrorText(F &&f)
+{
+    try {
+        f();
+    } catch (const PlatformError &e) {
+        return e.text();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir root_;
+    // A folder whose path has a space, Cyrillic letters and dots.
+    QString Folder() const
+    {
+        const QString dir = root_.path() + "/Мои файлы.v1/ещё.одна папка";
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+private Q_SLOTS:
+    void splitLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("CR LF") << QByteArray("ab\r\ncd\r\n") << QStringList{"ab", "cd"};
+        QTest::newRow("lone CR") << QByteArray("ab\rcd") << QStringList{"ab", "cd"};
+        QTest::newRow("lone LF") << QByteArray("ab\ncd") << QStringList{"ab", "cd"};
+        QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("no final break") << QByteArray("a\r\nlast") << QStringList{"a", "last"};
+        QTest::newRow("final break begins no line") << QByteArray("a\n") << QStringList{"a"};
+        QTest::newRow("CR LF CR LF: empty last line") << QByteArray("a\r\n\r\n") << QStringList{"a", ""};
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""};
+        QTest::newRow("NUL ends the text") << QByteArray("ab\0cd\r\nef", 9) << QStringList{"ab"};
+        QTest::newRow("NUL first") << QByteArray("\0ab\r\n", 5) << QStringList{};
+        QTest::newRow("NUL after a break") << QByteArray("ab\r\n\0\r\n", 7) << QStringList{"ab"};
+        QTest::newRow("empty input: no line") << QByteArray() << QStringList{};
+        QTest::newRow("Windows-1251 letters") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2 \xb9" "5\r\n")
+                                              << QStringList{"Привет №5"};
+    }
+    void splitLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(SplitLines(bytes), lines);
+    }
+
+    void joinLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no line") << QStringList{} << QByteArray();
+        QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
+        QTest::newRow("every line ends with CR LF") << QStringList{"0020", "", "2"} << QByteArray("0020\r\n\r\n2\r\n");
+        QTest::newRow("Cyrillic") << QStringList{"Файл №0"} << QByteArray("\xd4\xe0\xe9\xeb \xb9" "0\r\n");
+    }
+    void joinLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(JoinLines(lines), bytes);
+        QCOMPARE(SplitLines(bytes), lines);
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing file") << "нет такого.игра";
+        QTest::newRow("missing folder") << "нет папки/файл.txt";
+        QTest::newRow("a directory") << QString();
+    }
+    void loadFailures()
+    {
+        QFETCH(QString, name);
+        const QString path = name.isEmpty() ? Folder() : Folder() + '/' + name;
+        QCOMPARE(ErrorText([&] { LoadLines(path); }), "Cannot open file " + path);
+        QCOMPARE(ErrorText([&] { ReadWholeFile(path); }), "Cannot open file " + path);
+    }
+
+    void saveAndLoad_data()
+    {
+        QTest::addColumn<bool>("atomic");
+        QTest::newRow("in place") << false;
+        QTest::newRow("through a temporary file") << true;
+    }
+    void saveAndLoad()
+    {
+        QFETCH(bool, atomic);
+        const QString dir = Folder() + (atomic ? QStringLiteral("/atomic") : QStringLiteral("/plain"));
+        QDir().mkpath(dir);
+        const QString path = dir + "/Стандарт - Кубик-1.игра";
+        // A longer old content must not leave a tail behind.
+        WriteBytes(path, QByteArray(200, 'x'));
+        const QStringList lines{"0220", "", "Счёт %s %d"};
+        atomic ? SaveLinesAtomic(path, lines) : SaveLines(path, lines);
+        QCOMPARE(ReadBytes(path), QByteArray("0220\r\n\r\n\xd1\xf7\xb8\xf2 %s %d\r\n"));
+        QCOMPARE(LoadLines(path), lines);
+        // Nothing but the file itself is left in its folder.
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Стандарт - Кубик-1.игра"});
+
+        atomic ? SaveLinesAtomic(path, {}) : SaveLines(path, {});
+        QCOMPARE(ReadBytes(path), QByteArray());
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+    void saveIntoMissingFolderFails_data() { saveAndLoad_data(); }
+    void saveIntoMissingFolderFails()
+    {
+        QFETCH(bool, atomic);
+        const QString path = Folder() + "/нет папки/файл.txt";
+        const QString text = ErrorText([&] { atomic ? SaveLinesAtomic(path, {"a"}) : SaveLines(path, {"a"}); });
+        QCOMPARE(text, "Cannot create file " + path);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void cp1251RoundTripOfEveryByte()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            if (b != 0x98) // unassigned in the code page
+                all.append(char(b));
+        const QString text = FromCp1251(all);
+        QCOMPARE(text.size(), all.size());
+        QCOMPARE(ToCp1251(text), all);
+    }
+
+    void cp1251Characters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("numero sign") << "№" << QByteArray("\xb9");
+        QTest::newRow("Russian alphabet ends") << "АЯая" << QByteArray("\xc0\xdf\xe0\xff");
+        QTest::newRow("yo") << "Ёё" << QByteArray("\xa8\xb8");
+        QTest::newRow("letter outside the code page") << "aßb" << QByteArray("a?b");
+        QTest::newRow("CJK") << "中" << QByteArray("?");
+        QTest::newRow("one character beyond the BMP") << "x😀y" << QByteArray("x?y");
+        QTest::newRow("euro sign") << "€" << QByteArray("\x88");
+    }
+    void cp1251Characters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(ToCp1251(text), bytes);
+    }
+
+    void unassignedByteComesBackAsQuestionMark()
+    {
+        QCOMPARE(ToCp1251(FromCp1251(QByteArray("\x98"))), QByteArray("?"));
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("numbers") << Format("%d*%d, %d", {40, 10, -7}) << "40*10, -7";
+        QTest::newRow("texts are data") << Format("%s: %s", {QString("%s%d%%"), QString("x")}) << "%s%d%%: x";
+        QTest::newRow("percent sign") << Format("100%% %d", {5}) << "100% 5";
+        QTest::newRow("a path with a percent") << Format("Файл \"%s\" (%d)", {QString("/tmp/50%d/a.игра"), 3})
+                                               << "Файл \"/tmp/50%d/a.игра\" (3)";
+        QTest::newRow("large number") << Format("%d", {qint64(16711680)}) << "16711680";
+        QTest::newRow("nothing to insert") << Format("abc", {}) << "abc";
+    }
+    void format()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, expected);
+        QCOMPARE(result, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "test_textfile.moc"
