@@ -1,1 +1,230 @@
 #include "windows/Unit2.h"
+
+#include "game/GameVariables.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformError.h"
+#include "utils/SystemMessageBox.h"
+#include "windows/ErrorHandler.h"
+#include "windows/OptionsRules.h"
+#include "windows/Pictures.h"
+#include "windows/UpDown.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+QFont DialogFont(int pixelSize)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QLineEdit *NumberEdit(const QString &text, int left, int top, QWidget *parent)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setGeometry(left, top, 33, 21);
+    return edit;
+}
+
+// The two heading lines over the three edit boxes, as the 160-pixel label
+// wraps its caption "Скорость     Размер поля:  кубика:        Ширина:     Высота:".
+const QString kLabel3Text = QStringLiteral("Скорость     Размер поля:\nкубика:        Ширина:     Высота:");
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Параметры"));
+    setFont(DialogFont(11));
+    // Client area of a 201 x 267 window with a sizeable frame.
+    resize(193, 240);
+
+    Label1 = new QLabel(QStringLiteral("Цвет кубиков"), this);
+    Label1->setFont(DialogFont(19));
+    Label1->setAutoFillBackground(true);
+    Label1->setToolTip(QStringLiteral("Измените цвет? Нажмите на меня!"));
+    Label1->move(40, 0);
+    Label1->adjustSize();
+    Label1->installEventFilter(this);
+    SetSwatch(clBlue);
+
+    Label3 = new QLabel(kLabel3Text, this);
+    Label3->setTextFormat(Qt::PlainText);
+    Label3->setGeometry(8, 40, 160, 26);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label2 = new QLabel(QStringLiteral("Длина нижнего ползунка:"), this);
+    Label2->setWordWrap(true);
+    Label2->setGeometry(24, 112, 82, 26);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Edit1 = NumberEdit(QStringLiteral("1"), 8, 72, this);
+    Edit2 = NumberEdit(QStringLiteral("40"), 72, 72, this);
+    Edit3 = NumberEdit(QStringLiteral("40"), 128, 72, this);
+    Edit4 = NumberEdit(QStringLiteral("5"), 112, 115, this);
+
+    BitBtn1 = new QPushButton(QStringLiteral("Выбрать фигуру"), this);
+    BitBtn1->setGeometry(32, 160, 129, 25);
+    BitBtn1->setIcon(QPixmap::fromImage(WithTransparentWhite(ChooseFigureGlyph())));
+    BitBtn1->setIconSize(QSize(21, 21));
+
+    Button1 = new QPushButton(QStringLiteral("Закрыть окно"), this);
+    Button1->setGeometry(16, 200, 161, 25);
+    Button1->setDefault(true);
+
+    UpDown1 = new UpDown(Edit1, 1, 30, 1, this);
+    UpDown1->move(41, 72);
+    UpDown2 = new UpDown(Edit2, MinFieldSize, MaxFieldSize, 40, this);
+    UpDown2->move(105, 72);
+    UpDown3 = new UpDown(Edit3, MinFieldSize, MaxFieldSize, 40, this);
+    UpDown3->move(161, 72);
+    UpDown4 = new UpDown(Edit4, 1, 7, 5, this);
+    UpDown4->move(145, 115);
+
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
+    setTabOrder(Edit4, BitBtn1);
+    setTabOrder(BitBtn1, Button1);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+
+    AskColor = [this](const QColor &start) { return RunColorDialog(start); };
+    AskFile = [this] { return RunFileDialog(); };
+    ShowRefusal = SystemMessageBox;
+    ShowError = ShowErrorText;
+
+    FormCreate();
+}
+
+void TForm2::FormCreate()
+{
+    UpDown2->SetMax(MaxFieldSize);
+    UpDown3->SetMax(MaxFieldSize);
+    // The chooser's sixteen custom colours all start white.
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, QColor(255, 255, 255));
+}
+
+void TForm2::Fill(TColor cubeColor, int speed, int width, int height)
+{
+    SetSwatch(cubeColor);
+    Edit1->setText(QString::number(speed));
+    Edit2->setText(QString::number(width));
+    Edit3->setText(QString::number(height));
+}
+
+void TForm2::SetSwatch(TColor color)
+{
+    swatch_ = color;
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    Label1->setPalette(palette);
+}
+
+void TForm2::Label1Click()
+{
+    // The chooser opens on its own last confirmed colour, whatever the swatch shows.
+    const std::optional<QColor> chosen = AskColor(lastDialogColor_);
+    if (!chosen || !chosen->isValid())
+        return;
+    lastDialogColor_ = *chosen;
+    SetSwatch(FromQColor(*chosen));
+}
+
+template <typename Step>
+bool TForm2::Reporting(Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const PlatformError &error) {
+        ShowError(error.text());
+    } catch (...) {
+        ShowCurrentException();
+    }
+    return false;
+}
+
+void TForm2::Button1Click()
+{
+    const OptionsInput input{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), swatch_};
+    std::optional<OptionsRefusal> refusal;
+    if (!Reporting([&] { refusal = CheckOptions(input, Label1Color); }))
+        return;
+    if (refusal) {
+        ShowRefusal(refusal->caption, refusal->text);
+        return;
+    }
+    // A log that cannot be written leaves the values applied and the dialog open.
+    if (Reporting([&] { ApplyOptions(input); }))
+        accept();
+}
+
+void TForm2::BitBtn1Click()
+{
+    const QString path = AskFile();
+    if (path.isEmpty())
+        return;
+    // The chosen file's folder stays current, as the system's file dialog leaves it.
+    SetCurrentDirectory(QFileInfo(path).absolutePath());
+    Reporting([&] { ChooseFigure(path); });
+}
+
+std::optional<QColor> TForm2::RunColorDialog(const QColor &start)
+{
+    const QColor chosen = QColorDialog::getColor(start, this);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+QString TForm2::RunFileDialog()
+{
+    QFileDialog dialog(this);
+    dialog.setWindowTitle(QString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // A typed name is taken whether or not such a file exists.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("Игровые файлы (*Кубик*.игра)"));
+    dialog.setDirectory(CurrentDirectory());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && Label1->rect().contains(mouse->position().toPoint())) {
+            Label1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // There is no cancel button: Escape does not close the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

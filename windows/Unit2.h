@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +20,7 @@ public:
     // Before each opening: the swatch and the three edit boxes (not Edit4).
     void Fill(TColor cubeColor, int speed, int width, int height);
     TColor SwatchColor() const { return swatch_; }
+    QColor LastDialogColor() const { return lastDialogColor_; }
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -38,11 +41,26 @@ public:
     void Button1Click();
     void BitBtn1Click();
 
+    // The modal steps, replaceable by tests. The defaults run the real
+    // colour and file dialogs and the real message boxes.
+    // A confirmed colour, or nothing when cancelled.
+    std::function<std::optional<QColor>(const QColor &start)> AskColor;
+    // The chosen path, or an empty text when cancelled.
+    std::function<QString()> AskFile;
+    std::function<void(const QString &caption, const QString &text)> ShowRefusal;
+    std::function<void(const QString &text)> ShowError;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void SetSwatch(TColor color);
+    template <typename Step>
+    bool Reporting(Step &&step);
+    std::optional<QColor> RunColorDialog(const QColor &start);
+    QString RunFileDialog();
+
     TColor swatch_ = clBlue;
     QColor lastDialogColor_ = QColor(0, 0, 255);
 };

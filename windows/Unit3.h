@@ -27,6 +27,9 @@ public:
     void BitBtn2Click();
     void BitBtn3Click();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void ShowPage();
 };

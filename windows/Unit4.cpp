@@ -1,1 +1,52 @@
 #include "windows/Unit4.h"
+
+#include "windows/Pictures.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+TForm4::TForm4(QWidget *parent, int milliseconds)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    const QPixmap picture = QPixmap::fromImage(SplashPicture());
+    Image1 = new QLabel(this);
+    Image1->setPixmap(picture);
+    Image1->setGeometry(0, 0, picture.width(), picture.height());
+    setFixedSize(picture.size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    // The timer counts from the window's creation, just before it is shown.
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(milliseconds);
+    connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
+    Timer1->start();
+
+    FormCreate();
+}
+
+void TForm4::FormCreate() { exec(); }
+
+void TForm4::Timer1Timer()
+{
+    close();
+    Timer1->stop();
+}
+
+void TForm4::keyPressEvent(QKeyEvent *event)
+{
+    // Only the timer closes the splash.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -16,4 +16,7 @@ public:
 
     void FormCreate();
     void Timer1Timer();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,0 +1,746 @@
+// The options dialog, the help viewer, the splash screen, the up-down arrows
+// and the pictures, driven as the player would drive them.
+#include "game/GameVariables.h"
+#include "platform/FileSystem.h"
+#include "testsupport/TestSupport.h"
+#include "utils/SystemMessageBox.h"
+#include "windows/Pictures.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/UpDown.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+struct Refusal {
+    QString caption;
+    QString text;
+};
+
+// The options dialog with its modal steps recorded instead of shown.
+struct OptionsDialog {
+    TForm2 form;
+    std::vector<Refusal> refusals;
+    QStringList errors;
+    QList<QColor> colourStarts;
+    std::optional<QColor> colourAnswer;
+    QString fileAnswer;
+    int fileAsks = 0;
+
+    OptionsDialog()
+    {
+        form.ShowRefusal = [this](const QString &caption, const QString &text) {
+            refusals.push_back({caption, text});
+        };
+        form.ShowError = [this](const QString &text) { errors << text; };
+        form.AskColor = [this](const QColor &start) {
+            colourStarts << start;
+            return colourAnswer;
+        };
+        form.AskFile = [this] {
+            ++fileAsks;
+            return fileAnswer;
+        };
+    }
+
+    // Opens it the way the main window does: filled, shown, not waited for.
+    void Open(TColor colour = clBlue, int speed = 5, int width = 40, int height = 40)
+    {
+        form.Fill(colour, speed, width, height);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+
+    void Type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    void ClickSwatch() { QTest::mouseClick(form.Label1, Qt::LeftButton); }
+};
+
+int CountColour(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                ++count;
+    return count;
+}
+
+const QColor kWhite(255, 255, 255);
+
+} // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- options dialog ----
+
+    void enterPressesCloseWindow()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        d.Open();
+        d.Type(d.form.Edit1, "12");
+        QTest::keyClick(d.form.Edit1, Qt::Key_Return);
+        QVERIFY(d.refusals.empty());
+        QCOMPARE(d.form.result(), int(QDialog::Accepted));
+        QVERIFY(!d.form.isVisible());
+        QCOMPARE(Timer1Interval, 190u);
+        QCOMPARE(ReadBytes(LogFile),
+                 Cp1251("   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 12; размер поля: "
+                        "40*40; длина нижнего ползунка: 5\r\n"));
+    }
+
+    void refusalKeepsTheDialogAndTheTexts()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        d.Open();
+        d.Type(d.form.Edit1, " 7");
+        d.Type(d.form.Edit2, "9x");
+        d.Type(d.form.Edit3, "");
+        d.Type(d.form.Edit4, "+1");
+        QTest::keyClick(d.form.Edit4, Qt::Key_Enter);
+        QCOMPARE(d.refusals.size(), size_t(1));
+        QCOMPARE(d.refusals[0].caption, QString("Ввод скорости"));
+        QCOMPARE(d.refusals[0].text, QString("Введенная Вами скорость неверна: она содержит другие символы"));
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(d.form.Edit1->text(), QString(" 7"));
+        QCOMPARE(d.form.Edit2->text(), QString("9x"));
+        QCOMPARE(d.form.Edit3->text(), QString(""));
+        QCOMPARE(d.form.Edit4->text(), QString("+1"));
+        QCOMPARE(Timer1Interval, 300u);
+        QVERIFY(ReadBytes(LogFile).isEmpty());
+
+        // Fixed one by one, the next failure in the order is reported.
+        d.Type(d.form.Edit1, "7");
+        d.form.Button1->click();
+        QCOMPARE(d.refusals.back().caption, QString("Ввод ширины поля"));
+        d.Type(d.form.Edit2, "10");
+        d.form.Button1->click();
+        QCOMPARE(d.refusals.back().caption, QString("Ввод высоты поля"));
+        d.Type(d.form.Edit3, "50");
+        d.form.Button1->click();
+        QCOMPARE(d.refusals.back().caption, QString("Ввод длины нижнего ползунка"));
+        QCOMPARE(Timer1Interval, 300u);
+        d.Type(d.form.Edit4, "1");
+        d.form.Button1->click();
+        QCOMPARE(d.refusals.size(), size_t(4));
+        QVERIFY(!d.form.isVisible());
+        QCOMPARE(FieldWidth, 10);
+        QCOMPARE(FieldHeight, 50);
+        QCOMPARE(PaddleLength, 1);
+        QCOMPARE(Timer1Interval, 240u);
+    }
+
+    void whiteCubesRefusedEvenWithGoodNumbers()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        d.Open();
+        d.colourAnswer = kWhite;
+        d.ClickSwatch();
+        QCOMPARE(d.form.SwatchColor(), clWhite);
+        d.form.Button1->click();
+        QCOMPARE(d.refusals.size(), size_t(1));
+        QCOMPARE(d.refusals[0].caption, QString("Выбор цветов"));
+        QCOMPARE(d.refusals[0].text, QString("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
+                                             "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!"));
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(CubeColor, clBlue);
+        QCOMPARE(Timer1Interval, 300u);
+        QVERIFY(ReadBytes(LogFile).isEmpty());
+    }
+
+    void hugeNumberReportsAnErrorAndAppliesNothing()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        d.Open();
+        d.Type(d.form.Edit1, "99999999999");
+        d.Type(d.form.Edit2, "12");
+        d.form.Button1->click();
+        QVERIFY(d.refusals.empty());
+        QCOMPARE(d.errors, QStringList{"«99999999999» не является допустимым целым числом"});
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(Timer1Interval, 300u);
+        QCOMPARE(FieldWidth, 40);
+        QVERIFY(ReadBytes(LogFile).isEmpty());
+    }
+
+    void unwritableLogLeavesValuesAppliedAndDialogOpen()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        QVERIFY(QFile::remove(LogFile));
+        Score = 99;
+        d.Open(clRed, 3, 20, 25);
+        d.form.Button1->click();
+        QCOMPARE(d.errors.size(), 1);
+        QVERIFY(d.errors[0].contains(LogFile));
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(Timer1Interval, 280u);
+        QCOMPARE(CubeColor, clRed);
+        QCOMPARE(FieldWidth, 20);
+        QCOMPARE(FieldHeight, 25);
+        QCOMPARE(Score, 0);
+    }
+
+    void closeButtonAppliesNothingAndEscapeStays()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        d.Open();
+        d.Type(d.form.Edit2, "33");
+        QTest::keyClick(d.form.Edit2, Qt::Key_Escape);
+        QVERIFY(d.form.isVisible());
+        QVERIFY(d.form.close());
+        QVERIFY(!d.form.isVisible());
+        QCOMPARE(d.form.result(), int(QDialog::Rejected));
+        QVERIFY(d.refusals.empty());
+        QCOMPARE(FieldWidth, 40);
+        QVERIFY(ReadBytes(LogFile).isEmpty());
+    }
+
+    void fillKeepsTheLengthBox()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        QCOMPARE(d.form.Edit4->text(), QString("5"));
+        d.Open();
+        d.Type(d.form.Edit4, "3x");
+        d.form.close();
+        d.Open(clLime, 0, 12, 13);
+        QCOMPARE(d.form.SwatchColor(), clLime);
+        QCOMPARE(d.form.Label1->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QCOMPARE(d.form.Edit1->text(), QString("0"));
+        QCOMPARE(d.form.Edit2->text(), QString("12"));
+        QCOMPARE(d.form.Edit3->text(), QString("13"));
+        QCOMPARE(d.form.Edit4->text(), QString("3x"));
+    }
+
+    void colourDialogStartsOnItsLastColour()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        d.Open(clRed);
+        d.colourAnswer = QColor(0, 128, 0);
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts, QList<QColor>{QColor(0, 0, 255)});
+        QCOMPARE(d.form.SwatchColor(), clGreen);
+
+        // Refilled from the game, the swatch changes but the chooser does not;
+        // a cancelled choice changes neither.
+        d.form.close();
+        d.Open(clFuchsia);
+        d.colourAnswer.reset();
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
+        QCOMPARE(d.form.SwatchColor(), clFuchsia);
+
+        d.colourAnswer = QColor(10, 20, 30);
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts.last(), QColor(10, 20, 30));
+        QCOMPARE(d.form.SwatchColor(), ColorFromRgb(10, 20, 30));
+        d.form.Button1->click();
+        QCOMPARE(CubeColor, ColorFromRgb(10, 20, 30));
+        QVERIFY(ReadBytes(LogFile).contains("1971210;"));
+    }
+
+    void chooseFigureMakesItsFolderCurrent()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        const QString folder = fixture.Path("Мои фигуры");
+        QVERIFY(QDir().mkpath(folder));
+        d.Open();
+        // A typed name of a file that does not exist is taken as it is.
+        d.fileAnswer = folder + "/Новый Кубик.игра";
+        d.form.BitBtn1->click();
+        QCOMPARE(d.fileAsks, 1);
+        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(folder).canonicalPath());
+        QCOMPARE(FigureFile, d.fileAnswer);
+        QCOMPARE(FigureList[11], d.fileAnswer);
+        QCOMPARE(FigureIndex, 0);
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(ReadBytes(LogFile), Cp1251("   Выбран файл для игры: " + d.fileAnswer + "\r\n"));
+
+        // Cancelled: nothing changes, not even the current directory.
+        QVERIFY(SetCurrentDirectory(ProgramDir));
+        const QString before = CurrentDirectory();
+        d.fileAnswer.clear();
+        d.form.BitBtn1->click();
+        QCOMPARE(d.fileAsks, 2);
+        QCOMPARE(CurrentDirectory(), before);
+        QVERIFY(FigureList[12].isEmpty());
+        QCOMPARE(ReadBytes(LogFile).count('\n'), 1);
+    }
+
+    void chooseFigureWithoutLogReportsTheError()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        QVERIFY(QFile::remove(LogFile));
+        d.Open();
+        d.fileAnswer = fixture.Path("Кубик.игра");
+        d.form.BitBtn1->click();
+        QCOMPARE(d.errors.size(), 1);
+        QCOMPARE(FigureFile, d.fileAnswer);
+        QVERIFY(FigureList[11].isEmpty());
+        QVERIFY(d.form.isVisible());
+    }
+
+    void optionsLayout()
+    {
+        OptionsDialog d;
+        d.Open();
+        QCOMPARE(d.form.windowTitle(), QString("Параметры"));
+        QCOMPARE(d.form.Label1->toolTip(), QString("Измените цвет? Нажмите на меня!"));
+        QCOMPARE(d.form.Label1->font().pixelSize(), 19);
+        QCOMPARE(d.form.Edit1->font().pixelSize(), 11);
+        QCOMPARE(d.form.Label3->text(), QString("Скорость     Размер поля:\nкубика:        Ширина:     Высота:"));
+        QVERIFY(d.form.Button1->isDefault());
+        QCOMPARE(d.form.Button1->text(), QString("Закрыть окно"));
+        QCOMPARE(d.form.BitBtn1->text(), QString("Выбрать фигуру"));
+        QVERIFY(!d.form.BitBtn1->icon().isNull());
+        const QList<QWidget *> controls = {d.form.Label1, d.form.Label2, d.form.Label3, d.form.Edit1,
+                                           d.form.Edit2, d.form.Edit3, d.form.Edit4, d.form.UpDown1,
+                                           d.form.UpDown2, d.form.UpDown3, d.form.UpDown4, d.form.BitBtn1,
+                                           d.form.Button1};
+        for (QWidget *control : controls)
+            QVERIFY2(d.form.rect().contains(control->geometry()), control->metaObject()->className());
+        QCOMPARE(d.form.UpDown1->geometry(), QRect(41, 72, 16, 21));
+        QCOMPARE(d.form.UpDown3->geometry(), QRect(161, 72, 16, 21));
+        QCOMPARE(d.form.Edit4->geometry(), QRect(112, 115, 33, 21));
+
+        // Tab order: the four boxes, then the two buttons.
+        QWidget *focus = d.form.Edit1;
+        const QList<QWidget *> order = {d.form.Edit2, d.form.Edit3, d.form.Edit4, d.form.BitBtn1, d.form.Button1};
+        for (QWidget *next : order) {
+            focus = focus->nextInFocusChain();
+            while (focus->focusPolicy() == Qt::NoFocus)
+                focus = focus->nextInFocusChain();
+            QCOMPARE(focus, next);
+        }
+    }
+
+    void upDownArrowsOnTheDialog()
+    {
+        OptionsDialog d;
+        d.Open(clBlue, 29, 49, 11);
+        QTest::mouseClick(d.form.UpDown1->UpButton(), Qt::LeftButton);
+        QCOMPARE(d.form.Edit1->text(), QString("30"));
+        QTest::mouseClick(d.form.UpDown1->UpButton(), Qt::LeftButton);
+        QCOMPARE(d.form.Edit1->text(), QString("30"));
+        QTest::mouseClick(d.form.UpDown2->UpButton(), Qt::LeftButton);
+        QTest::mouseClick(d.form.UpDown2->UpButton(), Qt::LeftButton);
+        QCOMPARE(d.form.Edit2->text(), QString("50"));
+        QTest::mouseClick(d.form.UpDown3->DownButton(), Qt::LeftButton);
+        QTest::mouseClick(d.form.UpDown3->DownButton(), Qt::LeftButton);
+        QCOMPARE(d.form.Edit3->text(), QString("10"));
+        QTest::mouseClick(d.form.UpDown4->DownButton(), Qt::LeftButton);
+        QCOMPARE(d.form.Edit4->text(), QString("4"));
+        // The arrow buttons never take the focus from the boxes.
+        QCOMPARE(d.form.UpDown1->UpButton()->focusPolicy(), Qt::NoFocus);
+    }
+
+    void upDownSteps_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("presses"); // u, d: arrow buttons; U, D: keys in the box
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("position");
+        // Range 1 to 7, position 5.
+        QTest::newRow("from the typed number up") << "3" << "u" << "4" << 4;
+        QTest::newRow("from the typed number down") << "3" << "dd" << "1" << 1;
+        QTest::newRow("top end, no wrap") << "7" << "uu" << "7" << 7;
+        QTest::newRow("bottom end, no wrap") << "1" << "d" << "1" << 1;
+        QTest::newRow("letters: from the position") << "abc" << "u" << "6" << 6;
+        QTest::newRow("empty: from the position") << "" << "dd" << "3" << 3;
+        QTest::newRow("above the range: from the position") << "9" << "d" << "4" << 4;
+        QTest::newRow("below the range: from the position") << "-2" << "u" << "6" << 6;
+        QTest::newRow("leading space: from the position") << " 2" << "u" << "6" << 6;
+        QTest::newRow("leading zero counts") << "02" << "u" << "3" << 3;
+        QTest::newRow("keys in the box") << "2" << "UUD" << "3" << 3;
+    }
+    void upDownSteps()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, presses);
+        QFETCH(QString, shown);
+        QFETCH(int, position);
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        auto *arrows = new UpDown(edit, 1, 7, 5, &window);
+        QCOMPARE(arrows->size(), QSize(16, 21));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        for (const QChar press : presses) {
+            if (press == u'u')
+                QTest::mouseClick(arrows->UpButton(), Qt::LeftButton);
+            else if (press == u'd')
+                QTest::mouseClick(arrows->DownButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(edit, press == u'U' ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(arrows->Position(), position);
+    }
+
+    void upDownNewMaximum()
+    {
+        QLineEdit edit;
+        UpDown arrows(&edit, 10, 100, 90);
+        arrows.SetMax(50);
+        QCOMPARE(arrows.Position(), 50);
+        edit.setText("77");
+        arrows.StepDown();
+        QCOMPARE(edit.text(), QString("49"));
+    }
+
+    // ---- help viewer ----
+
+    void pageTexts_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 0
+                           << "Игра \"Брамвель\"\r\rЦель игры: набрать как можно больше очков, уничтожая кубики.\r\r"
+                              "Правила игры:\rКлавиши управления курсором (ВЛЕВО-ВПРАВО) предназначены для "
+                              "перемещения нижнего ползунка. С помощью этого перемещения необходимо, чтобы "
+                              "бордовый кубик должен";
+        QTest::newRow("2") << 1
+                           << "столкнуться об этот ползунок, следовательно, остановка игры прекращается тогда, "
+                              "когда этот кубик не может столкнуться с нижним ползунком (столкнется с нижней "
+                              "границей поля). Столкновение бордового кубика с кубиками фигуры дает определенное "
+                              "количество очков, высчитывая по формуле:\r          s+v+a*b/300,\rгде s - счет "
+                              "игры; v - скорость";
+        QTest::newRow("3") << 2
+                           << "движения бордового кубика; a, b - длина и ширина поля. Если кубики фигуры "
+                              "уничтожены, то:\r1) скорость движения бордового кубика увеличится на единицу;\r"
+                              "2) переход в следующий тур;\r3) выдана новая фигура для уничтожения его кубиков;\r"
+                              "4) количество очков будет увеличено, высчитывая по формуле:\r          s+a*b/50.";
+        QTest::newRow("4") << 3
+                           << "В диалоговом окне \"Параметры\" Вы можете изменить цвет кубиков фигуры, нажав на "
+                              "этот текст, изменить скорость бордового кубика, размер поля, длину нижнего "
+                              "ползунка. Нажав кнопку \"Выбрать фигуру\", можно выбрать файл \"*Кубик*.игра\" для "
+                              "вставки новой фигуры. Эта фигура может быть использована в первом (и последующих) "
+                              "туре игры.";
+        QTest::newRow("5") << 4
+                           << "Автор этой программы:\rКоманда разработчиков игры «Брамвель»\r\r"
+                              "Свойства этой программы:\rДата создания: 17.12.2026\rДата изменения: 17.12.2026";
+    }
+    void pageTexts()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        QCOMPARE(HelpPages().size(), 5);
+        QCOMPARE(HelpPages().at(page), text);
+
+        // Shown with one paragraph per line, empty lines included.
+        TForm3 form;
+        for (int i = 0; i < page; ++i)
+            form.BitBtn3->click();
+        QCOMPARE(form.Memo1->toPlainText(), QString(text).replace(u'\r', u'\n'));
+        QCOMPARE(form.Memo1->document()->blockCount(), text.count(u'\r') + 1);
+    }
+
+    void paging_data()
+    {
+        QTest::addColumn<QString>("presses"); // n: "Далее", b: "Назад"
+        QTest::addColumn<int>("page");
+        QTest::newRow("next") << "n" << 1;
+        QTest::newRow("back from the first wraps to the last") << "b" << 4;
+        QTest::newRow("next from the last wraps to the first") << "nnnnn" << 0;
+        QTest::newRow("five backs return") << "bbbbb" << 0;
+        QTest::newRow("to the last and over") << "nnnnnn" << 1;
+        QTest::newRow("back and forth") << "bnbbn" << 4;
+        QTest::newRow("from the third, five backs") << "nnbbbbb" << 2;
+        QTest::newRow("from the third, five nexts") << "nnnnnnn" << 2;
+    }
+    void paging()
+    {
+        QFETCH(QString, presses);
+        QFETCH(int, page);
+        TForm3 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.HelpPage, 0);
+        for (const QChar press : presses)
+            QTest::mouseClick(press == u'n' ? form.BitBtn3 : form.BitBtn2, Qt::LeftButton);
+        QCOMPARE(form.HelpPage, page);
+        QCOMPARE(form.Memo1->toPlainText(), DisplayText(HelpPages().at(page)));
+    }
+
+    void pageKeptAfterClosing()
+    {
+        TForm3 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.BitBtn3->click();
+        form.BitBtn3->click();
+        form.BitBtn1->click();
+        QVERIFY(!form.isVisible());
+        form.show();
+        QCOMPARE(form.HelpPage, 2);
+        QCOMPARE(form.Memo1->toPlainText(), DisplayText(HelpPages().at(2)));
+    }
+
+    void typingKeptUntilPaging()
+    {
+        TForm3 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Memo1->setFocus();
+        form.Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form.Memo1, " мои заметки");
+        QTest::keyClick(form.Memo1, Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        form.BitBtn1->click();
+        form.show();
+        QCOMPARE(form.Memo1->toPlainText(), DisplayText(HelpPages().at(0)) + " мои заметки\n");
+
+        form.BitBtn3->click();
+        form.BitBtn2->click();
+        QCOMPARE(form.Memo1->toPlainText(), DisplayText(HelpPages().at(0)));
+        QVERIFY(!HelpPages().join("").contains("заметки"));
+    }
+
+    void viewerLayout()
+    {
+        TForm3 form;
+        QCOMPARE(form.windowTitle(), QString("Справка по программе \"Брамвель\""));
+        QCOMPARE(form.Memo1->geometry(), QRect(104, 8, 273, 249));
+        QCOMPARE(form.Memo1->font().pixelSize(), 16);
+        QVERIFY(!form.Memo1->isReadOnly());
+        QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(form.Image1->geometry(), QRect(16, 8, 63, 63));
+        const QList<QPushButton *> buttons = {form.BitBtn1, form.BitBtn2, form.BitBtn3};
+        const QStringList captions = {"Закрыть", "Назад", "Далее"};
+        for (int i = 0; i < buttons.size(); ++i) {
+            QCOMPARE(buttons[i]->text(), captions[i]);
+            QVERIFY(!buttons[i]->icon().isNull());
+            QVERIFY(form.rect().contains(buttons[i]->geometry()));
+        }
+        QVERIFY(form.rect().contains(form.Memo1->geometry()));
+    }
+
+    // ---- splash ----
+
+    void splashClosesItself()
+    {
+        bool openDuringCreation = false;
+        bool escapeIgnored = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *splash = QApplication::activeModalWidget();
+            openDuringCreation = splash && splash->isVisible();
+            if (splash) {
+                QTest::keyClick(splash, Qt::Key_Escape);
+                escapeIgnored = splash->isVisible();
+            }
+        });
+        TForm4 form(nullptr, 200);
+        QVERIFY(openDuringCreation);
+        QVERIFY(escapeIgnored);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.Timer1->isActive());
+        QCOMPARE(form.size(), QSize(400, 300));
+        QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(form.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 SplashPicture().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // ---- pictures ----
+
+    void iconPixels_data()
+    {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QColor>("colour");
+        const QColor yellow(255, 255, 128), red(255, 0, 0), blue(0, 0, 255), magenta(255, 0, 255);
+        QTest::newRow("red, lower left corner") << QPoint(4, 47) << red;
+        QTest::newRow("red, lower right corner") << QPoint(42, 47) << red;
+        QTest::newRow("left of the red") << QPoint(3, 47) << yellow;
+        QTest::newRow("right of the red") << QPoint(43, 47) << yellow;
+        QTest::newRow("red, top left") << QPoint(4, 9) << red;
+        QTest::newRow("above the red") << QPoint(4, 8) << yellow;
+        QTest::newRow("red below the blue") << QPoint(42, 28) << red;
+        QTest::newRow("blue, top left") << QPoint(19, 0) << blue;
+        QTest::newRow("blue, bottom right") << QPoint(46, 27) << blue;
+        QTest::newRow("right of the blue") << QPoint(47, 0) << yellow;
+        QTest::newRow("left of the blue") << QPoint(18, 0) << yellow;
+        QTest::newRow("magenta over the blue") << QPoint(24, 20) << magenta;
+        QTest::newRow("magenta, bottom left") << QPoint(0, 44) << magenta;
+        QTest::newRow("below the magenta") << QPoint(0, 45) << yellow;
+        QTest::newRow("red below the magenta") << QPoint(24, 45) << red;
+        QTest::newRow("red right of the magenta") << QPoint(25, 44) << red;
+        QTest::newRow("lower right corner") << QPoint(47, 47) << yellow;
+    }
+    void iconPixels()
+    {
+        QFETCH(QPoint, pixel);
+        QFETCH(QColor, colour);
+        const QImage icon = ProgramIconImage();
+        QCOMPARE(icon.size(), QSize(48, 48));
+        QVERIFY(!icon.hasAlphaChannel());
+        QCOMPARE(icon.pixelColor(pixel), colour);
+    }
+
+    void iconText()
+    {
+        // Small blue letters, all in the free corner left of the blue square
+        // and above the red.
+        const QImage icon = ProgramIconImage();
+        int letters = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 19; ++x)
+                if (icon.pixelColor(x, y) == QColor(0, 0, 255)) {
+                    QVERIFY(y < 9);
+                    ++letters;
+                }
+        QVERIFY(letters > 10);
+    }
+
+    void helpPicture()
+    {
+        const QImage image = HelpPicture();
+        QCOMPARE(image.size(), QSize(63, 63));
+        const QColor blue(0, 0, 255), maroon(128, 0, 0), lime(0, 255, 0);
+        const char *cells[6] = {"...BB.", "BBB.B.", "....B.", ".....B", "...M..", ".LLLLL"};
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < 6; ++col) {
+                const char c = cells[row][col];
+                const QColor expected = c == 'B' ? blue : c == 'M' ? maroon : c == 'L' ? lime : kWhite;
+                const int left = 2 + 10 * col, top = 2 + 10 * row;
+                QCOMPARE(image.pixelColor(left, top), expected);
+                QCOMPARE(image.pixelColor(left + 8, top + 8), expected);
+                QCOMPARE(image.pixelColor(left + 9, top + 9), kWhite);
+                QCOMPARE(image.pixelColor(left - 1, top), kWhite);
+            }
+        }
+        QCOMPARE(CountColour(image, blue), 9 * 81);
+        QCOMPARE(CountColour(image, maroon), 81);
+        QCOMPARE(CountColour(image, lime), 5 * 81);
+    }
+
+    void arrows_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::newRow("Назад, green, up") << true;
+        QTest::newRow("Далее, blue, down") << false;
+    }
+    void arrows()
+    {
+        QFETCH(bool, up);
+        const QImage image = up ? BackGlyph() : NextGlyph();
+        const QColor colour = up ? QColor(0, 128, 0) : QColor(0, 0, 255);
+        QCOMPARE(image.size(), QSize(15, 15));
+        // Row widths from the tip: the head, then the shaft.
+        const int widths[15] = {1, 3, 5, 7, 9, 11, 13, 15, 9, 9, 9, 9, 9, 9, 9};
+        for (int i = 0; i < 15; ++i) {
+            const int y = up ? i : 14 - i;
+            const int half = widths[i] / 2;
+            for (int x = 0; x < 15; ++x) {
+                const bool inside = x >= 7 - half && x <= 7 + half;
+                QCOMPARE(image.pixelColor(x, y), inside ? colour : kWhite);
+            }
+        }
+    }
+
+    void squareGlyphs()
+    {
+        const QImage figure = ChooseFigureGlyph();
+        QCOMPARE(figure.size(), QSize(21, 21));
+        QCOMPARE(CountColour(figure, QColor(0, 0, 255)), 2 * 81);
+        for (QPoint p : {QPoint(11, 1), QPoint(19, 9), QPoint(1, 11), QPoint(9, 19)})
+            QCOMPARE(figure.pixelColor(p), QColor(0, 0, 255));
+        for (QPoint p : {QPoint(1, 1), QPoint(19, 19), QPoint(10, 10), QPoint(20, 0), QPoint(0, 20)})
+            QCOMPARE(figure.pixelColor(p), kWhite);
+
+        const QImage ball = CloseGlyph();
+        QCOMPARE(ball.size(), QSize(11, 11));
+        QCOMPARE(CountColour(ball, QColor(128, 0, 0)), 81);
+        QCOMPARE(ball.pixelColor(1, 1), QColor(128, 0, 0));
+        QCOMPARE(ball.pixelColor(9, 9), QColor(128, 0, 0));
+        QCOMPARE(CountColour(ball, kWhite), 121 - 81);
+    }
+
+    void transparentWhite()
+    {
+        const QImage glyph = WithTransparentWhite(NextGlyph());
+        QVERIFY(glyph.hasAlphaChannel());
+        QCOMPARE(qAlpha(glyph.pixel(0, 0)), 0);
+        QCOMPARE(glyph.pixelColor(7, 14), QColor(0, 0, 255));
+        QImage nearlyWhite(2, 1, QImage::Format_RGB32);
+        nearlyWhite.setPixelColor(0, 0, QColor(255, 255, 254));
+        nearlyWhite.setPixelColor(1, 0, kWhite);
+        const QImage out = WithTransparentWhite(nearlyWhite);
+        QCOMPARE(out.pixelColor(0, 0), QColor(255, 255, 254));
+        QCOMPARE(qAlpha(out.pixel(1, 0)), 0);
+    }
+
+    void splashPicture()
+    {
+        const QImage image = SplashPicture();
+        QCOMPARE(image.size(), QSize(400, 300));
+        QCOMPARE(image.pixelColor(0, 0), QColor(128, 255, 255));
+        // Three paddles of five, figures of seven and six, four balls.
+        QCOMPARE(CountColour(image, QColor(0, 255, 0)), 15 * 81);
+        QCOMPARE(CountColour(image, QColor(0, 0, 255)), 13 * 81);
+        QCOMPARE(CountColour(image, QColor(128, 0, 0)), 4 * 81);
+        // The lettering in the game's squares, never on a grid line; the
+        // word above the title; the red author line in the lower right.
+        const QColor orange(255, 128, 64), lightBlue(0, 128, 255);
+        int title = 0, word = 0, author = 0, titleTop = 300, wordBottom = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == orange || c == lightBlue) {
+                    QVERIFY(x % 10 != 0 && y % 10 != 0);
+                    if (c == orange) {
+                        ++title;
+                        titleTop = std::min(titleTop, y);
+                    } else {
+                        ++word;
+                        wordBottom = std::max(wordBottom, y);
+                    }
+                } else if (c.red() > 200 && c.green() < 100 && c.blue() < 100) {
+                    QVERIFY(x > 150 && y > 260);
+                    ++author;
+                }
+            }
+        }
+        QCOMPARE(title % 81, 0);
+        QCOMPARE(word % 81, 0);
+        QVERIFY(title > word);
+        QVERIFY(wordBottom < titleTop);
+        QVERIFY(author > 0);
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "test_forms.moc"
