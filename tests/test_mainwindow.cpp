@@ -65,7 +65,8 @@ void AnswerNamePrompt(const QString &name)
         if (!edit)
             edit = dialog->findChild<QLineEdit *>();
         QVERIFY(edit);
-        QTest::keyClicks(edit, name);
+        for (const QChar c : name) // as typed, Cyrillic letters included
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
             if (button->text().remove(u'&') == "OK") {
                 button->click();
@@ -101,6 +102,13 @@ std::shared_ptr<SeenBox> CloseNextModal()
 }
 
 QStringList LogLines() { return FromCp1251(ReadBytes(LogFile)).split("\r\n", Qt::SkipEmptyParts); }
+
+QString Describe(const QWidget *widget, const QRect &client)
+{
+    QString text;
+    QDebug(&text) << widget << widget->geometry() << "in" << client;
+    return text;
+}
 
 const QString StampPattern = "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d";
 
@@ -153,7 +161,7 @@ private Q_SLOTS:
         QTest::newRow("Alt") << int(Qt::Key_Alt) << 18;
         QTest::newRow("letter") << int(Qt::Key_P) << int('P');
         QTest::newRow("digit") << int(Qt::Key_7) << int('7');
-        QTest::newRow("Cyrillic letter") << int(Qt::Key_Cyrillic_EF) << 0;
+        QTest::newRow("Cyrillic letter") << 0x0424 << 0;
         QTest::newRow("unknown") << int(Qt::Key_unknown) << 0;
     }
     void virtualKeyCodes()
@@ -476,7 +484,7 @@ private Q_SLOTS:
         // Everything fits the client area, and nothing takes the keyboard focus.
         const QRect client = form->centralWidget()->rect();
         for (QWidget *child : form->centralWidget()->findChildren<QWidget *>()) {
-            QVERIFY2(client.contains(child->geometry()), child->metaObject()->className());
+            QVERIFY2(client.contains(child->geometry()), qPrintable(Describe(child, client)));
             QCOMPARE(child->focusPolicy(), Qt::NoFocus);
         }
         QVERIFY(form->Timer1->isActive());

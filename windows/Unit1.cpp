@@ -43,7 +43,10 @@ constexpr int ClientHeight = 510;
 
 QFont WindowFont(int pixelSize)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The window's face, else the faces with its widths, else the system's sans.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
@@ -201,6 +204,14 @@ void TForm1::FormCreate()
     setWindowTitle(QStringLiteral("Брамвель"));
     Label2->setText(DisplayText(KeyHelpText()));
     Label2->adjustSize();
+    // A wider fallback face is narrowed until the key help fits beside the field.
+    const int room = ClientWidth - Label2->x();
+    if (Label2->width() > room) {
+        QFont narrower = Label2->font();
+        narrower.setStretch(std::max(50, 100 * room / Label2->width()));
+        Label2->setFont(narrower);
+        Label2->adjustSize();
+    }
     Guarded([this] {
         PrepareProgram(programDir_);
         SyncFromCore();
