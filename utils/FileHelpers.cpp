@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -90,6 +91,33 @@ bool LookUpEntry(const QString &name, DirEntry &entry)
     return true;
 }
 
+// The entries of the current directory that the directory pass walks, in
+// scan order. Only a plain directory (16, hidden 18) can carry an accepted
+// value, and the scan's entry type tells it without a status call per file.
+QStringList Subdirectories()
+{
+    QStringList names;
+    DIR *dir = ::opendir(".");
+    if (!dir)
+        return names;
+    const int dfd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isDir = ::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        const unsigned attributes = FileAttr::Directory | (n[0] == '.' ? FileAttr::Hidden : 0);
+        if (isDir && AcceptedDirectory(attributes))
+            names << QFile::decodeName(n);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 struct Search {
     QString mask;
     SearchSwitches switches;
@@ -131,12 +159,7 @@ struct Search {
 
         // The subdirectories are listed first and walked afterwards, so no
         // scan stays open during the descent.
-        QStringList subdirectories;
-        ScanCurrentDirectory([&](const DirEntry &e) {
-            if (AcceptedDirectory(e.attributes) && e.name != QLatin1String(".") && e.name != QLatin1String(".."))
-                subdirectories << e.name;
-            return true;
-        });
+        const QStringList subdirectories = Subdirectories();
         for (const QString &name : subdirectories) {
             // Coming back through a handle of this directory rather than ".."
             // returns here even when the subdirectory was moved meanwhile.
