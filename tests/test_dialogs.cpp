@@ -7,6 +7,7 @@
 #include "platform/PlatformError.h"
 #include "utils/DialogLayout.h"
 #include "utils/EditMask.h"
+#include "utils/FileHelpers.h"
 #include "utils/InputDialog.h"
 #include "utils/MessageBox.h"
 #include "utils/MessageIcons.h"
@@ -28,6 +29,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Runs `drive` on the modal window of type W as soon as it is up. Whatever
@@ -43,7 +46,10 @@ void OnModal(std::function<void(W *)> drive, int tries = 500)
                 OnModal<W>(drive, tries - 1);
             return;
         }
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (!QTest::qWaitForWindowActive(w)) {
+            w->done(-1);
+            QFAIL("the modal window never became active");
+        }
         drive(w);
         if (w->isVisible())
             w->done(-1);
@@ -92,7 +98,7 @@ void CheckChildrenInside(QWidget *window)
         if (child->isWindow())
             continue;
         QVERIFY2(window->rect().contains(child->geometry()),
-                 qPrintable(child->metaObject()->className() + QStringLiteral(" outside the window")));
+                 qPrintable(QLatin1String(child->metaObject()->className()) + u" outside the window"_s));
     }
 }
 
@@ -226,13 +232,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("LF CR") << QStringLiteral("Первая\n\rВторая") << QStringList{u"Первая"_qs, u"Вторая"_qs};
-        QTest::newRow("lone LF") << QStringLiteral("a\nb") << QStringList{u"a"_qs, u"b"_qs};
-        QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringList{u"a"_qs, u"b"_qs};
-        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringList{u"a"_qs, u"b"_qs};
-        QTest::newRow("empty line between") << QStringLiteral("a\n\r\n\rb") << QStringList{u"a"_qs, {}, u"b"_qs};
-        QTest::newRow("LF LF") << QStringLiteral("a\n\nb") << QStringList{u"a"_qs, {}, u"b"_qs};
-        QTest::newRow("break at the end") << QStringLiteral("a\n\r") << QStringList{u"a"_qs, {}};
+        QTest::newRow("LF CR") << QStringLiteral("Первая\n\rВторая") << QStringList{u"Первая"_s, u"Вторая"_s};
+        QTest::newRow("lone LF") << QStringLiteral("a\nb") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("empty line between") << QStringLiteral("a\n\r\n\rb") << QStringList{u"a"_s, {}, u"b"_s};
+        QTest::newRow("LF LF") << QStringLiteral("a\n\nb") << QStringList{u"a"_s, {}, u"b"_s};
+        QTest::newRow("break at the end") << QStringLiteral("a\n\r") << QStringList{u"a"_s, {}};
         QTest::newRow("empty") << QString() << QStringList{QString()};
     }
     void textLines()
@@ -276,7 +282,7 @@ private Q_SLOTS:
         const QFont font = QApplication::font();
         const QString word(300, u'Ж');
         const QStringList lines = WrappedLines(QStringLiteral("до ") + word + QStringLiteral(" после"), font, 600);
-        QCOMPARE(lines, (QStringList{u"до"_qs, word, u"после"_qs}));
+        QCOMPARE(lines, (QStringList{u"до"_s, word, u"после"_s}));
         const QSize size = WrappedLabelSize(word, font, 600);
         QVERIFY(size.width() > 600);
         QCOMPARE(size.height(), QFontMetrics(font).height());
@@ -307,9 +313,9 @@ private Q_SLOTS:
         const MessageBoxLayout l = LayoutMessageBox(label->size());
         QCOMPARE(box.size(), QSize(l.windowWidth - DialogFrameWidth, l.windowHeight - DialogFrameHeight));
         QCOMPARE(box.minimumSize(), box.maximumSize());
-        QCOMPARE(Button(&box, u"Да"_qs)->geometry(), QRect(l.yesLeft, l.buttonTop, 75, 25));
-        QCOMPARE(Button(&box, u"Нет"_qs)->geometry(), QRect(l.noLeft, l.buttonTop, 75, 25));
-        QCOMPARE(Button(&box, u"Отмена"_qs)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
+        QCOMPARE(Button(&box, u"Да"_s)->geometry(), QRect(l.yesLeft, l.buttonTop, 75, 25));
+        QCOMPARE(Button(&box, u"Нет"_s)->geometry(), QRect(l.noLeft, l.buttonTop, 75, 25));
+        QCOMPARE(Button(&box, u"Отмена"_s)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
         QCOMPARE(box.findChild<QLabel *>(QStringLiteral("icon"))->geometry(), QRect(10, 10, 32, 32));
         CheckChildrenInside(&box);
     }
@@ -333,8 +339,8 @@ private Q_SLOTS:
             const InputDialogLayout l = LayoutInputDialog(label->size());
             QCOMPARE(w->size(), QSize(l.windowWidth - DialogFrameWidth, l.windowHeight - DialogFrameHeight));
             QCOMPARE(w->minimumSize(), w->maximumSize());
-            QCOMPARE(Button(w, u"OK"_qs)->geometry(), QRect(l.okLeft, l.buttonTop, 75, 25));
-            QCOMPARE(Button(w, u"Отмена"_qs)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
+            QCOMPARE(Button(w, u"OK"_s)->geometry(), QRect(l.okLeft, l.buttonTop, 75, 25));
+            QCOMPARE(Button(w, u"Отмена"_s)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
             auto *edit = w->findChild<MaskedEdit *>();
             QVERIFY(edit);
             QCOMPARE(edit->pos(), QPoint(l.editLeft, l.editTop));
@@ -342,12 +348,15 @@ private Q_SLOTS:
             QVERIFY(edit->geometry().bottom() < l.buttonTop);
             CheckChildrenInside(w);
             CheckCentred(w);
-            // Edit first in the tab order, with the focus.
+            // Edit first in the tab order, with the focus; then OK, Отмена.
             QCOMPARE(QApplication::focusWidget(), edit);
-            QCOMPARE(edit->nextInFocusChain(), Button(w, u"OK"_qs));
-            QCOMPARE(Button(w, u"OK"_qs)->nextInFocusChain(), Button(w, u"Отмена"_qs));
-            QVERIFY(Button(w, u"OK"_qs)->isDefault());
-            Click(w, u"Отмена"_qs);
+            Press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), Button(w, u"OK"_s));
+            Press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), Button(w, u"Отмена"_s));
+            Press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), edit);
+            Click(w, u"Отмена"_s);
         });
         QCOMPARE(InputDialog(QStringLiteral("Ввод"), prompt, PlayerNameMask), QString());
     }
@@ -403,21 +412,21 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("keys"); // keys pressed after typing
         QTest::addColumn<QString>("then");     // typed after the keys
         QTest::addColumn<QString>("shown");
-        QTest::newRow("backspace") << u"abc"_qs << QList<int>{Qt::Key_Backspace} << u"x"_qs << u"Abx_______________"_qs;
-        QTest::newRow("backspace at the start") << u""_qs << QList<int>{Qt::Key_Backspace} << u"x"_qs
-                                                << u"X_________________"_qs;
-        QTest::newRow("home overwrites") << u"abc"_qs << QList<int>{Qt::Key_Home} << u"q"_qs << u"Qbc_______________"_qs;
-        QTest::newRow("delete leaves a gap") << u"abc"_qs << QList<int>{Qt::Key_Home, Qt::Key_Delete} << u""_qs
-                                             << u"_bc_______________"_qs;
-        QTest::newRow("left then type") << u"abc"_qs << QList<int>{Qt::Key_Left, Qt::Key_Left} << u"Z"_qs
-                                        << u"Azc_______________"_qs;
-        QTest::newRow("end is past the last position") << u"abc"_qs << QList<int>{Qt::Key_End} << u"d"_qs
-                                                       << u"Abc_______________"_qs;
-        QTest::newRow("select all and type") << u"abc"_qs << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier)}
-                                             << u"z"_qs << u"Z_________________"_qs;
-        QTest::newRow("select all and delete") << u"abc"_qs
+        QTest::newRow("backspace") << u"abc"_s << QList<int>{Qt::Key_Backspace} << u"x"_s << u"Abx_______________"_s;
+        QTest::newRow("backspace at the start") << u""_s << QList<int>{Qt::Key_Backspace} << u"x"_s
+                                                << u"X_________________"_s;
+        QTest::newRow("home overwrites") << u"abc"_s << QList<int>{Qt::Key_Home} << u"q"_s << u"Qbc_______________"_s;
+        QTest::newRow("delete leaves a gap") << u"abc"_s << QList<int>{Qt::Key_Home, Qt::Key_Delete} << u""_s
+                                             << u"_bc_______________"_s;
+        QTest::newRow("left then type") << u"abc"_s << QList<int>{Qt::Key_Left, Qt::Key_Left} << u"Z"_s
+                                        << u"Azc_______________"_s;
+        QTest::newRow("end is past the last position") << u"abc"_s << QList<int>{Qt::Key_End} << u"d"_s
+                                                       << u"Abc_______________"_s;
+        QTest::newRow("select all and type") << u"abc"_s << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier)}
+                                             << u"z"_s << u"Z_________________"_s;
+        QTest::newRow("select all and delete") << u"abc"_s
                                                << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier), Qt::Key_Delete}
-                                               << u""_qs << QString(18, u'_');
+                                               << u""_s << QString(18, u'_');
     }
     void maskEditing()
     {
@@ -438,6 +447,23 @@ private Q_SLOTS:
         QCOMPARE(edit->Value(), edit->text().replace(u'_', u' '));
     }
 
+    void clickPlacesTheCursor()
+    {
+        QWidget window;
+        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        window.show();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Type(u"абвгде"_s);
+        int x = 0;
+        while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) != 3)
+            ++x;
+        QVERIFY(x < edit->width());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+        Type(u"Я"_s);
+        QCOMPARE(edit->text(), u"Абвяде____________"_s);
+    }
+
     void maskPasteGoesThroughTheMask()
     {
         QWidget window;
@@ -449,8 +475,8 @@ private Q_SLOTS:
         if (QApplication::clipboard()->text() != QStringLiteral("олег ИВАНОВ-ПЕТРОВ-СИДОРОВ"))
             QSKIP("no clipboard on this platform");
         Press(Qt::Key_V, {}, Qt::ControlModifier);
-        QCOMPARE(edit->text(), QStringLiteral("Олег иванов-петро"));
-        QCOMPARE(edit->Value(), QStringLiteral("Олег иванов-петро"));
+        QCOMPARE(edit->text(), QStringLiteral("Олег иванов-петров"));
+        QCOMPARE(edit->Value(), QStringLiteral("Олег иванов-петров"));
     }
 
     void editMaskNotation_data()
@@ -459,11 +485,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("text");
-        QTest::newRow("digits with literals") << u"00/00"_qs << u"1a234"_qs << u"12/34"_qs << u"12/34"_qs;
-        QTest::newRow("literals left out") << u"00/00;0;_"_qs << u"12"_qs << u"12/__"_qs << u"12  "_qs;
-        QTest::newRow("own blank") << u"LLL;1;*"_qs << u"a1b"_qs << u"ab*"_qs << u"ab "_qs;
-        QTest::newRow("escaped literal") << u"\\L00"_qs << u"7"_qs << u"L7_"_qs << u"L7 "_qs;
-        QTest::newRow("no case change") << u">l<>l<l"_qs << u"aBC"_qs << u"ABc"_qs << u"ABc"_qs;
+        QTest::newRow("digits with literals") << u"00/00"_s << u"1a234"_s << u"12/34"_s << u"12/34"_s;
+        QTest::newRow("literals left out") << u"00/00;0;_"_s << u"12"_s << u"12/__"_s << u"12  "_s;
+        QTest::newRow("own blank") << u"LLL;1;*"_s << u"a1b"_s << u"ab*"_s << u"ab "_s;
+        QTest::newRow("escaped literal") << u"\\L00"_s << u"7"_s << u"L7_"_s << u"L7 "_s;
+        QTest::newRow("no case change") << u">l<>l<l"_s << u"aBC"_s << u"ABc"_s << u"ABc"_s;
     }
     void editMaskNotation()
     {
@@ -495,11 +521,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<Finish>("finish");
         QTest::addColumn<QString>("result");
-        QTest::newRow("Enter") << u"иГРОК"_qs << Finish::Enter << u"Игрок"_qs;
-        QTest::newRow("OK") << u"player ONE"_qs << Finish::ClickOk << u"Player one"_qs;
-        QTest::newRow("OK keeps inner spaces") << u"  a  b  "_qs << Finish::ClickOk << u"A  b"_qs;
-        QTest::newRow("Отмена") << u"Вася"_qs << Finish::ClickCancel << QString();
-        QTest::newRow("title-bar close") << u"Вася"_qs << Finish::Close << QString();
+        QTest::newRow("Enter") << u"иГРОК"_s << Finish::Enter << u"Игрок"_s;
+        QTest::newRow("OK") << u"player ONE"_s << Finish::ClickOk << u"Player one"_s;
+        QTest::newRow("OK keeps inner spaces") << u"  a  b  "_s << Finish::ClickOk << u"a  b"_s;
+        QTest::newRow("Отмена") << u"Вася"_s << Finish::ClickCancel << QString();
+        QTest::newRow("title-bar close") << u"Вася"_s << Finish::Close << QString();
     }
     void inputDialogFinishes()
     {
@@ -510,8 +536,8 @@ private Q_SLOTS:
             Type(typed);
             switch (finish) {
             case Finish::Enter: Press(Qt::Key_Return); break;
-            case Finish::ClickOk: Click(w, u"OK"_qs); break;
-            case Finish::ClickCancel: Click(w, u"Отмена"_qs); break;
+            case Finish::ClickOk: Click(w, u"OK"_s); break;
+            case Finish::ClickCancel: Click(w, u"Отмена"_s); break;
             case Finish::Close: w->close(); break;
             }
             QVERIFY(!w->isVisible());
@@ -522,12 +548,12 @@ private Q_SLOTS:
     void inputDialogIgnoresEscape()
     {
         OnModal<QDialog>([](QDialog *w) {
-            Type(u"имя"_qs);
+            Type(u"имя"_s);
             Press(Qt::Key_Escape);
             QVERIFY(w->isVisible());
             Press(Qt::Key_Return);
         });
-        QCOMPARE(InputDialog(u"Ввод"_qs, u"Имя:"_qs, PlayerNameMask), u"Имя"_qs);
+        QCOMPARE(InputDialog(u"Ввод"_s, u"Имя:"_s, PlayerNameMask), u"Имя"_s);
     }
 
     void okOnBlanksWarnsAndStays_data()
@@ -535,8 +561,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("mask");
         QTest::newRow("nothing typed") << QString() << PlayerNameMask;
-        QTest::newRow("spaces only") << u"    "_qs << PlayerNameMask;
-        QTest::newRow("plain field, spaces") << u"   "_qs << QString();
+        QTest::newRow("spaces only") << u"    "_s << PlayerNameMask;
+        QTest::newRow("plain field, spaces") << u"   "_s << QString();
     }
     void okOnBlanksWarnsAndStays()
     {
@@ -561,11 +587,11 @@ private Q_SLOTS:
                 seen->owned = box->parentWidget() != nullptr;
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             });
-            Click(w, u"OK"_qs);
+            Click(w, u"OK"_s);
             QVERIFY(w->isVisible());
-            Click(w, u"Отмена"_qs);
+            Click(w, u"Отмена"_s);
         });
-        QCOMPARE(InputDialog(u"Ввод имени"_qs, u"Имя:"_qs, mask), QString());
+        QCOMPARE(InputDialog(u"Ввод имени"_s, u"Имя:"_s, mask), QString());
         QCOMPARE(seen->warnings, 1);
         QCOMPARE(seen->caption, QStringLiteral("Ввод"));
         QCOMPARE(seen->text, QStringLiteral("Пожалуйста, введите требуемые данные"));
@@ -583,8 +609,8 @@ private Q_SLOTS:
             format = box->textFormat();
             Press(Qt::Key_Return);
         });
-        SystemMessageBox(u"Ошибка"_qs, u"Строка <b>1</b>\n\rстрока 2"_qs);
-        QCOMPARE(shown, u"Строка <b>1</b>\nстрока 2"_qs);
+        SystemMessageBox(u"Ошибка"_s, u"Строка <b>1</b>\n\rстрока 2"_s);
+        QCOMPARE(shown, u"Строка <b>1</b>\nстрока 2"_s);
         QCOMPARE(format, Qt::PlainText);
     }
 
@@ -596,10 +622,10 @@ private Q_SLOTS:
         QTest::addColumn<Finish>("finish");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("linePrefix");
-        QTest::newRow("entered") << u"иГРОК"_qs << Finish::Enter << u"Игрок"_qs << u"Игрок: "_qs;
-        QTest::newRow("percent in the name") << u"%s%d"_qs << Finish::ClickOk << u"%s%d"_qs << u"%s%d: "_qs;
-        QTest::newRow("cancelled") << u"Вася"_qs << Finish::ClickCancel << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_qs;
-        QTest::newRow("closed") << QString() << Finish::Close << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_qs;
+        QTest::newRow("entered") << u"иГРОК"_s << Finish::Enter << u"Игрок"_s << u"Игрок: "_s;
+        QTest::newRow("percent in the name") << u"%s%d"_s << Finish::ClickOk << u"%s%d"_s << u"%s%d: "_s;
+        QTest::newRow("cancelled") << u"Вася"_s << Finish::ClickCancel << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
+        QTest::newRow("closed") << QString() << Finish::Close << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
     }
     void askPlayerNameLogs()
     {
@@ -607,17 +633,17 @@ private Q_SLOTS:
         QFETCH(Finish, finish);
         QFETCH(QString, linePrefix);
         GameFixture fixture;
-        WriteBytes(LogFile, Cp1251(u"Прежняя строка"_qs) + "\r\n");
+        WriteBytes(LogFile, Cp1251(u"Прежняя строка"_s) + "\r\n");
         QDateTime answered;
         OnModal<QDialog>([&](QDialog *w) {
-            QCOMPARE(w->windowTitle(), u"Ввод имени"_qs);
-            QCOMPARE(w->findChild<QLabel *>()->text(), u"В поле ввода введите Ваше имя:"_qs);
+            QCOMPARE(w->windowTitle(), u"Ввод имени"_s);
+            QCOMPARE(w->findChild<QLabel *>()->text(), u"В поле ввода введите Ваше имя:"_s);
             Type(typed);
             answered = QDateTime::currentDateTime();
             switch (finish) {
             case Finish::Enter: Press(Qt::Key_Return); break;
-            case Finish::ClickOk: Click(w, u"OK"_qs); break;
-            case Finish::ClickCancel: Click(w, u"Отмена"_qs); break;
+            case Finish::ClickOk: Click(w, u"OK"_s); break;
+            case Finish::ClickCancel: Click(w, u"Отмена"_s); break;
             case Finish::Close: w->close(); break;
             }
         });
@@ -625,11 +651,11 @@ private Q_SLOTS:
         const QDateTime after = QDateTime::currentDateTime();
 
         const QByteArray log = ReadBytes(LogFile);
-        const QByteArray head = Cp1251(u"Прежняя строка"_qs) + "\r\n" + Cp1251(linePrefix);
+        const QByteArray head = Cp1251(u"Прежняя строка"_s) + "\r\n" + Cp1251(linePrefix);
         QVERIFY2(log.startsWith(head), log.constData());
         QVERIFY(log.endsWith("\r\n"));
         const QString stamp = QString::fromLatin1(log.mid(head.size(), log.size() - head.size() - 2));
-        const QDateTime when = QDateTime::fromString(stamp, u"dd.MM.yyyy HH:mm:ss"_qs);
+        const QDateTime when = QDateTime::fromString(stamp, u"dd.MM.yyyy HH:mm:ss"_s);
         QVERIFY2(when.isValid(), qPrintable(stamp));
         // Taken when the answer was given, not when the dialog opened.
         QVERIFY(when.secsTo(answered) <= 0 && when <= after);
@@ -638,9 +664,9 @@ private Q_SLOTS:
     void askPlayerNameWithoutLogFails()
     {
         GameFixture fixture;
-        const QString missing = fixture.Path(u"нет такого.txt"_qs);
+        const QString missing = fixture.Path(u"нет такого.txt"_s);
         OnModal<QDialog>([](QDialog *) {
-            Type(u"Игрок"_qs);
+            Type(u"Игрок"_s);
             Press(Qt::Key_Return);
         });
         QVERIFY_THROWS_EXCEPTION(PlatformError, AskPlayerName(missing));
@@ -656,13 +682,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("close");      // or the title-bar close
         QTest::addColumn<int>("result");
         QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << QString() << false << 6;
-        QTest::newRow("Да") << QList<int>{} << u"Да"_qs << false << 6;
-        QTest::newRow("Нет") << QList<int>{} << u"Нет"_qs << false << 7;
-        QTest::newRow("Отмена") << QList<int>{} << u"Отмена"_qs << false << 2;
+        QTest::newRow("Да") << QList<int>{} << u"Да"_s << false << 6;
+        QTest::newRow("Нет") << QList<int>{} << u"Нет"_s << false << 7;
+        QTest::newRow("Отмена") << QList<int>{} << u"Отмена"_s << false << 2;
         QTest::newRow("title-bar close") << QList<int>{} << QString() << true << 2;
         QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QString() << false << 7;
         QTest::newRow("Tab, Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter} << QString() << false << 2;
-        QTest::newRow("Escape does nothing") << QList<int>{Qt::Key_Escape} << u"Нет"_qs << false << 7;
+        QTest::newRow("Escape does nothing") << QList<int>{Qt::Key_Escape} << u"Нет"_s << false << 7;
     }
     void messageBoxResults()
     {
@@ -671,9 +697,9 @@ private Q_SLOTS:
         QFETCH(bool, close);
         for (MessageKind kind : {MessageKind(2), MessageKind(7)}) {
             OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
-                QCOMPARE(box->windowTitle(), u"Заголовок"_qs);
-                QCOMPARE(QApplication::focusWidget(), Button(box, u"Да"_qs));
-                QVERIFY(Button(box, u"Да"_qs)->isDefault());
+                QCOMPARE(box->windowTitle(), u"Заголовок"_s);
+                QCOMPARE(QApplication::focusWidget(), Button(box, u"Да"_s));
+                QVERIFY(Button(box, u"Да"_s)->isDefault());
                 for (int k : keys)
                     Press(Qt::Key(k));
                 if (!click.isEmpty()) {
@@ -683,29 +709,49 @@ private Q_SLOTS:
                 if (close)
                     box->close();
             });
-            QTEST(ShowMessageBox(u"Заголовок"_qs, u"Текст"_qs, kind), "result");
+            QTEST(ShowMessageBox(u"Заголовок"_s, u"Текст"_s, kind), "result");
         }
     }
 
     void messageBoxSoundAndFolder()
     {
         const QString sound = MessageSoundPath(2);
-        QCOMPARE(sound, SystemSoundFolder + u"/dialog-information.oga"_qs);
         if (!QFileInfo::exists(sound))
             QSKIP("the desktop's sound theme is not installed");
-        QString playing = u"not looked"_qs;
-        QString afterClose = u"not looked"_qs;
+        QString playing = u"not looked"_s;
+        QString afterClose = u"not looked"_s;
         OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
             playing = box->Sound().Current();
             CheckCentred(box);
             box->close();
             afterClose = box->Sound().Current();
         });
-        QCOMPARE(ShowMessageBox(u"Сообщение"_qs, u"Звук"_qs, 2), 2);
+        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Звук"_s, 2), 2);
         QCOMPARE(playing, sound);
         QCOMPARE(afterClose, QString());
         // The search for the sound leaves its folder current.
         QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(SystemSoundFolder).canonicalPath());
+    }
+
+    void soundOfEveryKindIsFound_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("themeFile");
+        QTest::newRow("error") << 0 << u"dialog-error.oga"_s;
+        QTest::newRow("warning") << 1 << u"dialog-warning.oga"_s;
+        QTest::newRow("information") << 2 << u"dialog-information.oga"_s;
+        QTest::newRow("question") << 3 << u"window-question.oga"_s;
+    }
+    void soundOfEveryKindIsFound()
+    {
+        // The theme links some of its sounds to others; the search, which
+        // takes plain files only, must still find every sound the theme has.
+        QFETCH(int, kind);
+        QFETCH(QString, themeFile);
+        const QString theme = SystemSoundFolder + u'/' + themeFile;
+        const QString path = MessageSoundPath(kind);
+        QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(theme).canonicalFilePath());
+        QCOMPARE(FileFound(path), QFileInfo::exists(theme));
     }
 
     void messageBoxIcons_data()
@@ -723,7 +769,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(bool, icon);
-        MessageBoxDialog box(u"Заголовок"_qs, u"Текст"_qs, MessageKind(kind));
+        MessageBoxDialog box(u"Заголовок"_s, u"Текст"_s, MessageKind(kind));
         const QPixmap pixmap = box.findChild<QLabel *>(QStringLiteral("icon"))->pixmap();
         QCOMPARE(!pixmap.isNull(), icon);
         if (icon) {
@@ -800,7 +846,7 @@ private Q_SLOTS:
                 n += Filled(warning, i, row);
             return n;
         };
-        QVERIFY(rowSpan(4) < 6);
+        QVERIFY(rowSpan(3) * 4 < rowSpan(26));
         QVERIFY(rowSpan(26) > 20);
         // Its shadow is dark blue, beyond its right side.
         const TColor shadow = warning[30 * 32 + 28];

@@ -1,1 +1,238 @@
 #include "utils/InputDialog.h"
+
+#include "files/EventLog.h"
+#include "platform/Cp1251.h"
+#include "utils/DialogLayout.h"
+#include "utils/FileHelpers.h"
+#include "utils/SystemMessageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+// Names and answers end up in single-byte files; a character that would turn
+// into '?' there is not taken at all.
+bool Storable(QChar c)
+{
+    if (c.isSurrogate() || c.category() == QChar::Other_Control)
+        return false;
+    return FromCp1251(ToCp1251(QString(c))) == QString(c);
+}
+
+class StorableValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return std::all_of(input.cbegin(), input.cend(), Storable) ? Acceptable : Invalid;
+    }
+};
+
+QString TrimSpaces(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+class InputWindow : public QDialog {
+public:
+    InputWindow(const QString &caption, const QString &prompt, const QString &mask)
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    {
+        setWindowTitle(caption);
+
+        // Created first, so it comes first in the tab order: edit, OK, Отмена.
+        edit_ = new MaskedEdit(mask, this);
+
+        auto *label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(WrappedLines(prompt, label->font(), InputWrapWidth).join(u'\n'));
+        const QSize labelSize = WrappedLabelSize(prompt, label->font(), InputWrapWidth);
+        label->setGeometry(QRect(QPoint(InputLabelLeft, InputLabelTop), labelSize));
+
+        const InputDialogLayout l = LayoutInputDialog(labelSize);
+        auto *ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setGeometry(l.okLeft, l.buttonTop, DialogButtonWidth, DialogButtonHeight);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
+        auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+        cancel->setGeometry(l.cancelLeft, l.buttonTop, DialogButtonWidth, DialogButtonHeight);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+        // The field's own height, but never down onto the buttons.
+        const int editHeight = std::min(edit_->sizeHint().height(), l.buttonTop - l.editTop - 2);
+        edit_->setGeometry(l.editLeft, l.editTop, DialogEditWidth, editHeight);
+        edit_->setFocus();
+
+        setFixedSize(ClientSize(l.windowWidth, l.windowHeight));
+    }
+
+    const QString &Accepted() const { return accepted_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // No button answers Escape; the dialog stays.
+        if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    void Ok()
+    {
+        const QString text = TrimSpaces(edit_->Value());
+        if (text.isEmpty()) {
+            SystemMessageBox(QStringLiteral("Ввод"), QStringLiteral("Пожалуйста, введите требуемые данные"));
+            return;
+        }
+        accepted_ = text;
+        accept();
+    }
+
+    MaskedEdit *edit_ = nullptr;
+    QString accepted_;
+};
+
+} // namespace
+
+MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent)
+    : QLineEdit(parent)
+{
+    if (mask.isEmpty()) {
+        setValidator(new StorableValidator(this));
+        return;
+    }
+    mask_.emplace(mask);
+    // Every change goes through the mask; these would go round it.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    ShowModel();
+    // Anything that still changed the shown text behind the model's back
+    // (a middle-click paste, say) is put back on the next turn of the loop.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (text() != mask_->DisplayText())
+            QMetaObject::invokeMethod(this, [this] { ShowModel(); }, Qt::QueuedConnection);
+    });
+}
+
+QString MaskedEdit::Value() const { return mask_ ? mask_->Text() : text(); }
+
+void MaskedEdit::ShowModel()
+{
+    const int cursor = mask_->Cursor();
+    if (text() != mask_->DisplayText())
+        setText(mask_->DisplayText());
+    setCursorPosition(cursor);
+}
+
+void MaskedEdit::EraseSelection()
+{
+    const int from = selectionStart();
+    mask_->Clear(from, from + int(selectedText().size()));
+}
+
+void MaskedEdit::TypeText(const QString &typed)
+{
+    if (hasSelectedText())
+        EraseSelection();
+    else
+        mask_->SetCursor(cursorPosition());
+    for (const QChar c : typed)
+        if (Storable(c))
+            mask_->Type(c);
+    ShowModel();
+}
+
+void MaskedEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!mask_) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        TypeText(QApplication::clipboard()->text());
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        if (hasSelectedText()) {
+            copy();
+            EraseSelection();
+            ShowModel();
+        }
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        if (hasSelectedText()) {
+            EraseSelection();
+        } else {
+            mask_->SetCursor(cursorPosition());
+            if (event->key() == Qt::Key_Backspace)
+                mask_->Backspace();
+            else
+                mask_->Delete();
+        }
+        ShowModel();
+        return;
+    }
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && !typed.isEmpty() && typed[0].isPrint()) {
+        TypeText(typed);
+        return;
+    }
+    // Moving, selecting, copying, Enter and Tab as any line edit does them.
+    QLineEdit::keyPressEvent(event);
+    if (text() != mask_->DisplayText()) {
+        mask_->SetCursor(cursorPosition());
+        ShowModel();
+    }
+}
+
+void MaskedEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!mask_) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    if (!event->commitString().isEmpty())
+        TypeText(event->commitString());
+    event->accept();
+}
+
+QString InputDialog(const QString &caption, const QString &prompt, const QString &mask)
+{
+    InputWindow window(caption, prompt, mask);
+    window.exec();
+    return window.Accepted();
+}
+
+QString AskPlayerName(const QString &path)
+{
+    const QString name = InputDialog(QStringLiteral("Ввод имени"), QStringLiteral("В поле ввода введите Ваше имя:"),
+                                     PlayerNameMask);
+    // The stamp is the moment of the answer, after the dialog has closed.
+    if (name.isEmpty())
+        AppendLine(NameMissingLine(NowText()), path);
+    else
+        AppendLine(NameEnteredLine(name, NowText()), path);
+    return name;
+}

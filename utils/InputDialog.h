@@ -1,6 +1,10 @@
 #pragma once
 // The one-line input dialog and the player-name prompt.
+#include "utils/EditMask.h"
+
+#include <QLineEdit>
 #include <QString>
+#include <optional>
 
 inline const QString PlayerNameMask = QStringLiteral(">c<ccccccccccccccccc");
 
@@ -10,3 +14,28 @@ QString InputDialog(const QString &caption, const QString &prompt, const QString
 
 // Asks for the player's name and logs the answer to `path`.
 QString AskPlayerName(const QString &path);
+
+// A line edit driven by an EditMask: typing overwrites and moves on, unfilled
+// positions show '_', no more characters than positions. With an empty mask
+// it is a plain field. Either way it takes only characters that the
+// program's single-byte code page can store.
+class MaskedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedEdit(const QString &mask, QWidget *parent = nullptr);
+
+    // The text read from the field (for a mask: every position, unfilled
+    // ones as spaces).
+    QString Value() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    void TypeText(const QString &text);
+    void EraseSelection();
+    void ShowModel();
+
+    std::optional<EditMask> mask_;
+};

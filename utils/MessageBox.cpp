@@ -1,1 +1,84 @@
 #include "utils/MessageBox.h"
+
+#include "utils/DialogLayout.h"
+#include "utils/FileHelpers.h"
+#include "utils/MessageIcons.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, MessageKind kind)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(caption);
+    setResult(ResultCancel);
+
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setGeometry(MessageIconLeft, MessageIconTop, MessageIconSize, MessageIconSize);
+    const QImage image = MessageIconImage(kind);
+    if (!image.isNull())
+        icon->setPixmap(QPixmap::fromImage(image));
+
+    // The sound starts before the rest of the box is built. The search also
+    // leaves the sound folder current, whether or not the file is there.
+    const QString soundPath = MessageSoundPath(kind);
+    if (!soundPath.isEmpty() && FileFound(soundPath))
+        sound_.Play(soundPath);
+
+    auto *label = new QLabel(this);
+    label->setObjectName(QStringLiteral("text"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setText(WrappedLines(text, label->font(), MessageWrapWidth).join(u'\n'));
+    const QSize labelSize = WrappedLabelSize(text, label->font(), MessageWrapWidth);
+    label->setGeometry(QRect(QPoint(MessageLabelLeft, MessageLabelTop), labelSize));
+
+    const MessageBoxLayout l = LayoutMessageBox(labelSize);
+    const struct {
+        QString caption;
+        int left;
+        int result;
+    } buttons[] = {{QStringLiteral("Да"), l.yesLeft, ResultYes},
+                   {QStringLiteral("Нет"), l.noLeft, ResultNo},
+                   {QStringLiteral("Отмена"), l.cancelLeft, ResultCancel}};
+    QPushButton *yes = nullptr;
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(b.caption, this);
+        button->setGeometry(b.left, l.buttonTop, DialogButtonWidth, DialogButtonHeight);
+        connect(button, &QPushButton::clicked, this, [this, result = b.result] { Leave(result); });
+        if (!yes)
+            yes = button;
+    }
+    yes->setDefault(true);
+    yes->setFocus();
+
+    setFixedSize(ClientSize(l.windowWidth, l.windowHeight));
+}
+
+void MessageBoxDialog::Leave(int result)
+{
+    sound_.Stop();
+    done(result);
+}
+
+void MessageBoxDialog::reject() { Leave(ResultCancel); }
+
+void MessageBoxDialog::keyPressEvent(QKeyEvent *event)
+{
+    // No button answers Escape.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int ShowMessageBox(const QString &caption, const QString &text, MessageKind kind)
+{
+    MessageBoxDialog box(caption, text, kind);
+    return box.exec();
+}

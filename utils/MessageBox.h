@@ -1,5 +1,8 @@
 #pragma once
 // The game's own message box: icon, sound, text and "Да"/"Нет"/"Отмена".
+#include "utils/SoundPlayer.h"
+
+#include <QDialog>
 #include <QString>
 
 using MessageKind = unsigned char;
@@ -10,3 +13,25 @@ constexpr int ResultCancel = 2;
 
 // Modal; returns 6 ("Да"), 7 ("Нет") or 2 ("Отмена", or the title-bar close).
 int ShowMessageBox(const QString &caption, const QString &text, MessageKind kind);
+
+// The window of one box. Built whole, with its sound already started, by the
+// constructor; ShowMessageBox makes a new one for every call.
+class MessageBoxDialog : public QDialog {
+    Q_OBJECT
+public:
+    MessageBoxDialog(const QString &caption, const QString &text, MessageKind kind);
+
+    const SoundPlayer &Sound() const { return sound_; }
+
+public Q_SLOTS:
+    // The title-bar close, the system menu and Alt+F4 all end up here.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Leave(int result);
+
+    SoundPlayer sound_;
+};
