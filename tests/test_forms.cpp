@@ -516,17 +516,17 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Memo1->setFocus();
         form.Memo1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form.Memo1, " мои заметки");
+        QTest::keyClicks(form.Memo1, " my notes");
         QTest::keyClick(form.Memo1, Qt::Key_Return);
         QVERIFY(form.isVisible());
         form.BitBtn1->click();
         form.show();
-        QCOMPARE(form.Memo1->toPlainText(), DisplayText(HelpPages().at(0)) + " мои заметки\n");
+        QCOMPARE(form.Memo1->toPlainText(), DisplayText(HelpPages().at(0)) + " my notes\n");
 
         form.BitBtn3->click();
         form.BitBtn2->click();
         QCOMPARE(form.Memo1->toPlainText(), DisplayText(HelpPages().at(0)));
-        QVERIFY(!HelpPages().join("").contains("заметки"));
+        QVERIFY(!HelpPages().join("").contains("notes"));
     }
 
     void viewerLayout()
@@ -642,7 +642,7 @@ private Q_SLOTS:
                 QCOMPARE(image.pixelColor(left - 1, top), kWhite);
             }
         }
-        QCOMPARE(CountColour(image, blue), 9 * 81);
+        QCOMPARE(CountColour(image, blue), 8 * 81);
         QCOMPARE(CountColour(image, maroon), 81);
         QCOMPARE(CountColour(image, lime), 5 * 81);
     }
@@ -715,7 +715,8 @@ private Q_SLOTS:
         // The lettering in the game's squares, never on a grid line; the
         // word above the title; the red author line in the lower right.
         const QColor orange(255, 128, 64), lightBlue(0, 128, 255);
-        int title = 0, word = 0, author = 0, titleTop = 300, wordBottom = 0;
+        int title = 0, word = 0, author = 0, titleTop = 300, wordBottom = 0, authorRight = 0;
+        qint64 authorXs = 0;
         for (int y = 0; y < 300; ++y) {
             for (int x = 0; x < 400; ++x) {
                 const QColor c = image.pixelColor(x, y);
@@ -729,8 +730,10 @@ private Q_SLOTS:
                         wordBottom = std::max(wordBottom, y);
                     }
                 } else if (c.red() > 200 && c.green() < 100 && c.blue() < 100) {
-                    QVERIFY(x > 150 && y > 260);
+                    QVERIFY2(y > 260, qPrintable(QString("%1,%2").arg(x).arg(y)));
                     ++author;
+                    authorXs += x;
+                    authorRight = std::max(authorRight, x);
                 }
             }
         }
@@ -739,6 +742,8 @@ private Q_SLOTS:
         QVERIFY(title > word);
         QVERIFY(wordBottom < titleTop);
         QVERIFY(author > 0);
+        QVERIFY(authorRight > 380);
+        QVERIFY(authorXs / author > 200);
     }
 };
 

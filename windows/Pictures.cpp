@@ -1,6 +1,7 @@
 #include "windows/Pictures.h"
 
 #include "platform/Color.h"
+#include "windows/FormFont.h"
 
 #include <QFont>
 #include <QPainter>
@@ -67,14 +68,6 @@ void Squares(QPainter &p, int left, int top, std::initializer_list<const char *>
                 Square(p, left + col, row, color);
         ++row;
     }
-}
-
-QFont SmallFont(int pixelSize)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
 }
 
 // Arrow of 15 x 15: a head of eight rows widening by two pixels a row from
@@ -155,7 +148,7 @@ QImage SplashPicture()
     Square(p, 11, 23, maroon);
     Square(p, 26, 24, maroon);
 
-    p.setFont(SmallFont(11));
+    p.setFont(FormFont(11));
     p.setPen(ToQColor(clRed));
     p.drawText(QRect(0, 270, 396, 27), Qt::AlignRight | Qt::AlignBottom,
                QStringLiteral("Автор: Команда разработчиков игры «Брамвель»"));

@@ -5,6 +5,7 @@
 #include "platform/PlatformError.h"
 #include "utils/SystemMessageBox.h"
 #include "windows/ErrorHandler.h"
+#include "windows/FormFont.h"
 #include "windows/OptionsRules.h"
 #include "windows/Pictures.h"
 #include "windows/UpDown.h"
@@ -18,16 +19,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
-
-QFont DialogFont(int pixelSize)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QLineEdit *NumberEdit(const QString &text, int left, int top, QWidget *parent)
 {
@@ -47,12 +41,12 @@ TForm2::TForm2(QWidget *parent)
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Параметры"));
-    setFont(DialogFont(11));
+    setFont(FormFont(11));
     // Client area of a 201 x 267 window with a sizeable frame.
     resize(193, 240);
 
     Label1 = new QLabel(QStringLiteral("Цвет кубиков"), this);
-    Label1->setFont(DialogFont(19));
+    Label1->setFont(FormFont(19));
     Label1->setAutoFillBackground(true);
     Label1->setToolTip(QStringLiteral("Измените цвет? Нажмите на меня!"));
     Label1->move(40, 0);
@@ -60,15 +54,17 @@ TForm2::TForm2(QWidget *parent)
     Label1->installEventFilter(this);
     SetSwatch(clBlue);
 
+    // A substitute face may be wider than the one the layout was made for:
+    // the headings then grow rather than lose their ends.
     Label3 = new QLabel(kLabel3Text, this);
     Label3->setTextFormat(Qt::PlainText);
-    Label3->setGeometry(8, 40, 160, 26);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3->setGeometry(8, 40, std::max(160, Label3->sizeHint().width()), std::max(26, Label3->sizeHint().height()));
 
     Label2 = new QLabel(QStringLiteral("Длина нижнего ползунка:"), this);
     Label2->setWordWrap(true);
-    Label2->setGeometry(24, 112, 82, 26);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setGeometry(24, 112, 82, std::max(26, Label2->heightForWidth(82)));
 
     Edit1 = NumberEdit(QStringLiteral("1"), 8, 72, this);
     Edit2 = NumberEdit(QStringLiteral("40"), 72, 72, this);
@@ -92,6 +88,12 @@ TForm2::TForm2(QWidget *parent)
     UpDown3->move(161, 72);
     UpDown4 = new UpDown(Edit4, 1, 7, 5, this);
     UpDown4->move(145, 115);
+
+    // Every control stays inside the window, with the margin the layout keeps.
+    QRect used;
+    for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        used |= child->geometry();
+    resize(std::max(width(), used.right() + 1 + 8), std::max(height(), used.bottom() + 1 + 15));
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);

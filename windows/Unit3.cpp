@@ -1,6 +1,7 @@
 #include "windows/Unit3.h"
 
 #include "utils/SystemMessageBox.h"
+#include "windows/FormFont.h"
 #include "windows/Pictures.h"
 
 #include <QKeyEvent>
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr int kPageCount = 5;
-
-QFont ViewerFont(int pixelSize)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QPushButton *GlyphButton(const QString &caption, const QImage &glyph, int top, QWidget *parent)
 {
@@ -80,7 +73,7 @@ TForm3::TForm3(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
-    setFont(ViewerFont(11));
+    setFont(FormFont(11));
     // Client area of a 392 x 302 window with a sizeable frame.
     resize(384, 275);
 
@@ -88,7 +81,7 @@ TForm3::TForm3(QWidget *parent)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(104, 8, 273, 249);
-    Memo1->setFont(ViewerFont(16));
+    Memo1->setFont(FormFont(16));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
