@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -108,6 +109,16 @@ QString Describe(const QWidget *widget, const QRect &client)
     QString text;
     QDebug(&text) << widget << widget->geometry() << "in" << client;
     return text;
+}
+
+// A label's text as the player reads it.
+QString Shown(const QLabel *label)
+{
+    if (label->textFormat() == Qt::PlainText)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText().replace(QChar::LineSeparator, u'\n').replace(QChar::Nbsp, u' ');
 }
 
 const QString StampPattern = "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d";
@@ -519,8 +530,10 @@ private Q_SLOTS:
         QTemporaryDir root;
         auto form = OpenWindow(root.path(), "Вася");
         form->Timer1Timer();
-        QCOMPARE(form->Label3->text(), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
-        QCOMPARE(form->Label4->text(), "Вася, нажмите клавишу \"F2\" для игры");
+        QCOMPARE(Shown(form->Label3), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
+        QCOMPARE(Shown(form->Label4), "Вася, нажмите клавишу \"F2\" для игры");
+        // All four status lines lie within the label's 72 pixels, the last one's descenders too.
+        QVERIFY(form->Label3->heightForWidth(form->Label3->width()) + QFontMetrics(form->Label3->font()).descent() <= 72);
         // The core's period becomes the timer's.
         Timer1Interval = 120;
         form->SyncFromCore();
@@ -528,13 +541,12 @@ private Q_SLOTS:
         // A blocking hold shows the texts of that moment first.
         Label4Caption = "Вася, хотите еще сыграть?";
         BlockingWait(3000);
-        QCOMPARE(form->Label4->text(), "Вася, хотите еще сыграть?");
+        QCOMPARE(Shown(form->Label4), "Вася, хотите еще сыграть?");
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
-        // Texts are never read as markup.
-        Label3Caption = "<b>Вася</b>\n\rсчет";
+        // Texts are never read as markup, and their spaces stay.
+        Label3Caption = "<b>Вася</b> &amp;  Ко\n\rсчет";
         form->SyncFromCore();
-        QCOMPARE(form->Label3->text(), "<b>Вася</b>\nсчет");
-        QCOMPARE(form->Label3->textFormat(), Qt::PlainText);
+        QCOMPARE(Shown(form->Label3), "<b>Вася</b> &amp;  Ко\nсчет");
     }
 
     void keysReachTheGame()

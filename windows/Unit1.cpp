@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@ const QColor BtnFace(240, 240, 240);
 // The client area below the menu bar: the field, and right of it the texts.
 constexpr int ClientWidth = 799;
 constexpr int ClientHeight = 510;
+constexpr int StatusLinePitch = 17;
 
 QFont WindowFont(int pixelSize)
 {
@@ -61,12 +63,24 @@ QLabel *MakeLabel(QWidget *parent, const QColor &color, bool underline)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-    // The texts hold the player's name: never markup.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFocusPolicy(Qt::NoFocus);
     label->hide();
     return label;
+}
+
+// The status and state labels are four lines of 19-pixel text high: their
+// lines are set 17 pixels apart, so four of them fit whatever face was found.
+void SetPitchedText(QLabel *label, const QString &text)
+{
+    const int spacing = QFontMetrics(label->font()).lineSpacing();
+    const int percent = spacing > StatusLinePitch ? 100 * StatusLinePitch / spacing : 100;
+    QString html = DisplayText(text).toHtmlEscaped(); // the player's name is never markup
+    html.replace(u'\n', QStringLiteral("<br>"));
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<p style=\"line-height:%1%; white-space:pre-wrap\">").arg(percent) + html
+                   + QStringLiteral("</p>"));
 }
 
 } // namespace
@@ -229,11 +243,11 @@ void TForm1::SyncFromCore()
 {
     if (Label3Caption != shownLabel3_) {
         shownLabel3_ = Label3Caption;
-        Label3->setText(DisplayText(shownLabel3_));
+        SetPitchedText(Label3, shownLabel3_);
     }
     if (Label4Caption != shownLabel4_) {
         shownLabel4_ = Label4Caption;
-        Label4->setText(DisplayText(shownLabel4_));
+        SetPitchedText(Label4, shownLabel4_);
     }
     const int interval = int(std::min<std::uint32_t>(Timer1Interval, INT_MAX));
     if (Timer1->interval() != interval)
