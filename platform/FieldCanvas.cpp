@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -30,21 +32,47 @@ FieldCanvas::FieldCanvas()
     : image_(kSize, kSize, QImage::Format_RGB32)
 {
     image_.fill(ToRgb(clWhite));
-    dirty_ = image_.rect();
+    bits_ = reinterpret_cast<QRgb *>(image_.bits());
+    MarkDirty(0, 0, kSize - 1, kSize - 1);
+}
+
+FieldCanvas::FieldCanvas(const FieldCanvas &other)
+{
+    *this = other;
+}
+
+FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
+{
+    if (this == &other)
+        return *this;
+    image_ = other.image_.copy();
+    bits_ = reinterpret_cast<QRgb *>(image_.bits());
+    penColor_ = other.penColor_;
+    brushColor_ = other.brushColor_;
+    brushStyle_ = other.brushStyle_;
+    fontSize_ = other.fontSize_;
+    fontColor_ = other.fontColor_;
+    penX_ = other.penX_;
+    penY_ = other.penY_;
+    dirtyLeft_ = other.dirtyLeft_;
+    dirtyTop_ = other.dirtyTop_;
+    dirtyRight_ = other.dirtyRight_;
+    dirtyBottom_ = other.dirtyBottom_;
+    return *this;
 }
 
 void FieldCanvas::SetPixel(int x, int y, TColor color)
 {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize)
         return;
-    reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = ToRgb(color);
+    bits_[y * kSize + x] = ToRgb(color);
 }
 
 TColor FieldCanvas::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize)
         return clWhite;
-    const QRgb p = reinterpret_cast<const QRgb *>(image_.constScanLine(y))[x];
+    const QRgb p = reinterpret_cast<const QRgb *>(image_.constBits())[y * kSize + x];
     return ColorFromRgb(qRed(p), qGreen(p), qBlue(p));
 }
 
@@ -63,21 +91,34 @@ void FieldCanvas::LineTo(int x, int y)
     if (dx == 0 && dy == 0)
         return;
     const QRgb rgb = ToRgb(penColor_);
+    MarkDirty(std::min(x0, x), std::min(y0, y), std::max(x0, x), std::max(y0, y));
     if (dx == 0) { // the common case: the columns of a cell
-        const int step = y > y0 ? 1 : -1;
         if (x0 < 0 || x0 >= kSize)
             return;
-        for (int yy = y0; yy != y; yy += step)
-            if (yy >= 0 && yy < kSize)
-                reinterpret_cast<QRgb *>(image_.scanLine(yy))[x0] = rgb;
-        MarkDirty(QRect(QPoint(x0, std::min(y0, y)), QPoint(x0, std::max(y0, y))));
+        // Rows y0 up to y, end row left out, clipped to the surface.
+        const int first = std::max(0, y > y0 ? y0 : y + 1);
+        const int last = std::min(kSize - 1, y > y0 ? y - 1 : y0);
+        QRgb *column = bits_ + x0;
+        for (int yy = first; yy <= last; ++yy)
+            column[yy * kSize] = rgb;
+        return;
+    }
+    if (dy == 0) { // the frame's top and bottom
+        if (y0 < 0 || y0 >= kSize)
+            return;
+        const int first = std::max(0, x > x0 ? x0 : x + 1);
+        const int last = std::min(kSize - 1, x > x0 ? x - 1 : x0);
+        QRgb *row = bits_ + y0 * kSize;
+        std::fill(row + first, row + last + 1, rgb);
         return;
     }
     // Bresenham, end pixel left out.
+    QRgb *bits = bits_;
     const int sx = x > x0 ? 1 : -1, sy = y > y0 ? 1 : -1;
     int err = dx - dy, cx = x0, cy = y0;
     while (cx != x || cy != y) {
-        SetPixel(cx, cy, penColor_);
+        if (cx >= 0 && cy >= 0 && cx < kSize && cy < kSize)
+            bits[cy * kSize + cx] = rgb;
         const int e2 = 2 * err;
         if (e2 > -dy) {
             err -= dy;
@@ -88,7 +129,6 @@ void FieldCanvas::LineTo(int x, int y)
             cy += sy;
         }
     }
-    MarkDirty(QRect(QPoint(std::min(x0, x), std::min(y0, y)), QPoint(std::max(x0, x), std::max(y0, y))));
 }
 
 void FieldCanvas::TextOut(int x, int y, const QString &text)
@@ -101,62 +141,94 @@ void FieldCanvas::TextOut(int x, int y, const QString &text)
     painter.setFont(font);
     painter.setPen(ToQColor(fontColor_));
     painter.drawText(x, y + metrics.ascent(), text);
-    MarkDirty(box & image_.rect());
+    painter.end();
+    bits_ = reinterpret_cast<QRgb *>(image_.bits()); // painting may have detached the image
+    const QRect shown = box & image_.rect();
+    if (!shown.isEmpty())
+        MarkDirty(shown.left(), shown.top(), shown.right(), shown.bottom());
 }
 
 void FieldCanvas::FloodFill(int x, int y, TColor border)
 {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize || Pixel(x, y) == border)
         return;
-    const QRgb borderRgb = ToRgb(border);
+    const QRgb borderRgb = ToRgb(border) & 0xFFFFFF;
     const QRgb brushRgb = ToRgb(brushColor_);
     const bool hatch = brushStyle_ == BrushStyle::DiagCross;
-    std::vector<unsigned char> seen(size_t(kSize) * kSize, 0);
-    std::vector<int> stack{y * kSize + x};
-    seen[size_t(y) * kSize + x] = 1;
+    // The game fills on every tick, mostly a small piece between hatch lines:
+    // the visited marks are reused from call to call instead of cleared.
+    static std::vector<std::uint32_t> visited(size_t(kSize) * kSize, 0);
+    static std::uint32_t generation = 0;
+    if (++generation == 0) {
+        std::fill(visited.begin(), visited.end(), 0);
+        generation = 1;
+    }
+    static std::vector<int> stack;
+    static std::vector<int> region;
+    stack.clear();
+    region.clear();
+    stack.push_back(y * kSize + x);
+    visited[size_t(y) * kSize + x] = generation;
+    const auto *bits = reinterpret_cast<const QRgb *>(image_.constBits());
     // The region is found first and painted afterwards, so a solid fill in a
     // colour of the region cannot leak or stop early.
-    std::vector<int> region;
-    auto pixel = [this](int px, int py) { return reinterpret_cast<const QRgb *>(image_.constScanLine(py))[px]; };
     while (!stack.empty()) {
         const int at = stack.back();
         stack.pop_back();
         region.push_back(at);
         const int px = at % kSize, py = at / kSize;
-        const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
-        for (const auto &n : next) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= kSize || n[1] >= kSize)
-                continue;
-            const size_t i = size_t(n[1]) * kSize + n[0];
-            if (seen[i] || (pixel(n[0], n[1]) & 0xFFFFFF) == (borderRgb & 0xFFFFFF))
-                continue;
-            seen[i] = 1;
-            stack.push_back(int(i));
-        }
+        const auto visit = [&](int nx, int ny) {
+            const int i = ny * kSize + nx;
+            if (visited[size_t(i)] == generation || (bits[i] & 0xFFFFFF) == borderRgb)
+                return;
+            visited[size_t(i)] = generation;
+            stack.push_back(i);
+        };
+        if (px + 1 < kSize)
+            visit(px + 1, py);
+        if (px > 0)
+            visit(px - 1, py);
+        if (py + 1 < kSize)
+            visit(px, py + 1);
+        if (py > 0)
+            visit(px, py - 1);
     }
-    QRect bounds;
+    QRgb *out = bits_;
+    int left = kSize, top = kSize, right = -1, bottom = -1;
     for (const int at : region) {
         const int px = at % kSize, py = at / kSize;
         if (!hatch || OnDiagCross(px, py))
-            reinterpret_cast<QRgb *>(image_.scanLine(py))[px] = brushRgb;
-        bounds |= QRect(px, py, 1, 1);
+            out[at] = brushRgb;
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
     }
-    MarkDirty(bounds);
+    MarkDirty(left, top, right, bottom);
 }
 
 void FieldCanvas::Clear(TColor fieldColor)
 {
     image_.fill(ToRgb(fieldColor));
+    bits_ = reinterpret_cast<QRgb *>(image_.bits());
     fontSize_ = 8;
     fontColor_ = clBlack;
     brushColor_ = fieldColor;
     brushStyle_ = BrushStyle::Solid;
-    dirty_ = image_.rect();
+    MarkDirty(0, 0, kSize - 1, kSize - 1);
+}
+
+void FieldCanvas::DrawTo(QPainter &painter, const QPoint &target, const QRect &source) const
+{
+    painter.drawImage(target, image_, source);
 }
 
 QRect FieldCanvas::TakeDirtyRect()
 {
-    const QRect r = dirty_;
-    dirty_ = QRect();
+    QRect r;
+    if (dirtyLeft_ <= dirtyRight_ && dirtyTop_ <= dirtyBottom_)
+        r = QRect(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_));
+    dirtyLeft_ = dirtyTop_ = kSize;
+    dirtyRight_ = dirtyBottom_ = -1;
     return r;
 }

@@ -9,6 +9,10 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+
+class QPainter;
+
 class FieldCanvas {
 public:
     enum class BrushStyle { Solid, DiagCross };
@@ -16,6 +20,9 @@ public:
     static constexpr int kSize = 505;
 
     FieldCanvas();
+    // Copies are deep: every canvas owns its pixels.
+    FieldCanvas(const FieldCanvas &other);
+    FieldCanvas &operator=(const FieldCanvas &other);
 
     // Pen: one pixel wide lines, start pixel drawn, end pixel not.
     void SetPenColor(TColor color) { penColor_ = color; }
@@ -49,16 +56,27 @@ public:
     void Clear(TColor fieldColor);
 
     TColor Pixel(int x, int y) const;
-    const QImage &Image() const { return image_; }
+    // A copy of the pixels; the canvas writes its own buffer directly, so no
+    // shallow copy of it is ever handed out.
+    QImage Image() const { return image_.copy(); }
+    // Draws the part `source` of the surface at `target` (the same size).
+    void DrawTo(QPainter &painter, const QPoint &target, const QRect &source) const;
 
     // The area changed since the last TakeDirtyRect(), for partial screen updates.
     QRect TakeDirtyRect();
 
 private:
     void SetPixel(int x, int y, TColor color);
-    void MarkDirty(const QRect &r) { dirty_ |= r; }
+    void MarkDirty(int left, int top, int right, int bottom)
+    {
+        dirtyLeft_ = std::min(dirtyLeft_, std::max(left, 0));
+        dirtyTop_ = std::min(dirtyTop_, std::max(top, 0));
+        dirtyRight_ = std::max(dirtyRight_, std::min(right, kSize - 1));
+        dirtyBottom_ = std::max(dirtyBottom_, std::min(bottom, kSize - 1));
+    }
 
     QImage image_;
+    QRgb *bits_ = nullptr; // image_'s pixels, rows of kSize without padding
     TColor penColor_ = clBlack;
     TColor brushColor_ = clWhite;
     BrushStyle brushStyle_ = BrushStyle::Solid;
@@ -66,5 +84,6 @@ private:
     TColor fontColor_ = clBlack;
     int penX_ = 0;
     int penY_ = 0;
-    QRect dirty_;
+    // The changed area, inclusive; empty while left > right.
+    int dirtyLeft_ = kSize, dirtyTop_ = kSize, dirtyRight_ = -1, dirtyBottom_ = -1;
 };

@@ -28,8 +28,8 @@ void FieldView::paintEvent(QPaintEvent *event)
     // One canvas pixel becomes whole device pixels, never a blend of its
     // neighbours, whatever the screen's scale.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPoint(0, 0), canvas_.Image());
+    const QRect area = event->rect() & QRect(0, 0, FieldCanvas::kSize, FieldCanvas::kSize);
+    canvas_.DrawTo(painter, area.topLeft(), area);
 }
 
 void FieldView::mousePressEvent(QMouseEvent *event)

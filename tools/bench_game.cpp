@@ -1,0 +1,161 @@
+// Benchmarks of the game core, run by hand on a Release build:
+//   bench_game tick     median time of one ball step on a full 50 x 50 field
+//                       and on the default field with the first standard figure
+//   bench_game bigfile  peak memory growth of a round setup from a 1 GB figure
+//                       file (one line, then many lines), written under /tmp
+#include "files/StandardFigures.h"
+#include "game/BallStep.h"
+#include "game/GameVariables.h"
+#include "game/Round.h"
+#include "platform/WaitClock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class NoWait : public WaitClock {
+public:
+    void Sleep(int) override {}
+};
+
+void FillField(int width, int height)
+{
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height - 1; ++y)
+            Board[x - BoardMinX][y] = CellCube;
+}
+
+double MedianTickMicros(const std::function<void()> &refill)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < 20000; ++i) {
+        refill();
+        const auto t0 = std::chrono::steady_clock::now();
+        Timer1Timer();
+        const auto t1 = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+void BenchTick(const QString &dir)
+{
+    // Full 50 x 50 field: the ball eats its way through; refilled before it
+    // could win the tour, and the ball kept clear of the bottom row.
+    ResetGameVariables();
+    FieldWidth = FieldHeight = 50;
+    GameState = StatePlay;
+    BallX = 25;
+    BallY = 48;
+    BallDX = 1;
+    BallDY = -1;
+    PaddleLeft = 0;
+    PaddleLength = 50 >= 7 ? 7 : 1;
+    for (int x = 0; x < 50; ++x)
+        Board[x - BoardMinX][49] = CellPaddle; // a floor, so the ball is never missed
+    FillField(50, 50);
+    const double full = MedianTickMicros([] {
+        if (GameState != StatePlay)
+            GameState = StatePlay;
+        if (CubesLeft < 100)
+            FillField(50, 50), Board[BallX - BoardMinX][BallY] = CellEmpty;
+    });
+
+    ResetGameVariables();
+    ProgramDir = dir;
+    PrepareStandardFigures();
+    FigureFile = FigureList[1];
+    GameState = StatePlay;
+    NewRound();
+    for (int x = 0; x < 40; ++x)
+        Board[x - BoardMinX][39] = CellPaddle;
+    const double figure = MedianTickMicros([] {
+        if (GameState != StatePlay)
+            GameState = StatePlay;
+        if (CubesLeft < 5)
+            NewRound(), [] {
+                for (int x = 0; x < 40; ++x)
+                    Board[x - BoardMinX][39] = CellPaddle;
+            }();
+    });
+    std::printf("median tick, full 50x50 field: %.2f us\n", full);
+    std::printf("median tick, 40x40 field with figure 1: %.2f us\n", figure);
+}
+
+long PeakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void BenchBigFile(const QString &dir)
+{
+    const QString path = dir + QStringLiteral("/огромный.игра");
+    const qint64 size = 1LL << 30;
+    for (const bool oneLine : {true, false}) {
+        {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            QByteArray chunk(1 << 20, '2');
+            if (!oneLine)
+                for (int i = 40; i < chunk.size(); i += 42)
+                    chunk[i] = '\r', chunk[i + 1] = '\n';
+            for (qint64 written = 0; written < size; written += chunk.size())
+                f.write(chunk);
+        }
+        ResetGameVariables();
+        FigureFile = path;
+        GameState = StatePlay;
+        ProgramDir = dir;
+        CounterFile = dir + QStringLiteral("/Unit1.dat");
+        LogFile = dir + QStringLiteral("/log.txt");
+        QFile(CounterFile).open(QIODevice::WriteOnly);
+        QFile(LogFile).open(QIODevice::WriteOnly);
+        {
+            QFile c(CounterFile);
+            c.open(QIODevice::WriteOnly);
+            c.write("\r\n\xD4\xE0\xE9\xEB \xB9" "0\r\n");
+        }
+        const long before = PeakKiB();
+        const auto t0 = std::chrono::steady_clock::now();
+        NewRound();
+        const auto t1 = std::chrono::steady_clock::now();
+        const long after = PeakKiB();
+        std::printf("1 GB figure file, %s: peak RSS growth %ld KiB, %.0f ms, state %s\n",
+                    oneLine ? "one line" : "lines of 40", after - before,
+                    std::chrono::duration<double, std::milli>(t1 - t0).count(), qPrintable(GameState));
+        QFile::remove(path);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    NoWait noWait;
+    SetWaitClock(&noWait);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tick");
+    if (what == QLatin1String("tick"))
+        BenchTick(dir.path());
+    else if (what == QLatin1String("bigfile"))
+        BenchBigFile(dir.path());
+    else
+        std::fprintf(stderr, "usage: bench_game tick|bigfile\n");
+    return 0;
+}
