@@ -345,6 +345,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("current");
         QTest::newRow("found only below") << "R" << "e.txt" << "R/sub/deeper/e.txt\n\r" << "R";
         QTest::newRow("nothing found") << "R" << "*.zip" << "" << "R";
+        QTest::newRow("empty mask") << "R" << "" << "" << "R";
+        QTest::newRow("mask with a separator") << "R" << "sub/d.txt" << "" << "R";
         QTest::newRow("final separator") << "R/sub/" << "e.txt" << "R/sub/deeper/e.txt\n\r" << "R/sub";
         QTest::newRow("relative") << "sub" << "*.txt" << "sub/a.txt\n\rsub/d.txt\n\rsub/deeper/e.txt\n\r" << "R/sub";
         QTest::newRow("relative with dots") << "sub/../sub/deeper" << "e.txt" << "sub/../sub/deeper/e.txt\n\r"
@@ -398,6 +400,7 @@ private Q_SLOTS:
         QTest::newRow("a linked folder is not searched") << "target.txt" << false;
         QTest::newRow("a mask of a link and a pipe") << "f*.txt" << false;
         QTest::newRow("names differ in case") << "A.TXT" << false;
+        QTest::newRow("path ends with a separator") << "" << false;
     }
     void fileFound()
     {

@@ -180,6 +180,10 @@ struct Search {
     }
 };
 
+// An empty mask or one with a separator matches no name in any folder, so
+// the tree need not be walked to find that out.
+bool CanMatch(const QString &mask) { return !mask.isEmpty() && !mask.contains(u'/'); }
+
 QString WithSlash(const QString &directory)
 {
     return directory.endsWith(u'/') ? directory : directory + u'/';
@@ -194,7 +198,8 @@ QString SearchFiles(const QString &directory, const QString &mask, const SearchS
     Search search;
     search.mask = mask;
     search.switches = switches;
-    search.Walk(WithSlash(directory));
+    if (CanMatch(mask))
+        search.Walk(WithSlash(directory));
     return search.listing;
 }
 
@@ -208,7 +213,8 @@ bool FileFound(const QString &path)
     Search search;
     search.mask = ExtractName(path, true);
     search.stopAtFirst = true;
-    search.Walk(WithSlash(directory));
+    if (CanMatch(search.mask))
+        search.Walk(WithSlash(directory));
     return search.found;
 }
 
