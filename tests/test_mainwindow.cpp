@@ -41,6 +41,7 @@ namespace {
 void OnNextModal(std::function<void(QWidget *)> action)
 {
     auto *poll = new QTimer(qApp);
+    poll->setObjectName("modal-watch");
     auto seen = std::make_shared<bool>(false);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, seen, action = std::move(action)] {
         QWidget *modal = QApplication::activeModalWidget();
@@ -156,6 +157,13 @@ class TestMainWindow : public QObject {
     }
 
 private Q_SLOTS:
+    void cleanup()
+    {
+        // A watch that saw no modal window must not act in the next test.
+        for (QTimer *watch : qApp->findChildren<QTimer *>("modal-watch", Qt::FindDirectChildrenOnly))
+            delete watch;
+    }
+
     void virtualKeyCodes_data()
     {
         QTest::addColumn<int>("qtKey");
@@ -629,8 +637,15 @@ private Q_SLOTS:
         QVERIFY2(LogLines().last().endsWith(". Файл: 1.игра"), qPrintable(LogLines().last()));
     }
 
-    void aFailedClosingKeepsTheWindowOpen()
+    void aFailedClosingKeepsTheWindowOpenOnce_data()
     {
+        QTest::addColumn<bool>("logBack");
+        QTest::newRow("log written again") << true;
+        QTest::newRow("log gone for good") << false;
+    }
+    void aFailedClosingKeepsTheWindowOpenOnce()
+    {
+        QFETCH(bool, logBack);
         GameFixture fixture;
         QTemporaryDir root;
         auto form = OpenWindow(root.path(), "Вася");
@@ -644,10 +659,19 @@ private Q_SLOTS:
         QVERIFY(form->isVisible());
         QVERIFY(form->Timer1->isActive());
 
-        // Once the log can be written again, the window closes.
-        WriteBytes(LogFile, {});
+        // Asked again, the window closes, with the line when it can be written.
+        if (logBack)
+            WriteBytes(LogFile, {});
+        auto second = CloseNextModal();
         QVERIFY(form->close());
-        QCOMPARE(LogLines().size(), 1);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(second->shown, !logBack);
+        if (logBack) {
+            QCOMPARE(LogLines().size(), 1);
+            QVERIFY(LogLines()[0].startsWith("   Закрытие окна: "));
+        } else {
+            QVERIFY(!QFileInfo::exists(LogFile));
+        }
     }
 
     void aFailingKeyHandlerIsReportedAndTheWindowGoesOn()

@@ -317,19 +317,6 @@ void TForm1::N6Click()
 
 void TForm1::N4Click() { close(); }
 
-bool TForm1::event(QEvent *event)
-{
-    // Tab would otherwise go to focus navigation; here it is a key like any other.
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QMainWindow::event(event);
-}
-
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     const int key = VirtualKeyOf(event->key(), event->nativeVirtualKey());
@@ -339,12 +326,16 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (closed_ || FormClose()) {
+    // A closing whose archive or log line fails keeps the window open once,
+    // with the error shown; asked again, it closes all the same, so a log
+    // that is gone for good cannot keep the program from ending.
+    if (closed_ || FormClose() || closeRefused_) {
         closed_ = true;
         // Nothing may tick on a board that is already archived.
         Timer1->stop();
         event->accept();
     } else {
+        closeRefused_ = true;
         event->ignore();
     }
 }

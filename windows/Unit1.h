@@ -49,7 +49,6 @@ public:
     void Label1Click();
 
 protected:
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -60,6 +59,7 @@ private:
 
     QString programDir_;
     bool closed_ = false; // the closing went through; the program is ending
+    bool closeRefused_ = false; // a closing failed and kept the window open
     QString shownLabel3_;
     QString shownLabel4_;
 };
