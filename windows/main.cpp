@@ -10,7 +10,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // Desktop shells find the name and icon of the program through this.
+    // Desktop shells find the name "Брамвель" and the icon through the
+    // desktop entry. No application display name is set: the window system
+    // integration would append it to every dialog's own caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("bramvel"));
 
     // The main window prepares everything and asks for the name while it is
