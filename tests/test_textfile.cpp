@@ -141,9 +141,8 @@ private Q_SLOTS:
     void cp1251RoundTripOfEveryByte()
     {
         QByteArray all;
-        for (int b = 0; b < 256; ++b)
-            if (b != 0x98) // unassigned in the code page
-                all.append(char(b));
+        for (int b = 0; b < 256; ++b) // 0x98, unassigned in the code page, too
+            all.append(char(b));
         const QString text = FromCp1251(all);
         QCOMPARE(text.size(), all.size());
         QCOMPARE(ToCp1251(text), all);
@@ -168,9 +167,9 @@ private Q_SLOTS:
         QCOMPARE(ToCp1251(text), bytes);
     }
 
-    void unassignedByteComesBackAsQuestionMark()
+    void replacementCharacterIsOutsideTheCodePage()
     {
-        QCOMPARE(ToCp1251(FromCp1251(QByteArray("\x98"))), QByteArray("?"));
+        QCOMPARE(ToCp1251(QString(QChar(0xFFFD))), QByteArray("?"));
     }
 
     void format_data()
