@@ -336,6 +336,10 @@ void Rewrite(const QString &path, int fd, const struct stat &st, const QByteArra
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0)
         throw CannotWriteFile(path);
+    // The room for the longer content is taken before a byte of the old one
+    // is overwritten, so a full disk leaves the file as it was.
+    if (bytes.size() > st.st_size && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
+        throw CannotWriteFile(path);
     if (!PWriteAll(fd, bytes.constData(), bytes.size(), 0) || ::ftruncate(fd, off_t(bytes.size())) != 0)
         throw CannotWriteFile(path);
 }
@@ -351,10 +355,24 @@ private:
     int fd_;
 };
 
+// One call adds exactly one line: a line break or a NUL inside the text (a
+// file name may hold them) would split the line or, at the next load, cut
+// off everything after it. They are written as '?', like any character the
+// code page lacks.
+QString OneLine(const QString &line)
+{
+    QString text = line;
+    for (QChar &c : text)
+        if (c == u'\r' || c == u'\n' || c.isNull())
+            c = u'?';
+    return text;
+}
+
 } // namespace
 
-void AppendLine(const QString &line, const QString &fileName)
+void AppendLine(const QString &rawLine, const QString &fileName)
 {
+    const QString line = OneLine(rawLine);
     const QByteArray name = QFile::encodeName(fileName);
     for (;;) {
         const int fd = OpenForAppend(fileName, name);
