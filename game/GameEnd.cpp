@@ -16,6 +16,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +84,12 @@ QString ArchivePath(int number)
     return ProgramDir + u'/' + QString::number(number) + QStringLiteral(".игра");
 }
 
+bool NameTaken(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 } // namespace
 
 void PrepareCounterFile()
@@ -111,6 +118,13 @@ void SaveBoard()
         if (last == INT_MAX)
             throw PlatformError(Format(QStringLiteral("Номера архива в файле %s исчерпаны"), {CounterFile}));
         number = last + 1;
+        // A counter written anew at start-up, or set back by hand, must not
+        // let a new board replace one archived earlier under the same number.
+        while (NameTaken(ArchivePath(number))) {
+            if (number == INT_MAX)
+                throw PlatformError(Format(QStringLiteral("Номера архива в файле %s исчерпаны"), {CounterFile}));
+            ++number;
+        }
         lines[1] = CounterPrefix + QString::number(number);
         SaveLinesAtomic(CounterFile, lines);
         ArchiveNumber = number;
