@@ -1,0 +1,146 @@
+// The figure reader: the incremental scanner fed whole and in random pieces
+// is held to the plain line rules, and the round setup places exactly the
+// cubes those rules give, or refuses the figure as too large, or reports a
+// file without lines, never anything else.
+#include "FuzzSupport.h"
+
+#include "files/EventLog.h"
+#include "game/GameEnd.h"
+#include "game/GameVariables.h"
+#include "game/Round.h"
+#include "platform/Cp1251.h"
+#include "platform/PlatformError.h"
+
+#include <QFile>
+
+namespace {
+
+void CheckShape(const FigureShape &shape, const QList<QByteArray> &lines, int keepColumns, int keepRows,
+                const char *how)
+{
+    const QString where = QString::fromLatin1(how);
+    const qint64 width = lines.isEmpty() ? 0 : lines.first().size();
+    FUZZ_CHECK(shape.width == width, where);
+    FUZZ_CHECK(shape.height == lines.size(), where);
+    FUZZ_CHECK(qint64(shape.rows.size()) <= std::min<qint64>(keepRows, lines.size()), where);
+    for (qint64 r = 0; r < std::min<qint64>(keepRows, lines.size()); ++r) {
+        const QByteArray kept = r < qint64(shape.rows.size()) ? shape.rows[size_t(r)] : QByteArray();
+        FUZZ_CHECK(kept == lines[r].left(keepColumns), where + QStringLiteral(" row %1").arg(r));
+    }
+    for (qint64 j = -1; j <= keepRows; ++j)
+        for (qint64 i = -1; i <= keepColumns; ++i) {
+            const bool cube = j >= 0 && j < std::min<qint64>(keepRows, lines.size()) && i >= 0 && i < keepColumns
+                              && i < width && i < lines[j].size() && lines[j][i] == '2';
+            FUZZ_CHECK(shape.IsCube(i, j) == cube, where + QStringLiteral(" cell %1,%2").arg(i).arg(j));
+        }
+}
+
+FigureShape ScanInPieces(const QByteArray &bytes, int keepColumns, int keepRows, quint32 seed)
+{
+    FigureScanner scanner(keepColumns, keepRows);
+    qsizetype at = 0;
+    bool going = true;
+    while (going && at < bytes.size()) {
+        seed = seed * 1103515245u + 12345u;
+        const qsizetype piece = std::min<qsizetype>(bytes.size() - at, 1 + (seed >> 16) % 7);
+        going = scanner.Feed(bytes.constData() + at, piece);
+        at += piece;
+    }
+    // Bytes after the end of the text change nothing.
+    if (!going)
+        FUZZ_CHECK(!scanner.Feed("2\r\n", 3), QStringLiteral("fed after a NUL"));
+    return scanner.Finish();
+}
+
+void CheckRoundSetup(const QByteArray &bytes, const QList<QByteArray> &lines, int fieldWidth, int fieldHeight,
+                     int paddle)
+{
+    ResetScratchGame();
+    RemoveStrayEntries({});
+    WriteFileBytes(CounterFile, QByteArray("\r\n\xd4\xe0\xe9\xeb \xb9" "0\r\n"));
+    WriteFileBytes(LogFile, {});
+    FigureFile = ScratchPath(QStringLiteral("Кубик.игра"));
+    WriteFileBytes(FigureFile, bytes);
+    FieldWidth = fieldWidth;
+    FieldHeight = fieldHeight;
+    PaddleLength = paddle;
+    PlayerName = QStringLiteral("Игрок %s");
+    GameState = StatePlay;
+    for (auto &column : Board)
+        column.fill(CellCube); // whatever was there before must go
+
+    bool failed = false;
+    try {
+        NewRound();
+    } catch (const PlatformError &) {
+        failed = true;
+    }
+
+    const qint64 width = lines.isEmpty() ? 0 : lines.first().size();
+    const qint64 height = lines.size();
+    const bool fits = height > 0 && width <= fieldWidth && height <= fieldHeight - 1;
+    FUZZ_CHECK(failed == (height == 0), QStringLiteral("only a file without lines is an error"));
+    FUZZ_CHECK(BallX == fieldWidth / 2 && BallY == fieldHeight - 2, QStringLiteral("ball"));
+
+    const int xoff = int((fieldWidth - width) / 2);
+    const int yoff = int((fieldHeight - height) / 2);
+    for (int x = 0; x < fieldWidth; ++x)
+        for (int y = 0; y < fieldHeight; ++y) {
+            int expected = CellEmpty;
+            if (y == fieldHeight - 1 && x >= fieldWidth / 2 - 2 && x < fieldWidth / 2 - 2 + paddle)
+                expected = CellPaddle;
+            const int i = x - xoff;
+            const int j = y - yoff;
+            if (fits && i >= 0 && i < width && j >= 0 && j < height && i < lines[j].size() && lines[j][i] == '2')
+                expected = CellCube;
+            FUZZ_CHECK(Cell(x, y) == expected, QStringLiteral("cell %1,%2").arg(x).arg(y));
+        }
+
+    const bool refused = height > 0 && !fits;
+    FUZZ_CHECK(GameState == (refused ? StateStop : StatePlay), GameState);
+    FUZZ_CHECK(FuzzHost().boxes == (refused ? 1 : 0), QStringLiteral("message boxes"));
+    if (refused) {
+        // The refused figure ended the game: the board as it stands was archived.
+        FUZZ_CHECK(ArchiveNumber == 1, QStringLiteral("archive number"));
+        QByteArray board;
+        for (int y = 0; y < fieldHeight; ++y) {
+            QByteArray row(fieldWidth, '0');
+            if (y == fieldHeight - 1)
+                row.replace(fieldWidth / 2 - 2, paddle, QByteArray(paddle, '1'));
+            board += row + "\r\n";
+        }
+        FUZZ_CHECK(ReadFileBytes(ScratchPath(QStringLiteral("1.игра"))) == board, QStringLiteral("archive"));
+        const QString line = GameEndLine(QStringLiteral("Размер фигуры большой!"), Score, Speed, Tour, fieldWidth,
+                                         fieldHeight, 1);
+        FUZZ_CHECK(ReadFileBytes(LogFile) == ToCp1251(line) + "\r\n", QStringLiteral("game-end line"));
+    } else {
+        FUZZ_CHECK(ReadFileBytes(LogFile).isEmpty(), QStringLiteral("nothing logged"));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    EnsureGuiApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const int keepColumns = data[0] % 60;
+    const int keepRows = data[1] % 60;
+    const quint32 seed = data[2];
+    const QByteArray bytes(reinterpret_cast<const char *>(data) + 3, qsizetype(size) - 3);
+    const QList<QByteArray> lines = ReferenceLines(bytes);
+
+    FigureScanner whole(keepColumns, keepRows);
+    whole.Feed(bytes.constData(), bytes.size());
+    CheckShape(whole.Finish(), lines, keepColumns, keepRows, "whole");
+    CheckShape(ScanInPieces(bytes, keepColumns, keepRows, seed), lines, keepColumns, keepRows, "in pieces");
+
+    CheckRoundSetup(bytes, lines, 10 + data[0] % 41, 10 + data[1] % 41, 1 + int(seed % 7));
+    return 0;
+}
