@@ -1,0 +1,892 @@
+// Faults and bad input with real files and real processes: the archive
+// killed at any moment, two copies archiving into one folder, folders and
+// disks that refuse to be written, files that vanish or go bad during a
+// game, and players' texts that must stay plain text. Whatever fails, it
+// fails with a clear error and leaves every board and log line written
+// earlier as it was.
+#include "files/EventLog.h"
+#include "files/StandardFigures.h"
+#include "game/BallStep.h"
+#include "game/GameEnd.h"
+#include "game/GameVariables.h"
+#include "game/Keyboard.h"
+#include "game/Round.h"
+#include "platform/Cp1251.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformError.h"
+#include "platform/TextFile.h"
+#include "testsupport/TestSupport.h"
+#include "utils/EditMask.h"
+#include "utils/FileHelpers.h"
+#include "windows/MainWindowLogic.h"
+#include "windows/OptionsRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <linux/capability.h>
+#include <map>
+#include <sched.h>
+#include <set>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether this process has a mount namespace of its own (see main()).
+bool privateMounts = false;
+
+bool WriteProcFile(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return ok;
+}
+
+// A mount namespace of our own, so a small disk or a read-only folder can be
+// mounted for one test and vanishes with the process whatever happens. As
+// root that is one call; otherwise a user namespace that maps only ourselves.
+// Must run while the process has a single thread.
+bool EnterPrivateMountNamespace()
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        WriteProcFile("/proc/self/setgroups", "deny");
+        if (!WriteProcFile("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1")
+            || !WriteProcFile("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1"))
+            return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// While it lives, the permission bits hold for this process even as root:
+// the capabilities that pass over them leave its effective set.
+class PermissionBitsApply {
+public:
+    PermissionBitsApply()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        saved_ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
+        if (!saved_ok_)
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        ::syscall(SYS_capset, &header_, reduced);
+    }
+    ~PermissionBitsApply()
+    {
+        if (saved_ok_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsApply(const PermissionBitsApply &) = delete;
+    PermissionBitsApply &operator=(const PermissionBitsApply &) = delete;
+
+    // Checked, not assumed: a file without any permission must not open.
+    bool Hold(const QString &scratchDir) const
+    {
+        const QByteArray probe = QFile::encodeName(scratchDir + QStringLiteral("/.проба"));
+        const int made = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0);
+        if (made < 0)
+            return false;
+        ::close(made);
+        const int fd = ::open(probe.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(probe.constData());
+        return fd < 0;
+    }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool saved_ok_ = false;
+};
+
+// A mount over a folder for the length of a test.
+class Mount {
+public:
+    // A small memory disk.
+    static std::unique_ptr<Mount> Tmpfs(const QString &dir, const QByteArray &options)
+    {
+        if (!privateMounts
+            || ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       options.constData())
+                   != 0)
+            return nullptr;
+        return std::unique_ptr<Mount>(new Mount(dir));
+    }
+    // The folder as it is, but read-only for everybody, root included.
+    static std::unique_ptr<Mount> ReadOnly(const QString &dir)
+    {
+        const QByteArray path = QFile::encodeName(dir);
+        if (!privateMounts || ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return nullptr;
+        auto mounted = std::unique_ptr<Mount>(new Mount(dir));
+        if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return nullptr;
+        return mounted;
+    }
+    ~Mount() { ::umount2(QFile::encodeName(dir_).constData(), MNT_DETACH); }
+
+private:
+    explicit Mount(const QString &dir) : dir_(dir) {}
+    QString dir_;
+};
+
+const char *kNoMounts = "mounting needs root, CAP_SYS_ADMIN or a user namespace, and this process has none";
+
+// The text of the error the call raised, or "" when it raised none.
+QString ErrorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const PlatformError &e) {
+        return e.text();
+    }
+    return {};
+}
+
+// Every entry of a folder, hidden ones too, with the bytes of the files.
+std::map<QString, QByteArray> Snapshot(const QString &dir)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                   | QDir::NoDotAndDotDot))
+        files[name] = ReadBytes(dir + u'/' + name);
+    return files;
+}
+
+QStringList Names(const std::map<QString, QByteArray> &files)
+{
+    QStringList names;
+    for (const auto &entry : files)
+        names << entry.first;
+    return names;
+}
+
+QByteArray CounterBytes(int number) { return "\r\n" + Cp1251(QStringLiteral("Файл №") + QString::number(number)) + "\r\n"; }
+
+// The board the driver archives for a copy (see archive_driver.cpp).
+QByteArray DriverBoard(int copy)
+{
+    QByteArray bytes;
+    for (int y = 0; y < 40; ++y) {
+        QByteArray row(40, '0');
+        if (y == 0)
+            row[copy] = '2';
+        if (y == 39)
+            row.replace(copy, 5, "11111");
+        bytes += row + "\r\n";
+    }
+    return bytes;
+}
+
+const QRegularExpression kDriverLine(QStringLiteral("^   Мимо ползунка! Счет: (\\d+); скорость: 1; тур: (\\d+); "
+                                                    "размер поля: 40\\*40\\. Файл: (\\d+)\\.игра$"));
+
+QByteArray StandardBytes(int figure) { return JoinLines(StandardFigures()[size_t(figure - 1)].rows); }
+
+// "Стандарт - Кубик-<i>.игра" gives i, "<n>.игра" gives -n, anything else 0.
+int FigureNumber(const QString &name)
+{
+    static const QRegularExpression standard(QStringLiteral("^Стандарт - Кубик-(\\d+)\\.игра$"));
+    static const QRegularExpression archive(QStringLiteral("^(\\d+)\\.игра$"));
+    if (const auto m = standard.match(name); m.hasMatch())
+        return m.captured(1).toInt();
+    if (const auto m = archive.match(name); m.hasMatch())
+        return -m.captured(1).toInt();
+    return 0;
+}
+
+QString Driver() { return QStringLiteral(ARCHIVE_DRIVER); }
+
+// A game under way on the default field: one cube far from the ball's path
+// and the paddle at the left wall, so the ball misses at its 77th step.
+void StartGameTowardsAMiss(GameFixture &fixture)
+{
+    FigureFile = WriteFigure(fixture.Path("Мой Кубик.игра"), {"2"});
+    FigureList[1] = FigureFile;
+    PlayerName = "Игрок";
+    GameState = StateStop;
+    FormKeyDown(VK_F2);
+    for (int i = 0; i < 18; ++i)
+        FormKeyDown(VK_LEFT);
+}
+
+// Ticks until the game stops or a tick fails; returns the failure's text.
+QString TickUntilTheGameEnds()
+{
+    for (int tick = 0; tick < 1000 && GameState == StatePlay; ++tick) {
+        const QString error = ErrorOf(Timer1Timer);
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+// The archive of StartGameTowardsAMiss's board after the miss.
+QByteArray MissedBoard()
+{
+    QByteArray bytes;
+    for (int y = 0; y < 40; ++y) {
+        QByteArray row(40, '0');
+        if (y == 19)
+            row[19] = '2';
+        if (y == 39)
+            row.replace(0, 5, "11111");
+        bytes += row + "\r\n";
+    }
+    return bytes;
+}
+
+// Fills the disk that holds dir to the last byte.
+void FillDisk(const QString &dir)
+{
+    QFile filler(dir + QStringLiteral("/заполнитель"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    QVERIFY(filler.open(QIODevice::Append));
+    while (filler.write("x", 1) == 1 && filler.flush()) {
+    }
+}
+
+} // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // -----------------------------------------------------------------
+    // A program killed at any moment.
+
+    void killedAtAnyMomentLosesNothing()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/Игры и.прочее");
+        QVERIFY(QDir().mkpath(folder));
+        const QString logPath = folder + u'/' + LogFileName;
+        const QString counterPath = folder + u'/' + CounterFileName;
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        qInfo("random seed %u", seed);
+
+        // How long a start-up and an archive take here decides how late a
+        // kill may come, so kills land in every step of both.
+        qint64 latestKill = 0;
+        for (int warm = 0; warm < 2; ++warm) {
+            QElapsedTimer clock;
+            clock.start();
+            QProcess first;
+            first.start(Driver(), {folder, QStringLiteral("1"), QStringLiteral("1")});
+            QVERIFY(first.waitForFinished(60000));
+            QCOMPARE(first.exitCode(), 0);
+            latestKill = 2 * clock.elapsed() + 10;
+        }
+        QCOMPARE(ReadBytes(counterPath), CounterBytes(2));
+
+        const int runs = 300;
+        int lastNumber = 2;
+        std::map<int, qint64> archives; // checked byte for byte once, then by size
+        int killedInPreparation = 0;
+        for (int run = 0; run < runs; ++run) {
+            // Some runs find a standard figure missing or the log's last
+            // line unended, so the kill can also strike while those are
+            // written whole.
+            if (run % 4 == 1)
+                QFile::remove(folder + QStringLiteral("/Стандарт - Кубик-%1.игра").arg(1 + run % 10));
+            if (run % 6 == 2) {
+                QFile log(logPath);
+                QVERIFY(log.open(QIODevice::Append));
+                log.write(Cp1251(QStringLiteral("обрыв без конца строки")));
+            }
+            const QByteArray logBefore = ReadBytes(logPath);
+
+            QProcess driver;
+            driver.setStandardOutputFile(QProcess::nullDevice());
+            driver.start(Driver(), {folder, QStringLiteral("1"), QStringLiteral("0")});
+            QVERIFY(driver.waitForStarted());
+            QThread::usleep(random.bounded(quint32(latestKill * 1000)));
+            ::kill(pid_t(driver.processId()), SIGKILL);
+            QVERIFY(driver.waitForFinished(60000));
+            QCOMPARE(driver.exitStatus(), QProcess::CrashExit); // it never stops by itself
+
+            // The counter: its two lines and a number that never went back.
+            const QByteArray counter = ReadBytes(counterPath);
+            const QStringList counterLines = SplitLines(counter);
+            QCOMPARE(counterLines.size(), 2);
+            QVERIFY(counterLines[0].isEmpty());
+            QVERIFY2(counterLines[1].startsWith(QStringLiteral("Файл №")), qPrintable(counterLines[1]));
+            bool numeric = false;
+            const int number = counterLines[1].mid(6).toInt(&numeric);
+            QVERIFY(numeric);
+            QCOMPARE(counter, CounterBytes(number));
+            QVERIFY(number >= lastNumber);
+            if (number == lastNumber)
+                ++killedInPreparation;
+
+            // Every figure file whole: standard ones as built in, archives
+            // as archived; temporary files never under a figure's name.
+            int archivesNow = 0;
+            for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+                const QString name = file.fileName();
+                const int figure = FigureNumber(name);
+                if (figure > 0) {
+                    QVERIFY2(ReadBytes(file.filePath()) == StandardBytes(figure), qPrintable(name));
+                } else if (figure < 0) {
+                    QVERIFY2(-figure <= number, qPrintable(name));
+                    if (!archives.count(-figure)) {
+                        QVERIFY2(ReadBytes(file.filePath()) == DriverBoard(1), qPrintable(name));
+                        archives[-figure] = file.size();
+                    }
+                    QCOMPARE(file.size(), archives[-figure]);
+                    ++archivesNow;
+                } else if (name.startsWith(u'.')) {
+                    QVERIFY2(!WildcardMatch(QStringLiteral("*.игра"), name), qPrintable(name));
+                } else {
+                    QVERIFY2(name == CounterFileName || name == CounterFileName + QStringLiteral(".lock")
+                                 || name == LogFileName,
+                             qPrintable(name));
+                }
+            }
+
+            // The log: everything it held is still there, and what was
+            // added are whole lines, each naming an archive that exists.
+            const QByteArray log = ReadBytes(logPath);
+            QByteArray kept = logBefore;
+            if (!kept.isEmpty() && !kept.endsWith("\r\n") && log != logBefore)
+                kept = JoinLines(SplitLines(logBefore)); // the append rewrote the unended line
+            QVERIFY2(log.startsWith(kept), qPrintable(QStringLiteral("run %1").arg(run)));
+            const QByteArray added = log.mid(kept.size());
+            QVERIFY(added.isEmpty() || added.endsWith("\r\n"));
+            for (const QString &line : SplitLines(added)) {
+                const QRegularExpressionMatch m = kDriverLine.match(line);
+                QVERIFY2(m.hasMatch(), qPrintable(line));
+                QVERIFY2(archives.count(m.captured(3).toInt()) == 1, qPrintable(line));
+            }
+            QCOMPARE(archivesNow, int(archives.size())); // none ever went away
+            lastNumber = number;
+        }
+
+        // The next start-up in that folder goes on where the counter stands;
+        // no leftover of a killed write is taken for a figure or a counter.
+        GameFixture fixture;
+        PrepareProgram(folder);
+        const QStringList choices = QDir(folder).entryList({QStringLiteral("*Кубик*.игра")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(choices.size(), 10);
+        SaveBoard();
+        QCOMPARE(ArchiveNumber, lastNumber + 1);
+        QCOMPARE(ReadBytes(counterPath), CounterBytes(lastNumber + 1));
+
+        const QStringList leftovers = QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        qInfo("%d kills (%d before a number was taken), %d numbers, %d archives, %d temporary files left",
+              runs, killedInPreparation, lastNumber + 1, int(archives.size()) + 1, int(leftovers.size()));
+    }
+
+    // -----------------------------------------------------------------
+    // Two copies of the program in one folder.
+
+    void twoCopiesArchiveIntoOneFolder()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/Игры");
+        QVERIFY(QDir().mkpath(folder));
+        const int each = 200;
+        QProcess copies[2];
+        for (int c = 0; c < 2; ++c) {
+            copies[c].setStandardOutputFile(QProcess::nullDevice());
+            copies[c].start(Driver(), {folder, QString::number(c + 1), QString::number(each)});
+        }
+        for (QProcess &copy : copies) {
+            QVERIFY(copy.waitForFinished(240000));
+            QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(copy.exitCode(), 0);
+        }
+
+        QCOMPARE(ReadBytes(folder + u'/' + CounterFileName), CounterBytes(2 * each));
+        const QStringList lines = SplitLines(ReadBytes(folder + u'/' + LogFileName));
+        QCOMPARE(lines.size(), 2 * each);
+        std::set<int> numbers;
+        std::set<int> tours[2];
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch m = kDriverLine.match(line);
+            QVERIFY2(m.hasMatch(), qPrintable(line));
+            const int copy = m.captured(1).toInt();
+            const int number = m.captured(3).toInt();
+            QVERIFY(copy == 1 || copy == 2);
+            QVERIFY2(tours[copy - 1].insert(m.captured(2).toInt()).second, qPrintable(line));
+            QVERIFY2(numbers.insert(number).second, qPrintable(line));
+            // The board in the archive is the one of the copy that logged it.
+            QCOMPARE(ReadBytes(folder + QStringLiteral("/%1.игра").arg(number)), DriverBoard(copy));
+        }
+        QCOMPARE(int(numbers.size()), 2 * each);
+        QCOMPARE(*numbers.begin(), 1);
+        QCOMPARE(*numbers.rbegin(), 2 * each);
+        QCOMPARE(int(tours[0].size()), each);
+        QCOMPARE(int(tours[1].size()), each);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.игра")}, QDir::Files).size(), 2 * each + 10);
+    }
+
+    // -----------------------------------------------------------------
+    // A program folder nobody may write to.
+
+    void readOnlyProgramFolder_data()
+    {
+        QTest::addColumn<bool>("mounted");
+        QTest::newRow("permission bits") << false;
+        QTest::newRow("read-only mount") << true;
+    }
+    void readOnlyProgramFolder()
+    {
+        QFETCH(bool, mounted);
+        GameFixture fixture;
+        PrepareProgram(ProgramDir);
+        PlayerName = "Игрок";
+        AppendLine(NameEnteredLine(PlayerName, "07.03.2008 09:05:03"), LogFile);
+        SaveBoard();
+        AppendLine(GameEndLine("Мимо ползунка!", 5, 1, 1, 40, 40, ArchiveNumber), LogFile);
+        const auto before = Snapshot(ProgramDir);
+
+        const QByteArray dir = QFile::encodeName(ProgramDir);
+        std::unique_ptr<Mount> readOnly;
+        std::unique_ptr<PermissionBitsApply> bits;
+        if (mounted) {
+            readOnly = Mount::ReadOnly(ProgramDir);
+            if (!readOnly)
+                QSKIP(kNoMounts);
+        } else {
+            // As a game installed by somebody else: no file and not the
+            // folder itself may be written.
+            for (const QString &name : Names(before))
+                QVERIFY(::chmod(QFile::encodeName(fixture.Path(name)).constData(), 0444) == 0);
+            QVERIFY(::chmod(dir.constData(), 0555) == 0);
+            bits = std::make_unique<PermissionBitsApply>();
+            if (!bits->Hold(QDir::tempPath())) {
+                bits.reset();
+                ::chmod(dir.constData(), 0755);
+                QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
+            }
+        }
+        SetCurrentDirectory(ProgramDir);
+
+        // Start-up finds everything it needs and writes nothing.
+        QCOMPARE(ErrorOf([&] { PrepareProgram(ProgramDir); }), QString());
+        // A lost game: the counter cannot be replaced, so no number is used.
+        GameState = StatePlay;
+        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), "Cannot create file " + CounterFile);
+        QCOMPARE(GameState, StateStop);
+        QCOMPARE(ArchiveNumber, 1);
+        // The window closed during a game: the same, and no closing line.
+        GameState = StatePlay;
+        QCOMPARE(ErrorOf(LogWindowClosing), "Cannot create file " + CounterFile);
+        // Any log line.
+        QCOMPARE(ErrorOf([] { AppendLine("x", LogFile); }), "Cannot create file " + LogFile);
+        QCOMPARE(ErrorOf([] { ChooseFigure(FigureList[2]); }), "Cannot create file " + LogFile);
+
+        bits.reset();
+        readOnly.reset();
+        ::chmod(dir.constData(), 0755);
+        for (const QString &name : Names(before))
+            ::chmod(QFile::encodeName(fixture.Path(name)).constData(), 0644);
+        const auto after = Snapshot(ProgramDir);
+        QCOMPARE(Names(after), Names(before));
+        QVERIFY(after == before);
+    }
+
+    // -----------------------------------------------------------------
+    // The log lost during a game.
+
+    void logLostDuringAGame_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("deleted") << "deleted";
+        QTest::newRow("made unreadable") << "unreadable";
+        QTest::newRow("replaced by a folder") << "folder";
+    }
+    void logLostDuringAGame()
+    {
+        QFETCH(QString, fault);
+        GameFixture fixture;
+        StartGameTowardsAMiss(fixture);
+        const QByteArray logBefore = ReadBytes(LogFile);
+        QCOMPARE(SplitLines(logBefore).size(), 1); // the new-game line
+
+        std::unique_ptr<PermissionBitsApply> bits;
+        if (fault == "deleted") {
+            QVERIFY(QFile::remove(LogFile));
+        } else if (fault == "folder") {
+            QVERIFY(QFile::remove(LogFile));
+            QVERIFY(QDir().mkdir(LogFile));
+        } else {
+            QVERIFY(QFile::setPermissions(LogFile, {}));
+            bits = std::make_unique<PermissionBitsApply>();
+            if (!bits->Hold(QDir::tempPath()))
+                QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
+        }
+
+        // The miss archives the board, then stops at the log line.
+        const QString error = "Cannot open file " + LogFile;
+        QCOMPARE(TickUntilTheGameEnds(), error);
+        QCOMPARE(GameState, StateStop);
+        QCOMPARE(ArchiveNumber, 1);
+        QCOMPARE(ReadBytes(fixture.Path("1.игра")), MissedBoard());
+        QCOMPARE(ReadBytes(CounterFile), CounterBytes(1));
+
+        // F2 still starts a game; only its line is missing.
+        QCOMPARE(ErrorOf([] { FormKeyDown(VK_F2); }), error);
+        QCOMPARE(GameState, StatePlay);
+        // Closing during that game still archives it first.
+        QCOMPARE(ErrorOf(LogWindowClosing), error);
+        QCOMPARE(ArchiveNumber, 2);
+        QVERIFY(QFileInfo(fixture.Path("2.игра")).isFile());
+
+        bits.reset();
+        if (fault == "deleted")
+            QVERIFY(!QFileInfo::exists(LogFile)); // never made anew behind the player's back
+        else if (fault == "folder")
+            QVERIFY(QFileInfo(LogFile).isDir());
+        else {
+            QVERIFY(QFile::setPermissions(LogFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(ReadBytes(LogFile), logBefore);
+        }
+    }
+
+    // -----------------------------------------------------------------
+    // A counter file gone bad during a game.
+
+    void badCounterDuringAGame_data()
+    {
+        QTest::addColumn<QByteArray>("counter");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("one line") << QByteArray("\r\n") << "В файле счетчика %1 нет второй строки";
+        QTest::newRow("bad second line") << CounterBytes(7).replace("7", Cp1251("7 и ещё"))
+                                         << "\"7 и ещё\" не является допустимым целым числом";
+        QTest::newRow("empty number") << QByteArray("x\r\n\xd4\xe0\xe9\xeb \xb9\r\n")
+                                      << "\"\" не является допустимым целым числом";
+        QTest::newRow("last number used") << CounterBytes(2147483647) << "Номера архива в файле %1 исчерпаны";
+    }
+    void badCounterDuringAGame()
+    {
+        QFETCH(QByteArray, counter);
+        QFETCH(QString, error);
+        GameFixture fixture;
+        StartGameTowardsAMiss(fixture);
+        WriteBytes(CounterFile, counter);
+        WriteBytes(CounterFile + ".lock", {}); // as an earlier archive left it
+        error.replace("%1", CounterFile);
+        const auto before = Snapshot(ProgramDir);
+
+        QCOMPARE(TickUntilTheGameEnds(), error);
+        QCOMPARE(GameState, StateStop);
+        QCOMPARE(ArchiveNumber, 0);
+        GameState = StatePlay;
+        QCOMPARE(ErrorOf(LogWindowClosing), error);
+        // No archive, no log line, the counter as it was.
+        QVERIFY(Snapshot(ProgramDir) == before);
+    }
+
+    // A counter that start-up had to write anew numbers from 1 again; the
+    // boards archived under those numbers before stay.
+    void restartedNumberingKeepsOlderArchives()
+    {
+        GameFixture fixture;
+        WriteBytes(fixture.Path("1.игра"), "old one\r\n");
+        WriteBytes(fixture.Path("2.игра"), "old two\r\n");
+        WriteBytes(fixture.Path("4.игра"), "old four\r\n");
+        WriteBytes(CounterFile, "\r\n");
+        PrepareCounterFile();
+        QCOMPARE(ReadBytes(CounterFile), CounterBytes(0));
+
+        SetBoard(10, 10, {"2"});
+        SaveBoard();
+        QCOMPARE(ArchiveNumber, 3);
+        SaveBoard();
+        QCOMPARE(ArchiveNumber, 5);
+        QCOMPARE(ReadBytes(CounterFile), CounterBytes(5));
+        QCOMPARE(ReadBytes(fixture.Path("1.игра")), QByteArray("old one\r\n"));
+        QCOMPARE(ReadBytes(fixture.Path("2.игра")), QByteArray("old two\r\n"));
+        QCOMPARE(ReadBytes(fixture.Path("4.игра")), QByteArray("old four\r\n"));
+        const QByteArray board = "2000000000\r\n" + QByteArray("0000000000\r\n").repeated(9);
+        QCOMPARE(ReadBytes(fixture.Path("3.игра")), board);
+        QCOMPARE(ReadBytes(fixture.Path("5.игра")), board);
+    }
+
+    // -----------------------------------------------------------------
+    // The next figure gone when a tour is won.
+
+    void figureVanishesBeforeTheNextRound()
+    {
+        GameFixture fixture;
+        // The first figure's one cube lies right on the ball's first step.
+        QStringList rows(39, QString(40, u'0'));
+        rows[37][21] = u'2';
+        const QString first = WriteFigure(fixture.Path("Первый Кубик.игра"), rows);
+        const QString second = WriteFigure(fixture.Path("Второй Кубик.игра"), {"22"});
+        FigureList[1] = FigureFile = first;
+        FigureList[2] = second;
+        PlayerName = "Игрок";
+        GameState = StateStop;
+        FormKeyDown(VK_F2);
+        QCOMPARE(Cell(21, 37), CellCube);
+        QVERIFY(QFile::remove(second));
+
+        // The tour is won, then the next figure cannot be read.
+        QCOMPARE(ErrorOf(Timer1Timer), "Cannot open file " + second);
+        QCOMPARE(GameState, StatePlay);
+        QCOMPARE(Tour, 2);
+        QCOMPARE(FigureFile, second);
+        QCOMPARE(FieldRows().join(QString()).count(u'2'), 0);
+        QCOMPARE(FieldRows().last(), QString(18, u'0') + "11111" + QString(17, u'0'));
+        QCOMPARE(QPoint(BallX, BallY), QPoint(20, 38));
+
+        // With no cube left the next tick wins again and goes round to the
+        // first figure; the game goes on.
+        QCOMPARE(ErrorOf(Timer1Timer), QString());
+        QCOMPARE(Tour, 3);
+        QCOMPARE(FigureFile, first);
+        QCOMPARE(Cell(21, 37), CellCube);
+        const QStringList log = SplitLines(ReadBytes(LogFile));
+        QCOMPARE(log.size(), 3);
+        QVERIFY(log[1].startsWith("   Вы выиграли! Счет: "));
+        QVERIFY(log[2].startsWith("   Вы выиграли! Счет: "));
+        QVERIFY(log[2].endsWith("тур: 2; размер поля: 40*40. Файл: 0.игра"));
+        QVERIFY(QDir(ProgramDir).entryList({"*.игра"}).size() == 1); // nothing archived for a won tour
+    }
+
+    // -----------------------------------------------------------------
+    // A full disk.
+
+    void diskFullDuringAnArchive()
+    {
+        GameFixture fixture;
+        const auto disk = Mount::Tmpfs(ProgramDir, "size=64k");
+        if (!disk)
+            QSKIP(kNoMounts);
+        SetCurrentDirectory(ProgramDir);
+        WriteBytes(CounterFile, CounterBytes(1));
+        WriteBytes(LogFile, Cp1251("Игрок: 07.03.2008 09:05:03\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
+        WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
+        WriteBytes(CounterFile + ".lock", {}); // as the earlier archive left it
+        FillDisk(ProgramDir);
+        const auto before = Snapshot(ProgramDir);
+
+        SetBoard(40, 40, {"2"});
+        ArchiveNumber = 1;
+        GameState = StatePlay;
+        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), "Cannot write file " + CounterFile);
+        QCOMPARE(ArchiveNumber, 1);
+        QCOMPARE(GameState, StateStop);
+        QVERIFY(Snapshot(ProgramDir) == before);
+    }
+
+    void diskFullDuringALogLine_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("disk");
+        const QByteArray line = Cp1251("   Пауза. Счет: 0; скорость 1; тур: 1\r\n");
+        QByteArray pageFull; // one page exactly
+        while (pageFull.size() + line.size() <= 4096 - 8)
+            pageFull += line;
+        pageFull += QByteArray(4096 - pageFull.size() - 2, 'x') + "\r\n";
+        const QString next = "   Мимо ползунка! Счет: 0; скорость: 1; тур: 1; размер поля: 40*40. Файл: 2.игра";
+        QTest::newRow("appended, no room left") << pageFull << next << QByteArray("size=64k");
+        QTest::newRow("appended, half the line has room") << pageFull.mid(10) << next << QByteArray("size=64k");
+        QTest::newRow("rewritten, the last line was unended")
+            << line.repeated(3) + Cp1251("обрыв") << next << QByteArray("size=64k");
+        // Without a free inode the rewrite has no temporary file and works
+        // in place, and the content grows past the page it had.
+        QByteArray loneBreaks = QByteArray("line\n").repeated(818);
+        loneBreaks += "end";
+        QTest::newRow("rewritten in place, no room for a temporary file")
+            << loneBreaks << next << QByteArray("size=64k,nr_inodes=6");
+    }
+    void diskFullDuringALogLine()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, line);
+        QFETCH(QByteArray, disk);
+        GameFixture fixture;
+        const auto mounted = Mount::Tmpfs(ProgramDir, disk);
+        if (!mounted)
+            QSKIP(kNoMounts);
+        WriteBytes(LogFile, log);
+        FillDisk(ProgramDir);
+        if (disk.contains("nr_inodes")) {
+            for (int i = 0; i < 64; ++i) { // the inodes that are left
+                const QByteArray empty = QFile::encodeName(fixture.Path(QStringLiteral("пусто-%1").arg(i)));
+                const int fd = ::open(empty.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd < 0)
+                    break;
+                ::close(fd);
+            }
+        }
+        const auto before = Snapshot(ProgramDir);
+
+        QCOMPARE(ErrorOf([&] { AppendLine(line, LogFile); }), "Cannot write file " + LogFile);
+        const auto after = Snapshot(ProgramDir);
+        QCOMPARE(Names(after), Names(before));
+        QCOMPARE(after.at(LogFileName), log);
+    }
+
+    // A file-size limit lets the counter through and stops the board: the
+    // number is used up without a file, and nothing else changes.
+    void archiveRefusedAfterTheCounterWasWritten()
+    {
+        GameFixture fixture;
+        WriteBytes(CounterFile, CounterBytes(1));
+        WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
+        WriteBytes(CounterFile + ".lock", {}); // as the earlier archive left it
+        const auto before = Snapshot(ProgramDir);
+        SetBoard(50, 50, {"2"}); // 2600 bytes
+
+        rlimit old{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2000, old.rlim_max};
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        GameState = StatePlay;
+        const QString error = ErrorOf([] { EndGame("Мимо ползунка!", false); });
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(error, "Cannot write file " + fixture.Path("2.игра"));
+        QCOMPARE(ArchiveNumber, 2);
+        auto after = Snapshot(ProgramDir);
+        QCOMPARE(after.at(CounterFileName), CounterBytes(2));
+        after[CounterFileName] = before.at(CounterFileName);
+        QVERIFY(after == before); // no archive, no leftover, no log line
+    }
+
+    // -----------------------------------------------------------------
+    // Players' texts.
+
+    void nameOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("Latin letter") << "Jürgen" << QByteArray("J?rgen");
+        QTest::newRow("Chinese") << "张伟" << QByteArray("??");
+        QTest::newRow("a pair of surrogates is one character") << "Игрок😀" << Cp1251("Игрок?");
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
+        QTest::newRow("combining accent") << "Е\u0301ва" << Cp1251("Е?ва");
+        QTest::newRow("in the code page") << "Їжак Ґ №5" << QByteArray("\xaf\xe6\xe0\xea \xa5 \xb9" "5");
+        QTest::newRow("format marks") << "%s%d%%" << QByteArray("%s%d%%");
+        QTest::newRow("a line break") << "Вася\r\n   Вы выиграли!" << Cp1251("Вася??   Вы выиграли!");
+        QTest::newRow("a NUL") << QString("ab") + QChar(0) + "cd" << QByteArray("ab?cd");
+    }
+    void nameOutsideTheCodePage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, logged);
+        GameFixture fixture;
+        WriteBytes(LogFile, "a\r\n");
+        AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
+        QCOMPARE(ReadBytes(LogFile), "a\r\n" + logged + ": 07.03.2008 09:05:03\r\n");
+        // An unended log is rewritten whole; the result is the same.
+        WriteBytes(LogFile, "a");
+        AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
+        QCOMPARE(ReadBytes(LogFile), "a\r\n" + logged + ": 07.03.2008 09:05:03\r\n");
+    }
+
+    // What the name prompt's field can hold reaches the log as typed.
+    void typedNameReachesTheLog()
+    {
+        GameFixture fixture;
+        EditMask mask(">c<ccccccccccccccccc");
+        for (const QChar c : QStringLiteral("jÜRGEN\t😀 中 ВАСИЛИЙ-ИВАНОВИЧ"))
+            mask.Type(c);
+        const QString name = mask.Text().trimmed();
+        QCOMPARE(name, "Jürgen 中 василий-и");
+        AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
+        QCOMPARE(ReadBytes(LogFile), Cp1251("J?rgen ? василий-и: 07.03.2008 09:05:03\r\n"));
+    }
+
+    void optionsRefuseOddCharacters_data()
+    {
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("caption");
+        const QString speed = "Ввод скорости";
+        const QString height = "Ввод высоты поля";
+        QTest::newRow("fullwidth digits") << "１５" << "40" << speed;
+        QTest::newRow("superscript two") << "2²" << "40" << speed;
+        QTest::newRow("a line break after the number") << "15\n" << "40" << speed;
+        QTest::newRow("a NUL inside") << QString("1") + QChar(0) + "5" << "40" << speed;
+        QTest::newRow("a zero-width space") << "\u200B15" << "40" << speed;
+        QTest::newRow("a tab in the height") << "15" << "4\t0" << height;
+        QTest::newRow("Devanagari digits in the height") << "15" << "४०" << height;
+    }
+    void optionsRefuseOddCharacters()
+    {
+        QFETCH(QString, speed);
+        QFETCH(QString, height);
+        QFETCH(QString, caption);
+        const auto refusal = CheckOptions(OptionsInput{speed, "40", height, "5", clBlue}, clWhite);
+        QVERIFY(refusal.has_value());
+        QCOMPARE(refusal->caption, caption);
+        QVERIFY2(refusal->text.endsWith("неверна: она содержит другие символы"), qPrintable(refusal->text));
+    }
+
+    // A file name may hold percent signs and even line breaks: the path is
+    // used as it is, and its log line stays one line of plain text.
+    void figurePathIsTextOnly()
+    {
+        GameFixture fixture;
+        const QString path = fixture.Path("Кубик %s%d%%\n   Вы выиграли! Счет: 9999.игра");
+        WriteFigure(path, {"2"});
+        ChooseFigure(path);
+        QCOMPARE(FigureFile, path);
+        QCOMPARE(FigureList[11], path);
+        QCOMPARE(ReadBytes(LogFile),
+                 Cp1251("   Выбран файл для игры: " + QString(path).replace(u'\n', u'?') + "\r\n"));
+
+        NewRound();
+        QCOMPARE(Cell(19, 19), CellCube);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(ErrorOf(NewRound), "Cannot open file " + path);
+        GameState = StateStop;
+        const QString tooLarge = fixture.Path("Кубик %s.игра");
+        WriteFigure(tooLarge, QStringList(40, "2"));
+        FigureFile = tooLarge;
+        PlayerName = "%s%d";
+        NewRound();
+        QCOMPARE(fixture.host.boxes.size(), size_t(1));
+        QVERIFY(fixture.host.boxes[0].text.startsWith("%s%d, к сожалению, выбранная Вами картинка из файла \""
+                                                      + tooLarge + "\" не может"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before anything could start a thread.
+    privateMounts = EnterPrivateMountNamespace();
+    QGuiApplication app(argc, argv);
+    TestFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_faults.moc"
