@@ -1,5 +1,7 @@
 #include "platform/FieldCanvas.h"
 
+#include "platform/FontFaces.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,7 +21,8 @@ bool OnDiagCross(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7
 QFont CanvasFont(int points)
 {
     // The field's face; where it is missing, the system's sans face.
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies(WindowFontFamilies());
     font.setStyleHint(QFont::SansSerif);
     // Points at 96 dots per inch, as the layout of the field assumes.
     font.setPixelSize(std::max(1, (points * 96 + 36) / 72));
@@ -143,7 +146,10 @@ void FieldCanvas::TextOut(int x, int y, const QString &text)
     painter.drawText(x, y + metrics.ascent(), text);
     painter.end();
     bits_ = reinterpret_cast<QRgb *>(image_.bits()); // painting may have detached the image
-    const QRect shown = box & image_.rect();
+    // Glyphs may reach past the box (accents above, slanted letters); the
+    // changed area covers them too.
+    const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent()).adjusted(-1, -1, 1, 1);
+    const QRect shown = (box | ink) & image_.rect();
     if (!shown.isEmpty())
         MarkDirty(shown.left(), shown.top(), shown.right(), shown.bottom());
 }

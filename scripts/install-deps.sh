@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  sound-theme-freedesktop fonts-dejavu-core
+  sound-theme-freedesktop fonts-dejavu-core fonts-liberation
 )
 if [[ ${1:-} == --test ]]; then
   # The test suite also starts a real X server, drives it and takes screenshots,

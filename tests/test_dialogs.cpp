@@ -383,8 +383,8 @@ private Q_SLOTS:
                                              << (QStringLiteral("A  b") + pad).left(18);
         QTest::newRow("digits and marks as typed") << QStringLiteral("1-Й %s") << QStringLiteral("1-й %s____________")
                                                    << (QStringLiteral("1-й %s") + pad).left(18);
-        QTest::newRow("outside the code page") << QStringLiteral("a中b€") << QStringLiteral("Ab€_______________")
-                                               << (QStringLiteral("Ab€") + pad).left(18);
+        QTest::newRow("outside the code page") << QStringLiteral("a中b€") << QStringLiteral("A中b€______________")
+                                               << (QStringLiteral("A中b€") + pad).left(18);
     }
     void nameMask()
     {
@@ -510,7 +510,7 @@ private Q_SLOTS:
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         Type(QStringLiteral("иГРОК и 25 символов без ограничения中"));
-        QCOMPARE(edit->text(), QStringLiteral("иГРОК и 25 символов без ограничения"));
+        QCOMPARE(edit->text(), QStringLiteral("иГРОК и 25 символов без ограничения中"));
         QCOMPARE(edit->Value(), edit->text());
     }
 
@@ -624,6 +624,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linePrefix");
         QTest::newRow("entered") << u"иГРОК"_s << Finish::Enter << u"Игрок"_s << u"Игрок: "_s;
         QTest::newRow("percent in the name") << u"%s%d"_s << Finish::ClickOk << u"%s%d"_s << u"%s%d: "_s;
+        QTest::newRow("letters the log cannot hold") << u"jörg Ω"_s << Finish::Enter << u"Jörg ω"_s << u"J?rg ?: "_s;
         QTest::newRow("cancelled") << u"Вася"_s << Finish::ClickCancel << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
         QTest::newRow("closed") << QString() << Finish::Close << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
     }

@@ -1,7 +1,6 @@
 #include "utils/InputDialog.h"
 
 #include "files/EventLog.h"
-#include "platform/Cp1251.h"
 #include "utils/DialogLayout.h"
 #include "utils/FileHelpers.h"
 #include "utils/SystemMessageBox.h"
@@ -19,13 +18,12 @@
 
 namespace {
 
-// Names and answers end up in single-byte files; a character that would turn
-// into '?' there is not taken at all.
+// One position holds one character: control characters and the halves of a
+// character outside the basic plane are not taken. Letters the single-byte
+// log cannot hold are taken and logged as '?'.
 bool Storable(QChar c)
 {
-    if (c.isSurrogate() || c.category() == QChar::Other_Control)
-        return false;
-    return FromCp1251(ToCp1251(QString(c))) == QString(c);
+    return !c.isSurrogate() && c.category() != QChar::Other_Control;
 }
 
 class StorableValidator : public QValidator {

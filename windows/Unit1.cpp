@@ -1,5 +1,7 @@
 #include "windows/Unit1.h"
 
+#include "windows/FormFont.h"
+
 #include "game/BallStep.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
@@ -43,21 +45,10 @@ constexpr int ClientWidth = 799;
 constexpr int ClientHeight = 510;
 constexpr int StatusLinePitch = 17;
 
-QFont WindowFont(int pixelSize)
-{
-    // The window's face, else the faces with its widths, else the system's sans.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QLabel *MakeLabel(QWidget *parent, const QColor &color, bool underline)
 {
     auto *label = new QLabel(parent);
-    QFont font = WindowFont(19);
+    QFont font = FormFont(19);
     font.setUnderline(underline);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -165,7 +156,7 @@ TForm1::~TForm1()
 
 void TForm1::BuildWindow()
 {
-    setFont(WindowFont(11));
+    setFont(FormFont(11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, BtnFace);
     setPalette(palette);
