@@ -221,6 +221,9 @@ void TForm1::FormCreate()
         PrepareProgram(programDir_);
         SyncFromCore();
         if (AcceptPlayerName(AskPlayerName(LogFile))) {
+            // A label that appears paints itself in its colour: what the first
+            // round drew while it was hidden is not seen.
+            Label1Canvas.Clear(Label1Color);
             Label1->show();
             Label2->show();
             Label3->show();
