@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
 
@@ -35,6 +36,7 @@
 #include <functional>
 #include <linux/capability.h>
 #include <map>
+#include <memory>
 #include <sched.h>
 #include <set>
 #include <sys/mount.h>
@@ -293,8 +295,9 @@ private Q_SLOTS:
         QRandomGenerator random(seed);
         qInfo("random seed %u", seed);
 
-        // How long a start-up and an archive take here decides how late a
-        // kill may come, so kills land in every step of both.
+        // Half the kills come at any moment of a start-up and its first
+        // archive, the time of which is taken here; the other half come
+        // while boards are being archived one after another.
         qint64 latestKill = 0;
         for (int warm = 0; warm < 2; ++warm) {
             QElapsedTimer clock;
@@ -303,11 +306,11 @@ private Q_SLOTS:
             first.start(Driver(), {folder, QStringLiteral("1"), QStringLiteral("1")});
             QVERIFY(first.waitForFinished(60000));
             QCOMPARE(first.exitCode(), 0);
-            latestKill = 2 * clock.elapsed() + 10;
+            latestKill = clock.elapsed() * 5 / 4 + 5;
         }
         QCOMPARE(ReadBytes(counterPath), CounterBytes(2));
 
-        const int runs = 300;
+        const int runs = 240;
         int lastNumber = 2;
         std::map<int, qint64> archives; // checked byte for byte once, then by size
         int killedInPreparation = 0;
@@ -315,7 +318,8 @@ private Q_SLOTS:
             // Some runs find a standard figure missing or the log's last
             // line unended, so the kill can also strike while those are
             // written whole.
-            if (run % 4 == 1)
+            const bool archiving = run % 2 == 1;
+            if (run % 4 == 0)
                 QFile::remove(folder + QStringLiteral("/Стандарт - Кубик-%1.игра").arg(1 + run % 10));
             if (run % 6 == 2) {
                 QFile log(logPath);
@@ -325,10 +329,14 @@ private Q_SLOTS:
             const QByteArray logBefore = ReadBytes(logPath);
 
             QProcess driver;
-            driver.setStandardOutputFile(QProcess::nullDevice());
             driver.start(Driver(), {folder, QStringLiteral("1"), QStringLiteral("0")});
             QVERIFY(driver.waitForStarted());
-            QThread::usleep(random.bounded(quint32(latestKill * 1000)));
+            if (archiving) {
+                QVERIFY(driver.waitForReadyRead(60000)); // a first board is archived
+                QThread::usleep(random.bounded(20000u));
+            } else {
+                QThread::usleep(random.bounded(quint32(latestKill * 1000)));
+            }
             ::kill(pid_t(driver.processId()), SIGKILL);
             QVERIFY(driver.waitForFinished(60000));
             QCOMPARE(driver.exitStatus(), QProcess::CrashExit); // it never stops by itself
@@ -513,6 +521,28 @@ private Q_SLOTS:
         const auto after = Snapshot(ProgramDir);
         QCOMPARE(Names(after), Names(before));
         QVERIFY(after == before);
+    }
+
+    // The same seen from another program: the archive run as a user who
+    // owns nothing in the folder.
+    void programFolderOfAnotherUser()
+    {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("running as another user needs root and setpriv (util-linux)");
+        GameFixture fixture;
+        PrepareProgram(ProgramDir);
+        SaveBoard();
+        const auto before = Snapshot(ProgramDir);
+        // Only the way in is opened to others; nothing is theirs to write.
+        QCOMPARE(::chmod(QFile::encodeName(ExtractDir(ProgramDir, true)).constData(), 0755), 0);
+
+        QProcess other;
+        other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", Driver(), ProgramDir, "1", "1"});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()), "error: Cannot create file " + CounterFile + "\n");
+        QCOMPARE(other.exitCode(), 2);
+        QVERIFY(Snapshot(ProgramDir) == before);
     }
 
     // -----------------------------------------------------------------
