@@ -10,9 +10,10 @@ packages=(
   sound-theme-freedesktop fonts-dejavu-core fonts-liberation
 )
 if [[ ${1:-} == --test ]]; then
-  # The test suite also starts a real X server, drives it and takes screenshots,
-  # and builds the fuzzers with clang's libFuzzer.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev util-linux)
+  # The test suite also starts a real X server, drives it and takes screenshots
+  # (its window-close helper is built against xcb), and builds the fuzzers with
+  # clang's libFuzzer.
+  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang libclang-rt-14-dev util-linux)
 fi
 
 missing=()
