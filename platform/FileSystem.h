@@ -32,6 +32,10 @@ struct DirEntry {
 // the directory could not be read.
 bool ScanCurrentDirectory(const std::function<bool(const DirEntry &)> &visit);
 
+// One entry of the current directory, described as the scan would; false
+// when it does not exist or is of a kind the scan passes over.
+bool LookUpCurrentEntry(const QString &name, DirEntry &entry);
+
 // '*' matches any run of characters, '?' any one character; nothing else is special.
 bool WildcardMatch(const QString &mask, const QString &name);
 

@@ -20,3 +20,5 @@ private:
 // The platform's own wordings for the two file failures.
 PlatformError CannotOpenFile(const QString &path);
 PlatformError CannotCreateFile(const QString &path);
+// Ours, where a file opened for writing refuses the bytes (a full disk).
+PlatformError CannotWriteFile(const QString &path);

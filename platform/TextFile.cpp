@@ -20,8 +20,6 @@ PlatformError CannotCreateFile(const QString &path)
     return PlatformError(QStringLiteral("Cannot create file ") + path);
 }
 
-namespace {
-
 PlatformError CannotWriteFile(const QString &path)
 {
     return PlatformError(QStringLiteral("Cannot write file ") + path);
@@ -42,7 +40,21 @@ bool WriteAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-} // namespace
+bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
 
 QStringList SplitLines(const QByteArray &bytes)
 {

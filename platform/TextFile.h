@@ -22,4 +22,9 @@ void SaveLines(const QString &path, const QStringList &lines);
 // Writes a temporary file beside the target and renames it over the target,
 // so a crash leaves either the old or the new file, never a truncated one.
 void SaveLinesAtomic(const QString &path, const QStringList &lines);
+
+// Writes all bytes to a descriptor, at its position or at `offset`, going on
+// after interrupted and short writes; false on a real failure.
+bool WriteAll(int fd, const char *data, qsizetype size);
+bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset);
 void WriteFileAtomic(const QString &path, const QByteArray &bytes);

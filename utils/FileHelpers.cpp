@@ -60,37 +60,6 @@ bool AcceptedDirectory(unsigned a)
 
 bool HasWildcard(const QString &mask) { return mask.contains(u'*') || mask.contains(u'?'); }
 
-// One name of the current directory looked up directly, with the attribute
-// value the directory scan would give it. Used when the mask names a single
-// file, so a directory of many entries is not read to find one of them.
-bool LookUpEntry(const QString &name, DirEntry &entry)
-{
-    if (name.isEmpty() || name.contains(u'/'))
-        return false;
-    const QByteArray encoded = QFile::encodeName(name);
-    struct stat st {};
-    if (::lstat(encoded.constData(), &st) != 0)
-        return false;
-    entry = DirEntry();
-    entry.name = name;
-    if (S_ISLNK(st.st_mode)) {
-        struct stat target {};
-        const bool dirLink = ::stat(encoded.constData(), &target) == 0 && S_ISDIR(target.st_mode);
-        entry.attributes = (dirLink ? FileAttr::Directory : FileAttr::Archive) | FileAttr::ReparsePoint;
-    } else if (S_ISDIR(st.st_mode)) {
-        entry.attributes = FileAttr::Directory;
-    } else if (S_ISREG(st.st_mode)) {
-        entry.attributes = FileAttr::Archive;
-        entry.size = st.st_size;
-    } else {
-        return false;
-    }
-    if (name.startsWith(u'.') && name != QLatin1String(".") && name != QLatin1String(".."))
-        entry.attributes |= FileAttr::Hidden;
-    entry.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
-    return true;
-}
-
 // The entries of the current directory that the directory pass walks, in
 // scan order. Only a plain directory (16, hidden 18) can carry an accepted
 // value, and the scan's entry type tells it without a status call per file.
@@ -151,7 +120,7 @@ struct Search {
                     Add(prefix, e);
                 return !(stopAtFirst && found);
             });
-        } else if (DirEntry e; LookUpEntry(mask, e) && AcceptedFile(e.attributes)) {
+        } else if (DirEntry e; LookUpCurrentEntry(mask, e) && AcceptedFile(e.attributes)) {
             Add(prefix, e);
         }
         if (stopAtFirst && found)
@@ -222,42 +191,6 @@ bool FileFound(const QString &path)
 // Appending a line.
 
 namespace {
-
-PlatformError CannotWriteFile(const QString &path)
-{
-    return PlatformError(QStringLiteral("Cannot write file ") + path);
-}
-
-bool WriteAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-bool PWriteAll(int fd, const char *data, qsizetype size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
 
 bool ReadAllAt(int fd, QByteArray &out, off_t size)
 {
@@ -340,7 +273,7 @@ void Rewrite(const QString &path, int fd, const struct stat &st, const QByteArra
     // is overwritten, so a full disk leaves the file as it was.
     if (bytes.size() > st.st_size && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
         throw CannotWriteFile(path);
-    if (!PWriteAll(fd, bytes.constData(), bytes.size(), 0) || ::ftruncate(fd, off_t(bytes.size())) != 0)
+    if (!WriteAllAt(fd, bytes.constData(), bytes.size(), 0) || ::ftruncate(fd, off_t(bytes.size())) != 0)
         throw CannotWriteFile(path);
 }
 
