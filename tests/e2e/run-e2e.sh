@@ -158,6 +158,8 @@ wait_gone() { # seconds id
     return 1
 }
 
+window_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x "," y }'; }
+
 window_height() { xwininfo -id "$1" 2>/dev/null | awk '/Height:/ { print $2 }'; }
 
 # Keys go through XTEST to the window that has the input focus; with no
@@ -381,6 +383,7 @@ expect_startup() { # what to do in the prompt: type|cancel
     pass "the splash appears"
     check "the name prompt is gone when the splash shows" wait_gone 10 "$prompt"
     check "the main window is not shown with the splash" test -z "$(find_window "Брамвель")"
+    check "the splash is centred on the screen" test "$(window_origin "$splash")" == "440,362"
     shot splash "$splash"
     if wait_gone 60 "$splash"; then
         echo "     (splash seen for about $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s)"
