@@ -94,7 +94,8 @@ void FieldCanvas::LineTo(int x, int y)
     if (dx == 0 && dy == 0)
         return;
     const QRgb rgb = ToRgb(penColor_);
-    MarkDirty(std::min(x0, x), std::min(y0, y), std::max(x0, x), std::max(y0, y));
+    // Only pixels that change count as changed: the game redraws its frame
+    // and bottom row on every tick, mostly with the pixels they already have.
     if (dx == 0) { // the common case: the columns of a cell
         if (x0 < 0 || x0 >= kSize)
             return;
@@ -102,8 +103,15 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, y > y0 ? y0 : y + 1);
         const int last = std::min(kSize - 1, y > y0 ? y - 1 : y0);
         QRgb *column = bits_ + x0;
+        int top = kSize, bottom = -1;
         for (int yy = first; yy <= last; ++yy)
-            column[yy * kSize] = rgb;
+            if (column[yy * kSize] != rgb) {
+                column[yy * kSize] = rgb;
+                top = std::min(top, yy);
+                bottom = yy;
+            }
+        if (bottom >= 0)
+            MarkDirty(x0, top, x0, bottom);
         return;
     }
     if (dy == 0) { // the frame's top and bottom
@@ -112,9 +120,18 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, x > x0 ? x0 : x + 1);
         const int last = std::min(kSize - 1, x > x0 ? x - 1 : x0);
         QRgb *row = bits_ + y0 * kSize;
-        std::fill(row + first, row + last + 1, rgb);
+        int left = kSize, right = -1;
+        for (int xx = first; xx <= last; ++xx)
+            if (row[xx] != rgb) {
+                row[xx] = rgb;
+                left = std::min(left, xx);
+                right = xx;
+            }
+        if (right >= 0)
+            MarkDirty(left, y0, right, y0);
         return;
     }
+    MarkDirty(std::min(x0, x), std::min(y0, y), std::max(x0, x), std::max(y0, y));
     // Bresenham, end pixel left out.
     QRgb *bits = bits_;
     const int sx = x > x0 ? 1 : -1, sy = y > y0 ? 1 : -1;
@@ -203,14 +220,16 @@ void FieldCanvas::FloodFill(int x, int y, TColor border)
     int left = kSize, top = kSize, right = -1, bottom = -1;
     for (const int at : region) {
         const int px = at % kSize, py = at / kSize;
-        if (!hatch || OnDiagCross(px, py))
+        if ((!hatch || OnDiagCross(px, py)) && out[at] != brushRgb) {
             out[at] = brushRgb;
-        left = std::min(left, px);
-        right = std::max(right, px);
-        top = std::min(top, py);
-        bottom = std::max(bottom, py);
+            left = std::min(left, px);
+            right = std::max(right, px);
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+        }
     }
-    MarkDirty(left, top, right, bottom);
+    if (right >= 0)
+        MarkDirty(left, top, right, bottom);
 }
 
 void FieldCanvas::Clear(TColor fieldColor)
