@@ -14,10 +14,10 @@ QString Format(const QString &format, std::initializer_list<FormatArg> args)
             out.append(c);
             continue;
         }
-        const QChar spec = format.at(++i);
-        if (spec == u'%') {
+        const QChar conversion = format.at(++i);
+        if (conversion == u'%') {
             out.append(u'%');
-        } else if (spec == u'd' || spec == u's') {
+        } else if (conversion == u'd' || conversion == u's') {
             Q_ASSERT(arg != args.end());
             if (arg == args.end())
                 break;
@@ -27,7 +27,7 @@ QString Format(const QString &format, std::initializer_list<FormatArg> args)
                 out.append(std::get<QString>(*arg));
             ++arg;
         } else {
-            out.append(u'%').append(spec);
+            out.append(u'%').append(conversion);
         }
     }
     Q_ASSERT(arg == args.end());
