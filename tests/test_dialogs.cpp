@@ -604,14 +604,17 @@ private Q_SLOTS:
     {
         QString shown;
         Qt::TextFormat format = Qt::RichText;
+        bool buttonIcon = true;
         OnModal<QMessageBox>([&](QMessageBox *box) {
             shown = box->text();
             format = box->textFormat();
+            buttonIcon = !box->button(QMessageBox::Ok)->icon().isNull();
             Press(Qt::Key_Return);
         });
         SystemMessageBox(u"Ошибка"_s, u"Строка <b>1</b>\n\rстрока 2"_s);
         QCOMPARE(shown, u"Строка <b>1</b>\nстрока 2"_s);
         QCOMPARE(format, Qt::PlainText);
+        QVERIFY(!buttonIcon); // no picture anywhere in a plain box
     }
 
     // --- the player-name prompt --------------------------------------------------

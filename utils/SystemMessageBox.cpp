@@ -2,7 +2,9 @@
 
 #include "utils/DialogLayout.h"
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 void SystemMessageBox(const QString &caption, const QString &text)
 {
@@ -10,6 +12,8 @@ void SystemMessageBox(const QString &caption, const QString &text)
     QMessageBox box(QMessageBox::NoIcon, caption, DisplayText(text), QMessageBox::Ok);
     // Paths and names may hold '<' or '&'; they are shown as typed.
     box.setTextFormat(Qt::PlainText);
+    // A plain box: the style's picture on the button would be an icon after all.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }
 
