@@ -365,7 +365,10 @@ expect_startup() { # what to do in the prompt: type|cancel
     shot name-prompt "$prompt"
     if [[ $1 == type ]]; then
         # The mask makes the first letter upper case and the others lower case.
-        type_text "$prompt" "иГРОК"
+        # Latin letters: xdotool types letters outside the keyboard map by
+        # remapping a key on the fly, which the program may read after the
+        # next remapping (the widget tests type Cyrillic names instead).
+        type_text "$prompt" "iGROK"
         sleep 0.3
         shot name-typed "$prompt"
         send_keys "$prompt" Return
@@ -435,7 +438,7 @@ scenario_session() {
     check "the key help is shown in red" test "$(count_colour "$last_shot" "$Red" "$key_help")" -gt 200
     check "the status text is shown in blue" test "$(count_colour "$last_shot" "$Blue" "$status")" -gt 200
     check "the state text is shown in green" test "$(count_colour "$last_shot" "$Green" "$state")" -gt 200
-    expect_lines "the log holds the name line" "$log" "Игрок: <stamp>"
+    expect_lines "the log holds the name line" "$log" "Igrok: <stamp>"
 
     # A new game, the paddle to the left wall at once.
     local lefts=() paddle_row rest_of_row
@@ -480,7 +483,7 @@ scenario_session() {
     shot after-game "$main"
 
     expect_lines "the log after the game" "$log" \
-        "Игрок: <stamp>" \
+        "Igrok: <stamp>" \
         "   Новая игра. Скорость: 1; размер поля: 40*40" \
         "   Пауза. Счет: 0; скорость 1; тур: 1" \
         "   Мимо ползунка! Счет: 0; скорость: 1; тур: 1; размер поля: 40*40. Файл: 1.игра"
@@ -565,7 +568,7 @@ scenario_session() {
         fail "Alt+F4 does not end the program"
     fi
     expect_lines "the log ends with the closing line" "$log" \
-        "Игрок: <stamp>" \
+        "Igrok: <stamp>" \
         "   Новая игра. Скорость: 1; размер поля: 40*40" \
         "   Пауза. Счет: 0; скорость 1; тур: 1" \
         "   Мимо ползунка! Счет: 0; скорость: 1; тур: 1; размер поля: 40*40. Файл: 1.игра" \
