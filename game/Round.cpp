@@ -5,13 +5,9 @@
 #include "game/GameVariables.h"
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
+#include "platform/TextFile.h"
 
-#include <QFile>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 bool FigureShape::IsCube(qint64 column, qint64 row) const
 {
@@ -73,28 +69,8 @@ FigureShape FigureScanner::Finish()
 
 FigureShape ScanFigureFile(const QString &path, int keepColumns, int keepRows)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw CannotOpenFile(path);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw CannotOpenFile(path);
-    }
     FigureScanner scanner(keepColumns, keepRows);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            throw CannotOpenFile(path);
-        }
-        if (n == 0 || !scanner.Feed(buffer, n))
-            break;
-    }
-    ::close(fd);
+    ReadFileInPieces(path, [&scanner](const char *bytes, qsizetype size) { return scanner.Feed(bytes, size); });
     return scanner.Finish();
 }
 

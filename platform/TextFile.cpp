@@ -91,10 +91,9 @@ QByteArray JoinLines(const QStringList &lines)
     return out;
 }
 
-QByteArray ReadWholeFile(const QString &path)
+void ReadFileInPieces(const QString &path, const std::function<bool(const char *, qsizetype)> &piece)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw CannotOpenFile(path);
     struct stat st {};
@@ -102,23 +101,28 @@ QByteArray ReadWholeFile(const QString &path)
         ::close(fd);
         throw CannotOpenFile(path);
     }
-    QByteArray data;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        data.reserve(qsizetype(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             ::close(fd);
             throw CannotOpenFile(path);
         }
-        if (n == 0)
+        if (n == 0 || !piece(buffer, n))
             break;
-        data.append(buffer, n);
     }
     ::close(fd);
+}
+
+QByteArray ReadWholeFile(const QString &path)
+{
+    QByteArray data;
+    ReadFileInPieces(path, [&data](const char *bytes, qsizetype size) {
+        data.append(bytes, size);
+        return true;
+    });
     return data;
 }
 

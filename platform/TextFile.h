@@ -7,11 +7,15 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 QStringList SplitLines(const QByteArray &bytes);
 QByteArray JoinLines(const QStringList &lines);
 
 // Throws PlatformError "Cannot open file <path>" when the file cannot be read.
+// ReadFileInPieces hands the bytes over in pieces until `piece` returns false,
+// so a reader that needs only part of a huge file keeps little of it.
+void ReadFileInPieces(const QString &path, const std::function<bool(const char *, qsizetype)> &piece);
 QByteArray ReadWholeFile(const QString &path);
 QStringList LoadLines(const QString &path);
 

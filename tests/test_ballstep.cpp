@@ -24,15 +24,6 @@ public:
     std::function<void(int)> watch;
 };
 
-QStringList CubeCells()
-{
-    QStringList cubes;
-    for (int y = 0; y < FieldHeight; ++y)
-        for (int x = 0; x < FieldWidth; ++x)
-            if (Cell(x, y) == CellCube)
-                cubes << QStringLiteral("%1,%2").arg(x).arg(y);
-    return cubes;
-}
 
 bool BoxHasColour(QRect box, TColor colour)
 {

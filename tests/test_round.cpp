@@ -18,15 +18,6 @@ QStringList Kept(const FigureShape &shape)
     return rows;
 }
 
-QStringList CubesOnBoard()
-{
-    QStringList cubes;
-    for (int y = 0; y < FieldHeight; ++y)
-        for (int x = 0; x < FieldWidth; ++x)
-            if (Cell(x, y) == CellCube)
-                cubes << QStringLiteral("%1,%2").arg(x).arg(y);
-    return cubes;
-}
 
 } // namespace
 
@@ -116,7 +107,7 @@ private Q_SLOTS:
         FigureFile = WriteFigure(fixture.Path(QStringLiteral("фигура 1.игра")), figure);
         Board[5 - BoardMinX][1] = CellCube; // a leftover of the previous round
         NewRound();
-        QCOMPARE(CubesOnBoard(), cubes);
+        QCOMPARE(CubeCells(), cubes);
         QCOMPARE(BallX, width / 2);
         QCOMPARE(BallY, height - 2);
         QCOMPARE(BallDX, 1);
@@ -150,7 +141,7 @@ private Q_SLOTS:
             for (int x = 10; x <= 29; ++x)
                 if (rows[y - 15][x - 10] == u'2')
                     expected << QStringLiteral("%1,%2").arg(x).arg(y);
-        QStringList actual = CubesOnBoard();
+        QStringList actual = CubeCells();
         QCOMPARE(actual.size(), 56);
         QCOMPARE(actual, expected);
     }
@@ -180,7 +171,7 @@ private Q_SLOTS:
         NewRound();
 
         QCOMPARE(GameState, StateStop);
-        QVERIFY(CubesOnBoard().isEmpty());
+        QVERIFY(CubeCells().isEmpty());
         QCOMPARE(fixture.host.boxes.size(), size_t(1));
         const RecordedBox &box = fixture.host.boxes.front();
         QCOMPARE(box.kind, 2);
@@ -231,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(GameState, StatePlay);
         QCOMPARE(BallX, 20);
         QCOMPARE(Cell(18, 39), CellPaddle);
-        QVERIFY(CubesOnBoard().isEmpty());
+        QVERIFY(CubeCells().isEmpty());
     }
 
     void readerMemoryStaysBoundedOnHugeAndGarbageFiles()

@@ -68,5 +68,7 @@ QString WriteFigure(const QString &path, const QStringList &rows);
 // Sets the field size and puts the rows into Board (row j, column i) as cell
 // codes, without drawing; other cells become empty.
 void SetBoard(int width, int height, const QStringList &rows);
+// The cubes of the field as "x,y", row by row from the top.
+QStringList CubeCells();
 // The field as rows of digits, top row first.
 QStringList FieldRows();
