@@ -1,3 +1,4 @@
+#include "platform/QtTexts.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
     // desktop entry. No application display name is set: the window system
     // integration would append it to every dialog's own caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("bramvel"));
+    // Qt's own dialogs and buttons speak Russian like the rest; without the
+    // catalogue they keep their English.
+    InstallQtRussianTexts();
 
     // The main window prepares everything and asks for the name while it is
     // created, before any other window exists.
