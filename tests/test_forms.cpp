@@ -2,6 +2,8 @@
 // and the pictures, driven as the player would drive them.
 #include "game/GameVariables.h"
 #include "platform/FileSystem.h"
+#include "platform/QtTexts.h"
+#include "testsupport/Modal.h"
 #include "testsupport/TestSupport.h"
 #include "utils/SystemMessageBox.h"
 #include "windows/Pictures.h"
@@ -10,16 +12,25 @@
 #include "windows/Unit4.h"
 #include "windows/UpDown.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -85,12 +96,64 @@ int CountColour(const QImage &image, const QColor &colour)
 
 const QColor kWhite(255, 255, 255);
 
+// The file dialog's view that is shown (the list or the detail view).
+QAbstractItemView *ShownView(QFileDialog *dialog)
+{
+    for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+        if (view->isVisible() && (view->objectName() == "listView" || view->objectName() == "treeView"))
+            return view;
+    return nullptr;
+}
+
+// The names a view lists in the folder it shows, sorted.
+QStringList Listed(QAbstractItemView *view)
+{
+    QStringList names;
+    if (!view)
+        return names;
+    const QModelIndex folder = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(folder); ++row)
+        names << view->model()->index(row, 0, folder).data().toString();
+    names.sort();
+    return names;
+}
+
+// The texts of a window's buttons and labels, as they are shown.
+QStringList ShownTexts(QWidget *window)
+{
+    QStringList texts;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->isVisible())
+            texts << button->text();
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible())
+            texts << label->text();
+    return texts;
+}
+
+void ClickButton(QWidget *window, const QString &caption)
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->isVisible() && button->text() == caption) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable("no button " + caption));
+}
+
 } // namespace
 
 class TestForms : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The file dialog keeps its history in Qt's settings: not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(InstallQtRussianTexts());
+    }
+
     // ---- options dialog ----
 
     void enterPressesCloseWindow()
@@ -308,6 +371,145 @@ private Q_SLOTS:
         QCOMPARE(FigureFile, d.fileAnswer);
         QVERIFY(FigureList[11].isEmpty());
         QVERIFY(d.form.isVisible());
+    }
+
+    // ---- the real colour and file dialogs ----
+
+    void figureChooserListsTheFigureFiles()
+    {
+        GameFixture fixture;
+        const QStringList files = {"Стандарт - Кубик-1.игра", "стандарт - кубик-2.игра", "КУБИК.ИГРА", "Кубик.txt",
+                                   "1.игра", "Кубик", "кубик.игра.bak", "кубики/Кубик-3.игра", "кубики/Кубик-3.txt"};
+        for (const QString &name : files) {
+            QVERIFY(QDir().mkpath(QFileInfo(fixture.Path(name)).path()));
+            WriteFigure(fixture.Path(name), {"2"});
+        }
+        QVERIFY(QDir().mkpath(fixture.Path("Папка")));
+        TForm2 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        bool seen = false;
+        OnModal<QFileDialog>([&](QFileDialog *dialog) {
+            seen = true;
+            auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+            QVERIFY(types);
+            QCOMPARE(types->count(), 1);
+            QCOMPARE(types->currentText(), "Игровые файлы (*Кубик*.игра)");
+            QAbstractItemView *view = ShownView(dialog);
+            QVERIFY(view);
+            // Letters compared without regard to case; the folders are there
+            // to walk into.
+            QTRY_COMPARE(Listed(view), (QStringList{"КУБИК.ИГРА", "Папка", "Стандарт - Кубик-1.игра", "кубики",
+                                                    "стандарт - кубик-2.игра"}));
+
+            // Picking the one file type again keeps the mask.
+            types->showPopup();
+            QTest::keyClick(types->view(), Qt::Key_Return);
+            QVERIFY(!types->view()->isVisible());
+
+            // Into the folder and a figure picked there, by keys alone.
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Home);
+            QCOMPARE(view->currentIndex().data().toString(), "кубики");
+            QTest::keyClick(view, Qt::Key_Return);
+            QTRY_COMPARE(Listed(view), QStringList{"Кубик-3.игра"});
+            QTest::keyClick(view, Qt::Key_End);
+            QTest::keyClick(view, Qt::Key_Return);
+        });
+        form.BitBtn1->click();
+        QVERIFY(seen);
+        const QString chosen = fixture.Path("кубики/Кубик-3.игра");
+        QCOMPARE(FigureFile, chosen);
+        QCOMPARE(FigureList[11], chosen);
+        QCOMPARE(ReadBytes(LogFile), Cp1251("   Выбран файл для игры: " + chosen + "\r\n"));
+        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(fixture.Path("кубики")).canonicalPath());
+    }
+
+    void figureChooserTakesATypedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such file") << "Свой Кубик.игра";
+        QTest::newRow("not a figure's name") << "заметки.txt";
+    }
+    void figureChooserTakesATypedName()
+    {
+        QFETCH(QString, typed);
+        GameFixture fixture;
+        TForm2 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        OnModal<QFileDialog>([typed](QFileDialog *dialog) {
+            // The name field has the focus in the dialog.
+            dialog->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QCOMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>("fileNameEdit"));
+            Type(typed);
+            Press(Qt::Key_Return);
+        });
+        form.BitBtn1->click();
+        QCOMPARE(FigureFile, fixture.Path(typed));
+        QCOMPARE(ReadBytes(LogFile), Cp1251("   Выбран файл для игры: " + fixture.Path(typed) + "\r\n"));
+    }
+
+    void qtDialogsSpeakRussian_data()
+    {
+        QTest::addColumn<bool>("fileDialog");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("colour dialog")
+            << false << "Выбор цвета"
+            << QStringList{"&Основные цвета", "&Пользовательские цвета", "&Добавить к пользовательским цветам",
+                           "&Красный:", "Отмена"};
+        // No title of the program's own: the platform's caption for opening a file.
+        QTest::newRow("file dialog") << true << "Открыть"
+                                     << QStringList{"Перейти к:", "&Имя файла:", "Типы файлов:", "&Открыть", "Отмена"};
+    }
+    void qtDialogsSpeakRussian()
+    {
+        QFETCH(bool, fileDialog);
+        QFETCH(QString, title);
+        QFETCH(QStringList, texts);
+        GameFixture fixture;
+        TForm2 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        bool seen = false;
+        OnModal<QDialog>([&](QDialog *dialog) {
+            seen = true;
+            QCOMPARE(dialog->windowTitle(), title);
+            const QStringList shown = ShownTexts(dialog);
+            for (const QString &text : texts)
+                QVERIFY2(shown.contains(text), qPrintable(text + " is not among " + shown.join(" | ")));
+            ClickButton(dialog, "Отмена");
+        });
+        if (fileDialog)
+            form.BitBtn1->click();
+        else
+            QTest::mouseClick(form.Label1, Qt::LeftButton);
+        QVERIFY(seen);
+        // Cancelled: nothing chosen.
+        QCOMPARE(form.SwatchColor(), clBlue);
+        QVERIFY(FigureList[11].isEmpty());
+        QVERIFY(ReadBytes(LogFile).isEmpty());
+    }
+
+    void qtStandardTextsAreRussian()
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Yes | QDialogButtonBox::No
+                                 | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), "Открыть");
+        QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), "&Да");
+        QCOMPARE(buttons.button(QDialogButtonBox::No)->text(), "&Нет");
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), "Отмена");
+        // The context menu of the options dialog's boxes.
+        TForm2 form;
+        const std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
+        QStringList items;
+        for (const QAction *action : menu->actions())
+            items << action->text().section(u'\t', 0, 0);
+        QVERIFY2(items.contains("&Копировать") && items.contains("В&ставить") && items.contains("Выделить всё"),
+                 qPrintable(items.join(" | ")));
     }
 
     void optionsLayout()

@@ -13,6 +13,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,21 @@ QLineEdit *NumberEdit(const QString &text, int left, int top, QWidget *parent)
 // The two heading lines over the three edit boxes, as the 160-pixel label
 // wraps its caption "Скорость     Размер поля:  кубика:        Ширина:     Высота:".
 const QString kLabel3Text = QStringLiteral("Скорость     Размер поля:\nкубика:        Ширина:     Высота:");
+
+// Qt takes the patterns out of a filter's parentheses only when they are
+// ASCII; with this mask it would list no file at all. The dialog's file
+// model is given the mask itself, letters compared without regard to case,
+// and given it again whenever the player picks the file type.
+void ListByMask(QFileDialog &dialog, const QString &mask)
+{
+    auto *files = dialog.findChild<QFileSystemModel *>();
+    if (!files)
+        return;
+    files->setFilter(files->filter() & ~QDir::CaseSensitive);
+    const auto apply = [files, mask] { files->setNameFilters({mask}); };
+    apply();
+    QObject::connect(&dialog, &QFileDialog::filterSelected, files, apply);
+}
 
 } // namespace
 
@@ -188,7 +204,9 @@ void TForm2::BitBtn1Click()
 
 std::optional<QColor> TForm2::RunColorDialog(const QColor &start)
 {
-    const QColor chosen = QColorDialog::getColor(start, this);
+    // Qt's own chooser, as the file dialog: a desktop's would speak the
+    // desktop's language.
+    const QColor chosen = QColorDialog::getColor(start, this, QString(), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
@@ -196,13 +214,14 @@ std::optional<QColor> TForm2::RunColorDialog(const QColor &start)
 
 QString TForm2::RunFileDialog()
 {
+    // No title of its own: it shows the platform's caption for opening a file.
     QFileDialog dialog(this);
-    dialog.setWindowTitle(QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // A typed name is taken whether or not such a file exists.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QStringLiteral("Игровые файлы (*Кубик*.игра)"));
+    ListByMask(dialog, QStringLiteral("*Кубик*.игра"));
     dialog.setDirectory(CurrentDirectory());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
