@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +140,21 @@ void ClickButton(QWidget *window, const QString &caption)
             return;
         }
     QFAIL(qPrintable("no button " + caption));
+}
+
+// The options dialog or the help viewer, owned by `owner` as the main window owns them.
+std::unique_ptr<QDialog> MakeForm(const QString &which, QWidget *owner)
+{
+    if (which == "options")
+        return std::make_unique<TForm2>(owner);
+    return std::make_unique<TForm3>(owner);
+}
+
+bool CentredOnScreen(const QWidget *window)
+{
+    const QPoint screen = window->screen()->availableGeometry().center();
+    const QPoint centre = window->frameGeometry().center();
+    return qAbs(centre.x() - screen.x()) <= 1 && qAbs(centre.y() - screen.y()) <= 1;
 }
 
 } // namespace
@@ -510,6 +526,52 @@ private Q_SLOTS:
             items << action->text().section(u'\t', 0, 0);
         QVERIFY2(items.contains("&Копировать") && items.contains("В&ставить") && items.contains("Выделить всё"),
                  qPrintable(items.join(" | ")));
+    }
+
+    // ---- sizes and places of the windows ----
+
+    void clientSizeByTheFrameRule_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QSize>("client");
+        // Outer sizes 201 x 267 and 392 x 302 less a sizeable frame: two
+        // borders of 4 across, a caption of 26 and two borders down.
+        QTest::newRow("options dialog") << "options" << QSize(193, 233);
+        QTest::newRow("help viewer") << "help" << QSize(384, 268);
+    }
+    void clientSizeByTheFrameRule()
+    {
+        QFETCH(QString, which);
+        QFETCH(QSize, client);
+        const auto form = MakeForm(which, nullptr);
+        QCOMPARE(form->size(), client);
+        for (const QWidget *child : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(form->rect().contains(child->geometry()), child->metaObject()->className());
+    }
+
+    void openedInTheScreenCentre_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("options dialog") << "options";
+        QTest::newRow("help viewer") << "help";
+    }
+    void openedInTheScreenCentre()
+    {
+        QFETCH(QString, which);
+        // The main window, moved by the player into a corner.
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 100);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const auto form = MakeForm(which, &owner);
+        for (int opening = 1; opening <= 2; ++opening) {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QVERIFY2(CentredOnScreen(form.get()), qPrintable(QStringLiteral("opening %1").arg(opening)));
+            // Moved away by the player before it is closed.
+            form->move(5, 5);
+            form->hide();
+        }
     }
 
     void optionsLayout()

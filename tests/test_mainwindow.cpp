@@ -500,6 +500,9 @@ private Q_SLOTS:
         QVERIFY(form->Label4->wordWrap());
         QCOMPARE(form->palette().color(QPalette::Window), QColor(240, 240, 240));
         QCOMPARE(form->font().pixelSize(), 11);
+        // Outer 807 x 564 less a sizeable frame (8 across, 34 down) and a
+        // menu bar of 20; Qt's own menu bar comes on top of that.
+        QCOMPARE(form->centralWidget()->size(), QSize(799, 510));
         // Everything fits the client area, and nothing takes the keyboard focus.
         const QRect client = form->centralWidget()->rect();
         for (QWidget *child : form->centralWidget()->findChildren<QWidget *>()) {

@@ -75,11 +75,6 @@ InputDialogLayout LayoutInputDialog(QSize label)
     return l;
 }
 
-QSize ClientSize(int outerWidth, int outerHeight)
-{
-    return QSize(outerWidth - DialogFrameWidth, outerHeight - DialogFrameHeight);
-}
-
 QStringList TextLines(const QString &text)
 {
     QStringList lines;

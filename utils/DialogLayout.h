@@ -1,15 +1,33 @@
 #pragma once
 // Geometry of the two dialogs built in code, as pure functions of the label's
-// size. Sizes are outer sizes of a window with a Windows dialog frame; the Qt
-// window gets the client part (outer minus DialogFrame).
+// size, and the one frame rule by which every window's outer size, frame and
+// caption included, becomes the client size that the Qt window gets.
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QFont>
 
-// What a Windows dialog frame and caption take of the outer size.
-constexpr int DialogFrameWidth = 6;
-constexpr int DialogFrameHeight = 32;
+// The outer sizes of the layouts count the frame of the desktop they were
+// made on: a caption bar 26 pixels high over a border that is 4 pixels wide
+// round a sizeable window and 3 round a fixed dialog. Qt's window system
+// draws a frame of its own outside the client area, so only the client part
+// is kept.
+enum class WindowFrame { Sizeable, Dialog };
+constexpr int CaptionHeight = 26;
+constexpr int FrameBorder(WindowFrame frame) { return frame == WindowFrame::Sizeable ? 4 : 3; }
+constexpr QSize FrameAllowance(WindowFrame frame)
+{
+    return QSize(2 * FrameBorder(frame), CaptionHeight + 2 * FrameBorder(frame));
+}
+// The client size that a window of this outer size gets inside that frame.
+constexpr QSize ClientSize(int outerWidth, int outerHeight, WindowFrame frame = WindowFrame::Dialog)
+{
+    return QSize(outerWidth, outerHeight) - FrameAllowance(frame);
+}
+
+// What a dialog frame and caption take of the outer size.
+constexpr int DialogFrameWidth = FrameAllowance(WindowFrame::Dialog).width();
+constexpr int DialogFrameHeight = FrameAllowance(WindowFrame::Dialog).height();
 
 // The buttons of both dialogs keep the classic default size.
 constexpr int DialogButtonWidth = 75;
@@ -48,9 +66,6 @@ struct InputDialogLayout {
     int editTop = 0;
 };
 InputDialogLayout LayoutInputDialog(QSize label);
-
-// The client size that a window of this outer size gets.
-QSize ClientSize(int outerWidth, int outerHeight);
 
 // The text's own lines: LF CR, CR LF, a lone LF and a lone CR each end one.
 QStringList TextLines(const QString &text);

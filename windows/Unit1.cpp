@@ -6,9 +6,11 @@
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
 #include "platform/WaitClock.h"
+#include "utils/DialogLayout.h"
 #include "utils/InputDialog.h"
 #include "utils/MessageBox.h"
 #include "utils/SystemMessageBox.h"
+#include "windows/CentreOnScreen.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
 #include "windows/MainWindowLogic.h"
@@ -25,7 +27,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -41,8 +42,12 @@ namespace {
 const QColor BtnFace(240, 240, 240);
 
 // The client area below the menu bar: the field, and right of it the texts.
-constexpr int ClientWidth = 799;
-constexpr int ClientHeight = 510;
+// The window's outer size also counts a menu bar of one line, 20 high; Qt's
+// own menu bar is added to the client height, whatever its height.
+constexpr int MenuBarHeight = 20;
+constexpr QSize ClientArea = ClientSize(807, 564, WindowFrame::Sizeable) - QSize(0, MenuBarHeight);
+constexpr int ClientWidth = ClientArea.width();
+constexpr int ClientHeight = ClientArea.height();
 constexpr int StatusLinePitch = 17;
 
 QLabel *MakeLabel(QWidget *parent, const QColor &color, bool underline)
@@ -200,8 +205,7 @@ void TForm1::BuildWindow()
     menuBar()->setFocusPolicy(Qt::NoFocus);
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void TForm1::FormCreate()

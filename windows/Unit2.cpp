@@ -3,8 +3,10 @@
 #include "game/GameVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
+#include "utils/DialogLayout.h"
 #include "utils/SystemMessageBox.h"
 #include "windows/ErrorHandler.h"
+#include "windows/CentreOnScreen.h"
 #include "windows/FormFont.h"
 #include "windows/OptionsRules.h"
 #include "windows/Pictures.h"
@@ -20,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 
 namespace {
@@ -58,8 +61,7 @@ TForm2::TForm2(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Параметры"));
     setFont(FormFont(11));
-    // Client area of a 201 x 267 window with a sizeable frame.
-    resize(193, 240);
+    resize(ClientSize(201, 267, WindowFrame::Sizeable));
 
     Label1 = new QLabel(QStringLiteral("Цвет кубиков"), this);
     Label1->setFont(FormFont(19));
@@ -105,11 +107,13 @@ TForm2::TForm2(QWidget *parent)
     UpDown4 = new UpDown(Edit4, 1, 7, 5, this);
     UpDown4->move(145, 115);
 
-    // Every control stays inside the window, with the margin the layout keeps.
+    // Every control stays inside the window, with the margin the layout keeps
+    // left of the boxes and below the last button.
+    constexpr int margin = 8;
     QRect used;
     for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         used |= child->geometry();
-    resize(std::max(width(), used.right() + 1 + 8), std::max(height(), used.bottom() + 1 + 15));
+    resize(std::max(width(), used.right() + 1 + margin), std::max(height(), used.bottom() + 1 + margin));
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
@@ -238,6 +242,14 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    // Centred on the screen at every opening, not over the main window.
+    if (!event->spontaneous())
+        CentreOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)

@@ -51,6 +51,7 @@ public:
     std::function<void(const QString &text)> ShowError;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

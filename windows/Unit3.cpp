@@ -1,6 +1,8 @@
 #include "windows/Unit3.h"
 
+#include "utils/DialogLayout.h"
 #include "utils/SystemMessageBox.h"
+#include "windows/CentreOnScreen.h"
 #include "windows/FormFont.h"
 #include "windows/Pictures.h"
 
@@ -9,6 +11,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -74,8 +77,7 @@ TForm3::TForm3(QWidget *parent)
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setFont(FormFont(11));
-    // Client area of a 392 x 302 window with a sizeable frame.
-    resize(384, 275);
+    resize(ClientSize(392, 302, WindowFrame::Sizeable));
 
     BitBtn1 = GlyphButton(QStringLiteral("Закрыть"), CloseGlyph(), 120, this);
 
@@ -136,6 +138,14 @@ void TForm3::ShowPage()
 {
     // The whole text is replaced: whatever was typed into the memo is gone.
     Memo1->setPlainText(DisplayText(HelpPages().at(HelpPage)));
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    // Centred on the screen at every opening, not over the main window.
+    if (!event->spontaneous())
+        CentreOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 void TForm3::keyPressEvent(QKeyEvent *event)

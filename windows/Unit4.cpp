@@ -1,12 +1,11 @@
 #include "windows/Unit4.h"
 
+#include "windows/CentreOnScreen.h"
 #include "windows/Pictures.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
 TForm4::TForm4(QWidget *parent, int milliseconds)
@@ -17,11 +16,7 @@ TForm4::TForm4(QWidget *parent, int milliseconds)
     Image1->setPixmap(picture);
     Image1->setGeometry(0, 0, picture.width(), picture.height());
     setFixedSize(picture.size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 
     // The timer counts from the window's creation, just before it is shown.
     Timer1 = new QTimer(this);
