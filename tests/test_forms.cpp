@@ -835,6 +835,8 @@ private Q_SLOTS:
         QVERIFY(!form.Timer1->isActive());
         QCOMPARE(form.size(), QSize(400, 300));
         QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+        // A window list names it by the game, not by the executable.
+        QCOMPARE(form.windowTitle(), QString("Брамвель"));
         QCOMPARE(form.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  SplashPicture().convertToFormat(QImage::Format_RGB32));
     }

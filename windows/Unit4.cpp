@@ -17,6 +17,9 @@ TForm4::TForm4(QWidget *parent, int milliseconds)
     Image1->setGeometry(0, 0, picture.width(), picture.height());
     setFixedSize(picture.size());
     CentreOnScreen(this);
+    // Without a frame there is no caption to read, but a window list still
+    // names the window: by the game's name, not the executable's.
+    setWindowTitle(QStringLiteral("Брамвель"));
 
     // The timer counts from the window's creation, just before it is shown.
     Timer1 = new QTimer(this);
