@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 bool InstallQtRussianTexts()
@@ -9,6 +10,7 @@ bool InstallQtRussianTexts()
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return false;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // Kept by the application, so it lasts as long as the texts are shown.
     if (app->findChild<QTranslator *>(QStringLiteral("qtbase_ru"), Qt::FindDirectChildrenOnly))
         return true;

@@ -224,6 +224,9 @@ QString TForm2::RunFileDialog()
     // A typed name is taken whether or not such a file exists.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Names only: the detail columns (sizes, dates) would follow the
+    // system's locale, not the interface's.
+    dialog.setViewMode(QFileDialog::List);
     dialog.setNameFilter(QStringLiteral("Игровые файлы (*Кубик*.игра)"));
     ListByMask(dialog, QStringLiteral("*Кубик*.игра"));
     dialog.setDirectory(CurrentDirectory());
