@@ -10,6 +10,7 @@
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
+#include "windows/UntitledWindows.h"
 #include "windows/UpDown.h"
 
 #include <QAbstractItemView>
@@ -839,6 +840,21 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QString("Брамвель"));
         QCOMPARE(form.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  SplashPicture().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void windowsWithoutTitleTakeTheGameName()
+    {
+        NameUntitledWindowsAfterTheGame();
+        QMenu menu;
+        menu.addAction("Пункт");
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(menu.windowTitle(), "Брамвель");
+        // A window's own title stays.
+        TForm2 options;
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        QCOMPARE(options.windowTitle(), "Параметры");
     }
 
     // ---- pictures ----

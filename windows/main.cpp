@@ -3,6 +3,7 @@
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
+#include "windows/UntitledWindows.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     // Qt's own dialogs and buttons speak Russian like the rest; without the
     // catalogue they keep their English.
     InstallQtRussianTexts();
+    NameUntitledWindowsAfterTheGame();
 
     // The main window prepares everything and asks for the name while it is
     // created, before any other window exists.
