@@ -162,6 +162,15 @@ window_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ 
 
 window_height() { xwininfo -id "$1" 2>/dev/null | awk '/Height:/ { print $2 }'; }
 
+window_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w " " h }'; }
+
+# Where a window of its size lies when it is centred on the 1280 x 1024 screen.
+centred_origin() { # id
+    local w h
+    read -r w h < <(window_size "$1")
+    echo "$((639 - (w - 1) / 2)),$((511 - (h - 1) / 2))"
+}
+
 # Keys go through XTEST to the window that has the input focus; with no
 # window manager the focus is set by hand first.
 send_keys() { # id key...
@@ -220,6 +229,21 @@ wait_colour() { # seconds id colour crop min|none
     return 1
 }
 
+# Waits until a part of the window shows at least min dark pixels (text).
+wait_dark() { # seconds id crop min
+    local end=$((SECONDS + $1)) n
+    last_look=$tmp/look.png
+    while ((SECONDS < end)); do
+        if import -window "$2" "$last_look" 2>/dev/null; then
+            n=$(count_dark "$last_look" "$3")
+            [[ -n $n ]] && ((n >= $4)) && return 0
+        fi
+        program_alive || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 wait_exit() { # seconds -> the program's exit status in $exit_status
     local end=$((SECONDS + $1))
     while ((SECONDS < end)); do
@@ -244,6 +268,32 @@ field_area() { echo "$1x$2+$3+$(($4 + field_top))"; }
 
 readonly White='#FFFFFF' Red='#FF0000' Lime='#00FF00' Blue='#0000FF' Green='#008000' \
     Yellow='#FFFF00' Fuchsia='#FF00FF' Black='#000000' BtnFace='#F0F0F0'
+
+# The field's rows from row $2 down as lines of 0 and 1, 1 where a cell shows
+# the blue of the cubes: each 10 x 10 cell is averaged, and a cube's 9 x 9
+# square fills most of it.
+blue_cells() { # png first-row
+    convert "$1" -crop "$(field_area 400 $((400 - 10 * $2)) 0 $((10 * $2)))" +repage -alpha off \
+        -fill white +opaque "$Blue" -fill black -opaque "$Blue" -scale "40x$((40 - $2))!" -threshold 50% \
+        -compress none pbm:- 2>/dev/null | tail -n +3 | tr -d ' \n' | fold -w 40
+    echo
+}
+
+# The same rows of a 40 x 40 field with the figure of a file centred on it.
+figure_cells() { # file first-row
+    local rows=() line i j w h x y out
+    while IFS= read -r line; do rows+=("${line%$'\r'}"); done < <(iconv -f CP1251 -t UTF-8 "$1")
+    w=${#rows[0]} h=${#rows[@]}
+    for ((j = $2; j < 40; j++)); do
+        y=$((j - (40 - h) / 2)) line= out=
+        ((y >= 0 && y < h)) && line=${rows[y]:0:w}
+        for ((i = 0; i < 40; i++)); do
+            x=$((i - (40 - w) / 2))
+            if ((x >= 0)) && [[ ${line:x:1} == 2 ]]; then out+=1; else out+=0; fi
+        done
+        echo "$out"
+    done
+}
 
 # --- files -------------------------------------------------------------------
 
@@ -385,8 +435,10 @@ expect_startup() { # what to do in the prompt: type|cancel
     t0=$EPOCHREALTIME
     pass "the splash appears"
     check "the name prompt is gone when the splash shows" wait_gone 10 "$prompt"
-    check "the main window is not shown with the splash" test -z "$(find_window "Брамвель")"
+    # The splash bears the game's name too.
+    check "the main window is not shown with the splash" test -z "$(find_window "Брамвель" "$splash")"
     check "the splash is centred on the screen" test "$(window_origin "$splash")" == "440,362"
+    check "the splash is named \"Брамвель\"" test "$(xdotool getwindowname "$splash")" == "Брамвель"
     shot splash "$splash"
     if wait_gone 60 "$splash"; then
         echo "     (splash seen for about $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s)"
@@ -418,6 +470,8 @@ scenario_session() {
     scenario=session shots=0
     new_folder "Игра 1"
     local log=$folder/Брамвель-1.txt figure=$folder/"Стандарт - Кубик-1.игра"
+    # The last of the standard figures in the chooser's order of names.
+    local figure10=$folder/"Стандарт - Кубик-10.игра"
     # A one-cube figure, nine lines so that start-up keeps it: with the paddle
     # at the left wall the ball never touches the cube and misses at its 77th
     # step, entering cell (19, 39).
@@ -504,12 +558,18 @@ scenario_session() {
 
     # Options: a speed of 0 is refused, the dialog stays until it is closed
     # with the close request of a window manager.
-    local options box
+    # The main window moved into a corner first: the dialog still opens in
+    # the centre of the screen.
+    local options box chooser
+    xdotool windowmove "$main" 0 0
+    sleep 0.3
     send_keys "$main" F5
     if options=$(wait_window 20 "Параметры"); then
         pass "F5 opens \"Параметры\""
         sleep 0.3
         shot options "$options"
+        check "the options dialog is centred on the screen" test "$(window_origin "$options")" == "$(centred_origin "$options")"
+        check "the options dialog has the client size of a 201 x 267 window" test "$(window_size "$options")" == "193 233"
         send_keys "$options" ctrl+a
         type_text "$options" 0
         send_keys "$options" Return
@@ -526,6 +586,26 @@ scenario_session() {
         else
             fail "no box \"Ввод скорости\" for speed 0"
         fi
+
+        # A standard figure chosen in the real file dialog by keys alone:
+        # "Выбрать фигуру" is fourth after the speed box in the tab order;
+        # the dialog opens with the focus in its name field, Shift+Tab takes
+        # it to the list of files, End to the last one.
+        send_keys "$options" Tab Tab Tab Tab space
+        if chooser=$(wait_window 20 "Открыть"); then
+            pass "\"Выбрать фигуру\" opens the file dialog \"Открыть\""
+            check "no window is named after the executable" test -z "$(find_window bramvel)"
+            check "the file dialog lists the figure files" wait_dark 20 "$chooser" 480x280+120+45 2000
+            shot file-dialog "$chooser"
+            send_keys "$chooser" shift+Tab End Return
+            check "the file dialog closes on Enter" wait_gone 10 "$chooser"
+            check "the last figure of the list is chosen and logged" \
+                wait_log 10 "$log" "   Выбран файл для игры: $figure10"
+            check "the options dialog stays open" viewable "$options"
+        else
+            fail "\"Выбрать фигуру\" opens no \"Открыть\""
+        fi
+
         check "the dialog takes the close request" "$xclose" "$options"
         check "the options dialog closes" wait_gone 10 "$options"
         sleep 0.5
@@ -534,12 +614,31 @@ scenario_session() {
         fail "F5 opens no \"Параметры\""
     fi
 
+    # F2 plays the chosen figure; F3 holds the ball before it reaches a cube.
+    send_keys "$main" F2 F3
+    if wait_colour 10 "$main" "$Yellow" "$(field_area 80 30 0 0)" 50; then
+        sleep 0.3
+        shot chosen-figure "$main"
+        blue_cells "$last_shot" 4 >"$tmp/shown-cells"
+        figure_cells "$figure10" 4 >"$tmp/figure-cells"
+        if cmp -s "$tmp/shown-cells" "$tmp/figure-cells"; then
+            pass "F2 puts the chosen figure on the field"
+        else
+            fail "the field does not show the chosen figure; expected, then shown (rows 4 to 39):"
+            paste "$tmp/figure-cells" "$tmp/shown-cells" | sed 's/^/    /'
+        fi
+    else
+        fail "F2 and F3 show no pause mark"
+    fi
+
     # Help: "Далее" by the keyboard pages forward.
     local help page1 page2
     send_keys "$main" F1
     if help=$(wait_window 20 "Справка по программе \"Брамвель\""); then
         pass "F1 opens the help viewer"
         sleep 0.3
+        check "the help viewer is centred on the screen" test "$(window_origin "$help")" == "$(centred_origin "$help")"
+        check "the help viewer has the client size of a 392 x 302 window" test "$(window_size "$help")" == "384 268"
         shot help-page-1 "$help"
         page1=$last_shot
         # Закрыть, the page, Назад, Далее in the tab order.
@@ -572,6 +671,9 @@ scenario_session() {
         "   Новая игра. Скорость: 1; размер поля: 40*40" \
         "   Пауза. Счет: 0; скорость 1; тур: 1" \
         "   Мимо ползунка! Счет: 0; скорость: 1; тур: 1; размер поля: 40*40. Файл: 1.игра" \
+        "   Выбран файл для игры: $figure10" \
+        "   Новая игра. Скорость: 1; размер поля: 40*40" \
+        "   Пауза. Счет: 0; скорость 1; тур: 1" \
         "   Закрытие окна: <stamp>"
     finish_program
 }
