@@ -557,6 +557,51 @@ private Q_SLOTS:
         QCOMPARE(Shown(form->Label3), "<b>Вася</b> &amp;  Ко\nсчет");
     }
 
+    // At speed 30 a won tour whose next figure has gone shows the error box;
+    // the timer stays at 10 ms through it and through the next won tour,
+    // which sets up the figure after the missing one.
+    void wonToursAtTheShortestPeriodKeepTheTimerAt10Ms()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        form->Timer1->stop(); // the ticks below are the test's own
+        const QString missing = root.path() + "/пропала.игра";
+        FigureList[1] = FigureFile = WriteFigure(root.path() + "/пустая.игра", {"0000"});
+        FigureList[2] = missing;
+        FigureList[3] = WriteFigure(root.path() + "/третья.игра", {"22"});
+        FigureIndex = 1;
+        Timer1Interval = 10;
+        form->Timer1Timer();
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QCOMPARE(GameState, StatePlay);
+
+        auto box = CloseNextModal();
+        form->Timer1Timer();
+        QVERIFY(box->shown);
+        QVERIFY2(box->text.contains(missing), qPrintable(box->text));
+        QCOMPARE(form->Timer1->interval(), 10);
+
+        auto none = CloseNextModal();
+        form->Timer1Timer();
+        QVERIFY(!none->shown);
+        QCOMPARE(form->Timer1->interval(), 10);
+        QCOMPARE(Tour, 3);
+        QCOMPARE(CubeCells(), (QStringList{"19,19", "20,19"}));
+        QVERIFY2(Shown(form->Label3).contains("\nСкорость: 30\n"), qPrintable(Shown(form->Label3)));
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 4); // name, new game, two won tours
+        for (const QString &line : lines.mid(2))
+            QVERIFY2(line.startsWith("   Вы выиграли! ") && line.contains("; скорость: 30; "), qPrintable(line));
+
+        // Whatever the core holds, the window's timer never runs faster.
+        for (const std::uint32_t held : {0u, 9u}) {
+            Timer1Interval = held;
+            form->SyncFromCore();
+            QCOMPARE(form->Timer1->interval(), 10);
+        }
+    }
+
     void keysReachTheGame()
     {
         GameFixture fixture;
