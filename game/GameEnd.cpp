@@ -103,7 +103,7 @@ void PrepareCounterFile()
         return;
     SaveLinesAtomic(CounterFile, StartingCounterLines());
     if (LoadLines(CounterFile).size() < 2)
-        throw PlatformError(Format(QStringLiteral("Файл счетчика %s не удается подготовить"), {CounterFile}));
+        throw PlatformError(Format(QStringLiteral("Файл счетчика \"%s\" не удается подготовить"), {CounterFile}));
 }
 
 void SaveBoard()
@@ -113,16 +113,16 @@ void SaveBoard()
         CounterLock lock(CounterFile);
         QStringList lines = LoadLines(CounterFile);
         if (lines.size() < 2)
-            throw PlatformError(Format(QStringLiteral("В файле счетчика %s нет второй строки"), {CounterFile}));
+            throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {CounterFile}));
         const int last = CounterNumber(lines[1].mid(6, 10));
         if (last == INT_MAX)
-            throw PlatformError(Format(QStringLiteral("Номера архива в файле %s исчерпаны"), {CounterFile}));
+            throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
         number = last + 1;
         // A counter written anew at start-up, or set back by hand, must not
         // let a new board replace one archived earlier under the same number.
         while (NameTaken(ArchivePath(number))) {
             if (number == INT_MAX)
-                throw PlatformError(Format(QStringLiteral("Номера архива в файле %s исчерпаны"), {CounterFile}));
+                throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
             ++number;
         }
         lines[1] = CounterPrefix + QString::number(number);

@@ -12,15 +12,15 @@
 QStringList SplitLines(const QByteArray &bytes);
 QByteArray JoinLines(const QStringList &lines);
 
-// Throws PlatformError "Cannot open file <path>" when the file cannot be read.
+// Throws CannotOpenFile when the file cannot be read.
 // ReadFileInPieces hands the bytes over in pieces until `piece` returns false,
 // so a reader that needs only part of a huge file keeps little of it.
 void ReadFileInPieces(const QString &path, const std::function<bool(const char *, qsizetype)> &piece);
 QByteArray ReadWholeFile(const QString &path);
 QStringList LoadLines(const QString &path);
 
-// Replaces the file in place. Throws "Cannot create file <path>" when it
-// cannot be opened for writing, and a write error when the disk refuses.
+// Replaces the file in place. Throws CannotCreateFile when it cannot be
+// opened for writing, and CannotWriteFile when the disk refuses the bytes.
 void SaveLines(const QString &path, const QStringList &lines);
 
 // Writes a temporary file beside the target and renames it over the target,

@@ -463,12 +463,14 @@ private Q_SLOTS:
     void readOnlyProgramFolder_data()
     {
         QTest::addColumn<bool>("mounted");
-        QTest::newRow("permission bits") << false;
-        QTest::newRow("read-only mount") << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("permission bits") << false << "нет прав доступа";
+        QTest::newRow("read-only mount") << true << "файловая система только для чтения";
     }
     void readOnlyProgramFolder()
     {
         QFETCH(bool, mounted);
+        QFETCH(QString, reason);
         GameFixture fixture;
         PrepareProgram(ProgramDir);
         PlayerName = "Игрок";
@@ -503,15 +505,17 @@ private Q_SLOTS:
         QCOMPARE(ErrorOf([&] { PrepareProgram(ProgramDir); }), QString());
         // A lost game: the counter cannot be replaced, so no number is used.
         GameState = StatePlay;
-        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), "Cannot create file " + CounterFile);
+        const QString counterRefused = "Не удается открыть для записи файл \"" + CounterFile + "\": " + reason;
+        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), counterRefused);
         QCOMPARE(GameState, StateStop);
         QCOMPARE(ArchiveNumber, 1);
         // The window closed during a game: the same, and no closing line.
         GameState = StatePlay;
-        QCOMPARE(ErrorOf(LogWindowClosing), "Cannot create file " + CounterFile);
+        QCOMPARE(ErrorOf(LogWindowClosing), counterRefused);
         // Any log line.
-        QCOMPARE(ErrorOf([] { AppendLine("x", LogFile); }), "Cannot create file " + LogFile);
-        QCOMPARE(ErrorOf([] { ChooseFigure(FigureList[2]); }), "Cannot create file " + LogFile);
+        const QString logRefused = "Не удается открыть для записи файл \"" + LogFile + "\": " + reason;
+        QCOMPARE(ErrorOf([] { AppendLine("x", LogFile); }), logRefused);
+        QCOMPARE(ErrorOf([] { ChooseFigure(FigureList[2]); }), logRefused);
 
         bits.reset();
         readOnly.reset();
@@ -540,7 +544,8 @@ private Q_SLOTS:
         QProcess other;
         other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", Driver(), ProgramDir, "1", "1"});
         QVERIFY(other.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()), "error: Cannot create file " + CounterFile + "\n");
+        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()),
+                 "error: Не удается открыть для записи файл \"" + CounterFile + "\": нет прав доступа\n");
         QCOMPARE(other.exitCode(), 2);
         QVERIFY(Snapshot(ProgramDir) == before);
     }
@@ -551,13 +556,15 @@ private Q_SLOTS:
     void logLostDuringAGame_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("deleted") << "deleted";
-        QTest::newRow("made unreadable") << "unreadable";
-        QTest::newRow("replaced by a folder") << "folder";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("deleted") << "deleted" << "файл не существует";
+        QTest::newRow("made unreadable") << "unreadable" << "нет прав доступа";
+        QTest::newRow("replaced by a folder") << "folder" << "это папка, а не файл";
     }
     void logLostDuringAGame()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
         GameFixture fixture;
         StartGameTowardsAMiss(fixture);
         const QByteArray logBefore = ReadBytes(LogFile);
@@ -577,7 +584,7 @@ private Q_SLOTS:
         }
 
         // The miss archives the board, then stops at the log line.
-        const QString error = "Cannot open file " + LogFile;
+        const QString error = "Не удается открыть файл \"" + LogFile + "\": " + reason;
         QCOMPARE(TickUntilTheGameEnds(), error);
         QCOMPARE(GameState, StateStop);
         QCOMPARE(ArchiveNumber, 1);
@@ -610,12 +617,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("counter");
         QTest::addColumn<QString>("error");
-        QTest::newRow("one line") << QByteArray("\r\n") << "В файле счетчика %1 нет второй строки";
+        QTest::newRow("one line") << QByteArray("\r\n") << "В файле счетчика \"%1\" нет второй строки";
         QTest::newRow("bad second line") << CounterBytes(7).replace("7", Cp1251("7 и ещё"))
                                          << "\"7 и ещё\" не является допустимым целым числом";
         QTest::newRow("empty number") << QByteArray("x\r\n\xd4\xe0\xe9\xeb \xb9\r\n")
                                       << "\"\" не является допустимым целым числом";
-        QTest::newRow("last number used") << CounterBytes(2147483647) << "Номера архива в файле %1 исчерпаны";
+        QTest::newRow("last number used") << CounterBytes(2147483647) << "Номера архива в файле \"%1\" исчерпаны";
     }
     void badCounterDuringAGame()
     {
@@ -683,7 +690,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(second));
 
         // The tour is won, then the next figure cannot be read.
-        QCOMPARE(ErrorOf(Timer1Timer), "Cannot open file " + second);
+        QCOMPARE(ErrorOf(Timer1Timer), "Не удается открыть файл \"" + second + "\": файл не существует");
         QCOMPARE(GameState, StatePlay);
         QCOMPARE(Tour, 2);
         QCOMPARE(FigureFile, second);
@@ -725,7 +732,8 @@ private Q_SLOTS:
         SetBoard(40, 40, {"2"});
         ArchiveNumber = 1;
         GameState = StatePlay;
-        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), "Cannot write file " + CounterFile);
+        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }),
+                 "Не удается записать файл \"" + CounterFile + "\": диск заполнен");
         QCOMPARE(ArchiveNumber, 1);
         QCOMPARE(GameState, StateStop);
         QVERIFY(Snapshot(ProgramDir) == before);
@@ -775,7 +783,8 @@ private Q_SLOTS:
         }
         const auto before = Snapshot(ProgramDir);
 
-        QCOMPARE(ErrorOf([&] { AppendLine(line, LogFile); }), "Cannot write file " + LogFile);
+        QCOMPARE(ErrorOf([&] { AppendLine(line, LogFile); }),
+                 "Не удается записать файл \"" + LogFile + "\": диск заполнен");
         const auto after = Snapshot(ProgramDir);
         QCOMPARE(Names(after), Names(before));
         QCOMPARE(after.at(LogFileName), log);
@@ -802,7 +811,8 @@ private Q_SLOTS:
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 
-        QCOMPARE(error, "Cannot write file " + fixture.Path("2.игра"));
+        // A reason without words of our own: the system's text.
+        QCOMPARE(error, "Не удается записать файл \"" + fixture.Path("2.игра") + "\": " + FileErrorReason(EFBIG));
         QCOMPARE(ArchiveNumber, 2);
         auto after = Snapshot(ProgramDir);
         QCOMPARE(after.at(CounterFileName), CounterBytes(2));
@@ -896,7 +906,7 @@ private Q_SLOTS:
         NewRound();
         QCOMPARE(Cell(19, 19), CellCube);
         QVERIFY(QFile::remove(path));
-        QCOMPARE(ErrorOf(NewRound), "Cannot open file " + path);
+        QCOMPARE(ErrorOf(NewRound), "Не удается открыть файл \"" + path + "\": файл не существует");
         GameState = StateStop;
         const QString tooLarge = fixture.Path("Кубик %s.игра");
         WriteFigure(tooLarge, QStringList(40, "2"));

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Runs f and returns the text of the PlatformError it throws ("" if none).
@@ -89,16 +92,58 @@ private Q_SLOTS:
     void loadFailures_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing file") << "нет такого.игра";
-        QTest::newRow("missing folder") << "нет папки/файл.txt";
-        QTest::newRow("a directory") << QString();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "нет такого.игра" << "файл не существует";
+        QTest::newRow("missing folder") << "нет папки/файл.txt" << "файл не существует";
+        QTest::newRow("a directory") << QString() << "это папка, а не файл";
     }
     void loadFailures()
     {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         const QString path = name.isEmpty() ? Folder() : Folder() + '/' + name;
-        QCOMPARE(ErrorText([&] { LoadLines(path); }), "Cannot open file " + path);
-        QCOMPARE(ErrorText([&] { ReadWholeFile(path); }), "Cannot open file " + path);
+        const QString expected = "Не удается открыть файл \"" + path + "\": " + reason;
+        QCOMPARE(ErrorText([&] { LoadLines(path); }), expected);
+        QCOMPARE(ErrorText([&] { ReadWholeFile(path); }), expected);
+    }
+
+    // The reasons in the player's words; anything else in the system's.
+    void fileErrorReasons_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("creating");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << ENOENT << false << "файл не существует";
+        QTest::newRow("missing folder of a new file") << ENOENT << true << "папка не существует";
+        QTest::newRow("no permission") << EACCES << false << "нет прав доступа";
+        QTest::newRow("operation not permitted") << EPERM << true << "нет прав доступа";
+        QTest::newRow("a folder") << EISDIR << false << "это папка, а не файл";
+        QTest::newRow("disk full") << ENOSPC << true << "диск заполнен";
+        QTest::newRow("quota used up") << EDQUOT << false << "диск заполнен";
+        QTest::newRow("read-only file system") << EROFS << true << "файловая система только для чтения";
+        QTest::newRow("a device or a pipe") << NotAPlainFile << false << "это не обычный файл";
+        QTest::newRow("no errno") << 0 << false << "причина неизвестна";
+        QTest::newRow("anything else: the system's text")
+            << EFBIG << false << QString::fromLocal8Bit(std::strerror(EFBIG));
+    }
+    void fileErrorReasons()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, creating);
+        QFETCH(QString, reason);
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(FileErrorReason(error, creating), reason);
+    }
+
+    // Each error names the path in quotes, whatever the path holds.
+    void fileErrorTexts()
+    {
+        const QString path = "/tmp/50%s \"кавычки\"/Стандарт - Кубик-1.игра";
+        QCOMPARE(CannotOpenFile(path, ENOENT).text(),
+                 "Не удается открыть файл \"/tmp/50%s \"кавычки\"/Стандарт - Кубик-1.игра\": файл не существует");
+        QCOMPARE(CannotCreateFile(path, ENOENT).text(),
+                 "Не удается открыть для записи файл \"" + path + "\": папка не существует");
+        QCOMPARE(CannotWriteFile(path, ENOSPC).text(), "Не удается записать файл \"" + path + "\": диск заполнен");
     }
 
     void saveAndLoad_data()
@@ -134,7 +179,7 @@ private Q_SLOTS:
         QFETCH(bool, atomic);
         const QString path = Folder() + "/нет папки/файл.txt";
         const QString text = ErrorText([&] { atomic ? SaveLinesAtomic(path, {"a"}) : SaveLines(path, {"a"}); });
-        QCOMPARE(text, "Cannot create file " + path);
+        QCOMPARE(text, "Не удается открыть для записи файл \"" + path + "\": папка не существует");
         QVERIFY(!QFileInfo::exists(path));
     }
 
