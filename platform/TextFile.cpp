@@ -4,6 +4,7 @@
 #include "platform/PlatformError.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -183,16 +184,70 @@ void SaveLines(const QString &path, const QStringList &lines)
         throw CannotWriteFile(path, ok ? errno : error);
 }
 
+namespace {
+
+// The file that a replacement would take the place of, opened for writing
+// as a direct write would open it: false when there is none. A file that
+// could not be written in place is not replaced either.
+bool ExistingFile(const QString &path, const QByteArray &name, struct stat &existing)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return false;
+        throw CannotCreateFile(path, errno == ENXIO ? NotAPlainFile : errno); // ENXIO: a pipe nobody reads
+    }
+    const bool known = ::fstat(fd, &existing) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!known)
+        throw CannotCreateFile(path, error);
+    if (!S_ISREG(existing.st_mode))
+        throw CannotCreateFile(path, NotAPlainFile);
+    return true;
+}
+
+// A new file of a name of its own in `dir`, made the way open(…, 0666) makes
+// a file, so that it gets the ordinary mode under the umask.
+int CreateTemporary(const QByteArray &dir, const QByteArray &base, QByteArray &temp)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = dir + '.' + base + '.';
+        for (int i = 0; i < 6; ++i)
+            temp += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+void KeepOwnerAndMode(int fd, const struct stat &original)
+{
+    // Only root can give the file back to another owner; for anybody else
+    // the file is theirs already or the call changes nothing. The owner goes
+    // first, as a change of owner clears the set-id bits.
+    [[maybe_unused]] const int owned = ::fchown(fd, original.st_uid, original.st_gid);
+    ::fchmod(fd, original.st_mode & 07777);
+}
+
 void WriteFileAtomic(const QString &path, const QByteArray &bytes)
 {
     const QByteArray name = QFile::encodeName(path);
     const qsizetype slash = name.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray(".") : name.left(slash + 1);
-    QByteArray temp = dir + "." + name.mid(slash + 1) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const QByteArray dir = slash < 0 ? QByteArray() : name.left(slash + 1);
+    struct stat existing {};
+    const bool replacing = ExistingFile(path, name, existing);
+    QByteArray temp;
+    const int fd = CreateTemporary(dir, name.mid(slash + 1), temp);
     if (fd < 0)
         throw CannotCreateFile(path, errno);
-    ::fchmod(fd, 0644);
+    if (replacing)
+        KeepOwnerAndMode(fd, existing);
     bool ok = WriteAll(fd, bytes.constData(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     int error = errno;
@@ -210,7 +265,7 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
         throw CannotCreateFile(path, error);
     }
     // The rename itself must reach the disk before anything relies on it.
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+struct stat;
+
 QStringList SplitLines(const QByteArray &bytes);
 QByteArray JoinLines(const QStringList &lines);
 
@@ -31,4 +33,11 @@ void SaveLinesAtomic(const QString &path, const QStringList &lines);
 // after interrupted and short writes; false on a real failure.
 bool WriteAll(int fd, const char *data, qsizetype size);
 bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset);
+// Replaces the file through a temporary file renamed over it. A file that
+// is there keeps its owner (where the process may give it) and its mode,
+// and is replaced only when it could have been written in place; a new file
+// gets the ordinary mode under the umask.
 void WriteFileAtomic(const QString &path, const QByteArray &bytes);
+// Gives the file open at fd the owner and mode of `original`, as far as the
+// process may.
+void KeepOwnerAndMode(int fd, const struct stat &original);

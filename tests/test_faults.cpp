@@ -551,6 +551,71 @@ private Q_SLOTS:
     }
 
     // -----------------------------------------------------------------
+    // A file the player made read-only.
+
+    // A file is replaced only where it could have been written in place:
+    // refused, with the error, where the permission bits hold; where they do
+    // not (root), replaced with the mode it had.
+    void readOnlyFileIsReplacedOnlyWhereItCouldBeWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("bitsHold");
+        for (const char *file : {"counter", "standard figure", "log"}) {
+            QTest::addRow("%s, permission bits hold", file) << QString::fromLatin1(file) << true;
+            QTest::addRow("%s, root passes over them", file) << QString::fromLatin1(file) << false;
+        }
+    }
+    void readOnlyFileIsReplacedOnlyWhereItCouldBeWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, bitsHold);
+        if (!bitsHold && ::geteuid() != 0)
+            QSKIP("only root writes a read-only file directly");
+        GameFixture fixture;
+        PrepareProgram(ProgramDir);
+        SetBoard(10, 10, {"2"});
+        QString path;
+        std::function<void()> write;
+        if (file == "counter") {
+            path = CounterFile;
+            write = SaveBoard;
+        } else if (file == "standard figure") {
+            path = StandardFigurePath(3);
+            WriteBytes(path, "0\r\n"); // too short: written anew
+            write = PrepareStandardFigures;
+        } else {
+            path = LogFile;
+            WriteBytes(path, "Игрок"); // unended: the whole log is rewritten
+            write = [] { AppendLine("x", LogFile); };
+        }
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chmod(name.constData(), 0444), 0);
+        const auto before = Snapshot(ProgramDir);
+
+        std::unique_ptr<PermissionBitsApply> bits;
+        if (bitsHold) {
+            bits = std::make_unique<PermissionBitsApply>();
+            if (!bits->Hold(QDir::tempPath()))
+                QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
+        }
+        const QString error = ErrorOf(write);
+        bits.reset();
+
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0444);
+        if (bitsHold) {
+            QCOMPARE(error, "Не удается открыть для записи файл \"" + path + "\": нет прав доступа");
+            QVERIFY(Snapshot(ProgramDir) == before); // nothing replaced, nothing left over
+            QCOMPARE(ArchiveNumber, 0);
+        } else {
+            QCOMPARE(error, QString());
+            QVERIFY(ReadBytes(path) != before.at(ExtractName(path, true)));
+        }
+        ::chmod(name.constData(), 0644);
+    }
+
+    // -----------------------------------------------------------------
     // The log lost during a game.
 
     void logLostDuringAGame_data()

@@ -553,6 +553,25 @@ private Q_SLOTS:
         QVERIFY(ReadBytes(path).endsWith("x\r\n"));
     }
 
+    // The log rewritten whole by root in a player's folder stays the player's.
+    void appendRewriteKeepsTheOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can make a file of another owner");
+        const QString path = In("чужой журнал.txt");
+        WriteBytes(path, "a"); // no final break: the file is replaced
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        const FileId old = IdOf(path);
+        AppendLine("x", path);
+        QVERIFY(!(IdOf(path) == old));
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+        QCOMPARE(ReadBytes(path), QByteArray("a\r\nx\r\n"));
+    }
+
     void appendThroughALinkReplacesTheTarget()
     {
         const QString target = In("настоящий.txt");

@@ -8,11 +8,15 @@
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +175,90 @@ private Q_SLOTS:
         atomic ? SaveLinesAtomic(path, {}) : SaveLines(path, {});
         QCOMPARE(ReadBytes(path), QByteArray());
         QVERIFY(QFileInfo::exists(path));
+    }
+
+    // A replaced file keeps its mode whatever the umask says; a new one gets
+    // the ordinary mode under the umask, as open(…, 0666) would give it.
+    void atomicSaveModes_data()
+    {
+        QTest::addColumn<int>("before"); // the mode of the file there; -1: none
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("after");
+        QTest::newRow("new, umask 022") << -1 << 022 << 0644;
+        QTest::newRow("new, umask 077") << -1 << 077 << 0600;
+        QTest::newRow("new, umask 002") << -1 << 002 << 0664;
+        QTest::newRow("new, no umask") << -1 << 0 << 0666;
+        QTest::newRow("0600 kept under umask 022") << 0600 << 022 << 0600;
+        QTest::newRow("0664 kept under umask 077") << 0664 << 077 << 0664;
+        QTest::newRow("0640 kept without umask") << 0640 << 0 << 0640;
+        QTest::newRow("0755 kept") << 0755 << 022 << 0755;
+    }
+    void atomicSaveModes()
+    {
+        QFETCH(int, before);
+        QFETCH(int, mask);
+        QFETCH(int, after);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Unit1.dat";
+        const QByteArray name = QFile::encodeName(path);
+        if (before >= 0) {
+            WriteBytes(path, "old\r\n");
+            QCOMPARE(::chmod(name.constData(), mode_t(before)), 0);
+        }
+        const mode_t oldMask = ::umask(mode_t(mask));
+        const QString error = ErrorText([&] { SaveLinesAtomic(path, {"new"}); });
+        ::umask(oldMask);
+        QCOMPARE(error, QString());
+        QCOMPARE(ReadBytes(path), QByteArray("new\r\n"));
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), after);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Unit1.dat"});
+    }
+
+    // Root may give a file to another owner; a replacement made by root in a
+    // player's folder stays the player's.
+    void atomicSaveKeepsTheOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can make a file of another owner");
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Unit1.dat";
+        const QByteArray name = QFile::encodeName(path);
+        WriteBytes(path, "old\r\n");
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        SaveLinesAtomic(path, {"new"});
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+        QCOMPARE(ReadBytes(path), QByteArray("new\r\n"));
+    }
+
+    // What is there and is no plain file is not replaced.
+    void atomicSaveRefusesWhatIsNoPlainFile_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << false << "это папка, а не файл";
+        QTest::newRow("a pipe") << true << "это не обычный файл";
+    }
+    void atomicSaveRefusesWhatIsNoPlainFile()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/1.игра";
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        QCOMPARE(ErrorText([&] { SaveLinesAtomic(path, {"2"}); }),
+                 "Не удается открыть для записи файл \"" + path + "\": " + reason);
+        QCOMPARE(QFileInfo(path).isDir(), !pipe);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"1.игра"});
     }
 
     void saveIntoMissingFolderFails_data() { saveAndLoad_data(); }

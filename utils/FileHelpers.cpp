@@ -254,7 +254,9 @@ void Rewrite(const QString &path, int fd, const struct stat &st, const QByteArra
     QByteArray temp = dir + ".append-XXXXXX";
     const int tfd = ::mkstemp(temp.data());
     if (tfd >= 0) {
-        ::fchmod(tfd, st.st_mode & 07777);
+        // The log was opened for writing, so the player let it be written;
+        // the new one is theirs as the old one was.
+        KeepOwnerAndMode(tfd, st);
         bool ok = WriteAll(tfd, bytes.constData(), bytes.size());
         ok = ok && ::fsync(tfd) == 0;
         int error = errno;
