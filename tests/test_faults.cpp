@@ -374,9 +374,7 @@ private Q_SLOTS:
                 } else if (name.startsWith(u'.')) {
                     QVERIFY2(!WildcardMatch(QStringLiteral("*.игра"), name), qPrintable(name));
                 } else {
-                    QVERIFY2(name == CounterFileName || name == CounterFileName + QStringLiteral(".lock")
-                                 || name == LogFileName,
-                             qPrintable(name));
+                    QVERIFY2(name == CounterFileName || name == LogFileName, qPrintable(name));
                 }
             }
 
@@ -454,7 +452,17 @@ private Q_SLOTS:
         QCOMPARE(*numbers.rbegin(), 2 * each);
         QCOMPARE(int(tours[0].size()), each);
         QCOMPARE(int(tours[1].size()), each);
-        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.игра")}, QDir::Files).size(), 2 * each + 10);
+        // Nothing but the counter, the log, the standard figures and the
+        // archives stays in the folder: no lock file, no temporary file.
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList expected{CounterFileName, LogFileName};
+        for (int i = 1; i <= 10; ++i)
+            expected << QStringLiteral("Стандарт - Кубик-%1.игра").arg(i);
+        for (int number = 1; number <= 2 * each; ++number)
+            expected << QStringLiteral("%1.игра").arg(number);
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // -----------------------------------------------------------------
@@ -696,7 +704,6 @@ private Q_SLOTS:
         GameFixture fixture;
         StartGameTowardsAMiss(fixture);
         WriteBytes(CounterFile, counter);
-        WriteBytes(CounterFile + ".lock", {}); // as an earlier archive left it
         error.replace("%1", CounterFile);
         const auto before = Snapshot(ProgramDir);
 
@@ -790,7 +797,6 @@ private Q_SLOTS:
         WriteBytes(CounterFile, CounterBytes(1));
         WriteBytes(LogFile, Cp1251("Игрок: 07.03.2008 09:05:03\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
         WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
-        WriteBytes(CounterFile + ".lock", {}); // as the earlier archive left it
         FillDisk(ProgramDir);
         const auto before = Snapshot(ProgramDir);
 
@@ -862,7 +868,6 @@ private Q_SLOTS:
         GameFixture fixture;
         WriteBytes(CounterFile, CounterBytes(1));
         WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
-        WriteBytes(CounterFile + ".lock", {}); // as the earlier archive left it
         const auto before = Snapshot(ProgramDir);
         SetBoard(50, 50, {"2"}); // 2600 bytes
 
