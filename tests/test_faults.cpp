@@ -921,7 +921,8 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(LogFile), "a\r\n" + logged + ": 07.03.2008 09:05:03\r\n");
     }
 
-    // What the name prompt's field can hold reaches the log as typed.
+    // What the name prompt's field holds reaches the log as the player saw
+    // it: the characters the log cannot hold never get into the field.
     void typedNameReachesTheLog()
     {
         GameFixture fixture;
@@ -929,9 +930,9 @@ private Q_SLOTS:
         for (const QChar c : QStringLiteral("jÜRGEN\t😀 中 ВАСИЛИЙ-ИВАНОВИЧ"))
             mask.Type(c);
         const QString name = mask.Text().trimmed();
-        QCOMPARE(name, "Jürgen 中 василий-и");
+        QCOMPARE(name, "Jrgen  василий-ива");
         AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
-        QCOMPARE(ReadBytes(LogFile), Cp1251("J?rgen ? василий-и: 07.03.2008 09:05:03\r\n"));
+        QCOMPARE(FromCp1251(ReadBytes(LogFile)), name + ": 07.03.2008 09:05:03\r\n");
     }
 
     void optionsRefuseOddCharacters_data()
