@@ -47,7 +47,9 @@ struct InputDialogLayout {
     int editLeft = 0;
     int editTop = 0;
 };
-InputDialogLayout LayoutInputDialog(QSize label);
+// A field wider than the default widens the window to keep a margin of
+// InputLabelLeft on either side of it.
+InputDialogLayout LayoutInputDialog(QSize label, int editWidth = DialogEditWidth);
 
 // The client size that a window of this outer size gets.
 QSize ClientSize(int outerWidth, int outerHeight);
