@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void PrepareLogFile()
@@ -25,9 +26,16 @@ void PrepareLogFile()
         ::close(fd);
         return;
     }
-    if (errno == EEXIST && PlainFileExists(LogFile))
-        return;
-    throw CannotCreateFile(LogFile);
+    int error = errno;
+    if (error == EEXIST) {
+        if (PlainFileExists(LogFile))
+            return;
+        // Something else of that name is there.
+        struct stat st {};
+        error = ::stat(QFile::encodeName(LogFile).constData(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR
+                                                                                                 : NotAPlainFile;
+    }
+    throw CannotCreateFile(LogFile, error);
 }
 
 QString NameEnteredLine(const QString &name, const QString &stamp)

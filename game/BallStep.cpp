@@ -95,7 +95,10 @@ int CountCubes()
 void WinTour()
 {
     Score += TourBonus();
-    Timer1Interval -= 10; // the status check lifts anything below 10 back to 10
+    // Never below 10 ms here: when the next figure cannot be read, the status
+    // step that would lift it is skipped, and the next won tour would take
+    // 10 from 0 of an unsigned period.
+    Timer1Interval = Timer1Interval >= 20 ? Timer1Interval - 10 : 10;
     EndGame(QStringLiteral("Вы выиграли!"), true);
     Tour += 1;
     RepaintMainWindow();

@@ -25,16 +25,18 @@ const QString CounterPrefix = QStringLiteral("Файл №");
 
 QStringList StartingCounterLines() { return {QString(), CounterPrefix + u'0'}; }
 
-// Holds an exclusive lock on a file beside the counter while the counter is
-// read, raised and written, so two copies of the program in one folder never
-// hand out the same archive number. Without a lock file (a folder that cannot
-// be written) it holds nothing; the counter's own write then fails anyway.
+// Holds an exclusive lock on the counter's folder while the counter is read,
+// raised and written, so two copies of the program in one folder never hand
+// out the same archive number. The folder itself is locked, so no lock file
+// is left behind. Where the folder cannot be opened it holds nothing; the
+// counter's own read or write then fails anyway.
 class CounterLock {
 public:
     explicit CounterLock(const QString &counterFile)
     {
-        fd_ = ::open(QFile::encodeName(counterFile + QStringLiteral(".lock")).constData(),
-                     O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const QString folder = ExtractDir(counterFile, true);
+        fd_ = ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -103,7 +105,7 @@ void PrepareCounterFile()
         return;
     SaveLinesAtomic(CounterFile, StartingCounterLines());
     if (LoadLines(CounterFile).size() < 2)
-        throw PlatformError(Format(QStringLiteral("Файл счетчика %s не удается подготовить"), {CounterFile}));
+        throw PlatformError(Format(QStringLiteral("Файл счетчика \"%s\" не удается подготовить"), {CounterFile}));
 }
 
 void SaveBoard()
@@ -113,16 +115,16 @@ void SaveBoard()
         CounterLock lock(CounterFile);
         QStringList lines = LoadLines(CounterFile);
         if (lines.size() < 2)
-            throw PlatformError(Format(QStringLiteral("В файле счетчика %s нет второй строки"), {CounterFile}));
+            throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {CounterFile}));
         const int last = CounterNumber(lines[1].mid(6, 10));
         if (last == INT_MAX)
-            throw PlatformError(Format(QStringLiteral("Номера архива в файле %s исчерпаны"), {CounterFile}));
+            throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
         number = last + 1;
         // A counter written anew at start-up, or set back by hand, must not
         // let a new board replace one archived earlier under the same number.
         while (NameTaken(ArchivePath(number))) {
             if (number == INT_MAX)
-                throw PlatformError(Format(QStringLiteral("Номера архива в файле %s исчерпаны"), {CounterFile}));
+                throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
             ++number;
         }
         lines[1] = CounterPrefix + QString::number(number);

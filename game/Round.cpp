@@ -78,7 +78,7 @@ FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows)
 {
     FigureShape shape = ScanFigureFile(path, keepColumns, keepRows);
     if (shape.height == 0)
-        throw PlatformError(Format(QStringLiteral("В файле фигуры %s нет ни одной строки"), {path}));
+        throw PlatformError(Format(QStringLiteral("В файле фигуры \"%s\" нет ни одной строки"), {path}));
     return shape;
 }
 

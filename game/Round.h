@@ -34,7 +34,7 @@ private:
     bool ended_ = false;
 };
 
-// Scans a file; throws "Cannot open file <path>" when it cannot be read.
+// Scans a file; throws CannotOpenFile when it cannot be read.
 FigureShape ScanFigureFile(const QString &path, int keepColumns, int keepRows);
 // As the round setup reads it: also throws when the file has no line at all.
 FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows);

@@ -52,6 +52,11 @@ QByteArray ToCp1251(const QString &text)
     return out;
 }
 
+bool InCp1251(QChar c)
+{
+    return !c.isSurrogate() && (c.unicode() < 0x80 || EncodeOne(c.unicode()) != '?');
+}
+
 QString FromCp1251(const char *bytes, qsizetype size)
 {
     QString out(size, Qt::Uninitialized);

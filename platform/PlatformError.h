@@ -17,8 +17,17 @@ private:
     QByteArray utf8_;
 };
 
-// The platform's own wordings for the two file failures.
-PlatformError CannotOpenFile(const QString &path);
-PlatformError CannotCreateFile(const QString &path);
-// Ours, where a file opened for writing refuses the bytes (a full disk).
-PlatformError CannotWriteFile(const QString &path);
+// Why the system refused a file, in words the player can read: the common
+// reasons in Russian, any other in the system's own text. `error` is an errno
+// value or NotAPlainFile; `creating` says that the file was being made, when
+// a missing name means a missing folder.
+constexpr int NotAPlainFile = -1;
+QString FileErrorReason(int error, bool creating = false);
+
+// The file errors, each with the path and the reason.
+// Reading: the file cannot be opened or read.
+PlatformError CannotOpenFile(const QString &path, int error);
+// Writing: the file cannot be opened for writing, made or replaced.
+PlatformError CannotCreateFile(const QString &path, int error);
+// The file was opened for writing but refused the bytes (a full disk).
+PlatformError CannotWriteFile(const QString &path, int error);

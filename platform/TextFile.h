@@ -9,18 +9,20 @@
 #include <QStringList>
 #include <functional>
 
+struct stat;
+
 QStringList SplitLines(const QByteArray &bytes);
 QByteArray JoinLines(const QStringList &lines);
 
-// Throws PlatformError "Cannot open file <path>" when the file cannot be read.
+// Throws CannotOpenFile when the file cannot be read.
 // ReadFileInPieces hands the bytes over in pieces until `piece` returns false,
 // so a reader that needs only part of a huge file keeps little of it.
 void ReadFileInPieces(const QString &path, const std::function<bool(const char *, qsizetype)> &piece);
 QByteArray ReadWholeFile(const QString &path);
 QStringList LoadLines(const QString &path);
 
-// Replaces the file in place. Throws "Cannot create file <path>" when it
-// cannot be opened for writing, and a write error when the disk refuses.
+// Replaces the file in place. Throws CannotCreateFile when it cannot be
+// opened for writing, and CannotWriteFile when the disk refuses the bytes.
 void SaveLines(const QString &path, const QStringList &lines);
 
 // Writes a temporary file beside the target and renames it over the target,
@@ -31,4 +33,11 @@ void SaveLinesAtomic(const QString &path, const QStringList &lines);
 // after interrupted and short writes; false on a real failure.
 bool WriteAll(int fd, const char *data, qsizetype size);
 bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset);
+// Replaces the file through a temporary file renamed over it. A file that
+// is there keeps its owner (where the process may give it) and its mode,
+// and is replaced only when it could have been written in place; a new file
+// gets the ordinary mode under the umask.
 void WriteFileAtomic(const QString &path, const QByteArray &bytes);
+// Gives the file open at fd the owner and mode of `original`, as far as the
+// process may.
+void KeepOwnerAndMode(int fd, const struct stat &original);

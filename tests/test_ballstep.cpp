@@ -271,19 +271,52 @@ private Q_SLOTS:
         QCOMPARE(Tour, 2);
     }
 
+    // The tick that cannot read the next figure skips its status step, so
+    // the period it shortened is not lifted there; two won tours in a row at
+    // 10 ms must still leave it at 10.
+    void unreadableNextFigureEndsTheTickAndTheNextTickWinsAgain_data()
+    {
+        QTest::addColumn<uint>("interval");
+        QTest::addColumn<uint>("afterFirst");
+        QTest::addColumn<uint>("afterSecond");
+        QTest::newRow("from 300 ms") << 300u << 290u << 280u;
+        QTest::newRow("at 10 ms") << 10u << 10u << 10u;
+    }
     void unreadableNextFigureEndsTheTickAndTheNextTickWinsAgain()
     {
+        QFETCH(uint, interval);
+        QFETCH(uint, afterFirst);
+        QFETCH(uint, afterSecond);
         GameFixture fixture;
         StartEmptyGame(fixture, 3);
         FigureList[2] = fixture.Path("пропала.игра");
+        FigureList[3] = WriteFigure(fixture.Path("третья.игра"), {"22"});
+        Timer1Interval = interval;
+        const int speed = (310 - int(interval)) / 10; // as the tick before left it
+        Speed = speed;
+
         QVERIFY_THROWS_EXCEPTION(PlatformError, Timer1Timer());
         QCOMPARE(GameState, StatePlay);
         QCOMPARE(FigureIndex, 2);
+        QCOMPARE(Timer1Interval, afterFirst);
+        QCOMPARE(Speed, speed); // no status step
         QVERIFY(Label4Caption.startsWith("Игрок, хотите еще сыграть?")); // no frame, no state line
         QVERIFY(CubeCells().isEmpty());
+
         Timer1Timer();
         QCOMPARE(FigureIndex, 3);
         QCOMPARE(Tour, 3);
+        QCOMPARE(Timer1Interval, afterSecond);
+        QCOMPARE(Speed, (310 - int(afterSecond)) / 10);
+        QCOMPARE(CubeCells(), (QStringList{"19,19", "20,19"}));
+        QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
+        // Both won tours are logged with the speed the game ran at.
+        const QList<QByteArray> log = ReadBytes(LogFile).split('\n');
+        QCOMPARE(log.size(), 3);
+        for (int tour = 1; tour <= 2; ++tour) {
+            const QString part = QStringLiteral("; скорость: %1; тур: %2;").arg(speed).arg(tour);
+            QVERIFY2(log[tour - 1].contains(Cp1251(part)), log[tour - 1].constData());
+        }
     }
 
     void nextFigureTooLargeStopsWithoutFrame()

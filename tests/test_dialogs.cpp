@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -202,6 +203,7 @@ private Q_SLOTS:
     void inputDialogLayout_data()
     {
         QTest::addColumn<QSize>("label");
+        QTest::addColumn<int>("editWidth");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("ok");
@@ -209,16 +211,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("editLeft");
         QTest::addColumn<int>("editTop");
-        QTest::newRow("narrow prompt") << QSize(120, 13) << 200 << 133 << 15 << 105 << 63 << 40 << 33;
-        QTest::newRow("175 wide") << QSize(175, 13) << 200 << 133 << 15 << 105 << 63 << 40 << 33;
-        QTest::newRow("176 wide, odd") << QSize(176, 13) << 201 << 133 << 15 << 105 << 63 << 40 << 33;
-        QTest::newRow("wide prompt") << QSize(375, 13) << 400 << 133 << 115 << 205 << 63 << 140 << 33;
-        QTest::newRow("three lines") << QSize(300, 39) << 325 << 159 << 77 << 167 << 89 << 102 << 59;
+        QTest::newRow("narrow prompt") << QSize(120, 13) << 121 << 200 << 133 << 15 << 105 << 63 << 40 << 33;
+        QTest::newRow("175 wide") << QSize(175, 13) << 121 << 200 << 133 << 15 << 105 << 63 << 40 << 33;
+        QTest::newRow("176 wide, odd") << QSize(176, 13) << 121 << 201 << 133 << 15 << 105 << 63 << 40 << 33;
+        QTest::newRow("wide prompt") << QSize(375, 13) << 121 << 400 << 133 << 115 << 205 << 63 << 140 << 33;
+        QTest::newRow("three lines") << QSize(300, 39) << 121 << 325 << 159 << 77 << 167 << 89 << 102 << 59;
+        // A wide field widens the window and stays centred in it.
+        QTest::newRow("wide field") << QSize(190, 13) << 300 << 326 << 133 << 78 << 168 << 63 << 13 << 33;
+        QTest::newRow("wide field, wider prompt") << QSize(375, 13) << 300 << 400 << 133 << 115 << 205 << 63 << 50
+                                                  << 33;
     }
     void inputDialogLayout()
     {
         QFETCH(QSize, label);
-        const InputDialogLayout l = LayoutInputDialog(label);
+        QFETCH(int, editWidth);
+        const InputDialogLayout l = LayoutInputDialog(label, editWidth);
         QTEST(l.windowWidth, "width");
         QTEST(l.windowHeight, "height");
         QTEST(l.okLeft, "ok");
@@ -336,15 +343,16 @@ private Q_SLOTS:
             QVERIFY(label);
             QCOMPARE(label->geometry(), QRect(QPoint(10, 10), WrappedLabelSize(prompt, label->font(), 700)));
             QVERIFY(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height());
-            const InputDialogLayout l = LayoutInputDialog(label->size());
+            auto *edit = w->findChild<MaskedEdit *>();
+            QVERIFY(edit);
+            // The name field is wide enough for all its positions.
+            QCOMPARE(edit->width(), std::max(121, edit->WidthShowingEveryPosition()));
+            const InputDialogLayout l = LayoutInputDialog(label->size(), edit->width());
             QCOMPARE(w->size(), QSize(l.windowWidth - DialogFrameWidth, l.windowHeight - DialogFrameHeight));
             QCOMPARE(w->minimumSize(), w->maximumSize());
             QCOMPARE(Button(w, u"OK"_s)->geometry(), QRect(l.okLeft, l.buttonTop, 75, 25));
             QCOMPARE(Button(w, u"Отмена"_s)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
-            auto *edit = w->findChild<MaskedEdit *>();
-            QVERIFY(edit);
             QCOMPARE(edit->pos(), QPoint(l.editLeft, l.editTop));
-            QCOMPARE(edit->width(), 121);
             QVERIFY(edit->geometry().bottom() < l.buttonTop);
             CheckChildrenInside(w);
             CheckCentred(w);
@@ -383,8 +391,13 @@ private Q_SLOTS:
                                              << (QStringLiteral("A  b") + pad).left(18);
         QTest::newRow("digits and marks as typed") << QStringLiteral("1-Й %s") << QStringLiteral("1-й %s____________")
                                                    << (QStringLiteral("1-й %s") + pad).left(18);
-        QTest::newRow("outside the code page") << QStringLiteral("a中b€") << QStringLiteral("A中b€______________")
-                                               << (QStringLiteral("A中b€") + pad).left(18);
+        // What Windows-1251 lacks does not get in: the log holds what the field shows.
+        QTest::newRow("outside the code page") << QStringLiteral("a中b€") << QStringLiteral("Ab€_______________")
+                                               << (QStringLiteral("Ab€") + pad).left(18);
+        QTest::newRow("zoë 李") << QStringLiteral("zoë 李") << QStringLiteral("Zo _______________")
+                               << (QStringLiteral("Zo ") + pad).left(18);
+        QTest::newRow("micro sign, whose capital is Greek")
+            << QStringLiteral("µaµ") << QStringLiteral("Aµ________________") << (QStringLiteral("Aµ") + pad).left(18);
     }
     void nameMask()
     {
@@ -404,6 +417,45 @@ private Q_SLOTS:
         }
         QTEST(edit->text(), "shown");
         QTEST(edit->Value(), "value");
+    }
+
+    // Eighteen of the widest characters the name field takes are all seen at
+    // once, so the player can check the name before OK; the log gets it as shown.
+    void nameFieldShowsAllEighteenPositions_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("wide Cyrillic letters") << u"ШЩ"_s.repeated(9) << u"Ш"_s + u"щш"_s.repeated(8) + u"щ"_s;
+        QTest::newRow("the widest sign") << u"‰"_s.repeated(18) << u"‰"_s.repeated(18);
+    }
+    void nameFieldShowsAllEighteenPositions()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        GameFixture fixture;
+        bool seen = false;
+        OnModal<QDialog>([&](QDialog *w) {
+            auto *edit = w->findChild<MaskedEdit *>();
+            QVERIFY(edit);
+            Type(typed);
+            QCOMPARE(edit->text(), name);
+            // Where the first position lies while the field is not scrolled ...
+            edit->setCursorPosition(0);
+            edit->repaint();
+            const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            // ... is where it still lies with the cursor after the last one.
+            edit->setSelection(0, int(name.size()));
+            edit->repaint();
+            QCOMPARE(edit->inputMethodQuery(Qt::ImAnchorRectangle).toRect().center().x(), start);
+            QVERIFY(edit->rect().contains(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+            CheckChildrenInside(w);
+            CheckCentred(w);
+            seen = true;
+            Click(w, u"OK"_s);
+        });
+        QCOMPARE(AskPlayerName(LogFile), name);
+        QVERIFY(seen);
+        QVERIFY(ReadBytes(LogFile).startsWith(Cp1251(name + ": ")));
     }
 
     void maskEditing_data()
@@ -464,19 +516,40 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), u"Абвяде____________"_s);
     }
 
-    void maskPasteGoesThroughTheMask()
+    // Pasted text and input-method text go through the mask as typed text
+    // does, characters Windows-1251 lacks left out.
+    void maskPasteAndInputMethodGoThroughTheMask_data()
     {
+        QTest::addColumn<bool>("paste"); // else an input method commits the text
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("pasted") << true << u"олег ИВАНОВ-ПЕТРОВ-СИДОРОВ"_s << u"Олег иванов-петров"_s;
+        QTest::newRow("pasted, outside the code page") << true << u"zoë 李 ВАСЯ"_s << u"Zo  вася__________"_s;
+        QTest::newRow("input method") << false << u"иван"_s << u"Иван______________"_s;
+        QTest::newRow("input method, outside the code page") << false << u"zoë 李"_s << u"Zo _______________"_s;
+    }
+    void maskPasteAndInputMethodGoThroughTheMask()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
         QWidget window;
         auto *edit = new MaskedEdit(PlayerNameMask, &window);
         window.show();
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QApplication::clipboard()->setText(QStringLiteral("олег ИВАНОВ-ПЕТРОВ-СИДОРОВ"));
-        if (QApplication::clipboard()->text() != QStringLiteral("олег ИВАНОВ-ПЕТРОВ-СИДОРОВ"))
-            QSKIP("no clipboard on this platform");
-        Press(Qt::Key_V, {}, Qt::ControlModifier);
-        QCOMPARE(edit->text(), QStringLiteral("Олег иванов-петров"));
-        QCOMPARE(edit->Value(), QStringLiteral("Олег иванов-петров"));
+        if (paste) {
+            QApplication::clipboard()->setText(text);
+            if (QApplication::clipboard()->text() != text)
+                QSKIP("no clipboard on this platform");
+            Press(Qt::Key_V, {}, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            QApplication::sendEvent(edit, &event);
+        }
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->Value(), QString(shown).replace(u'_', u' '));
     }
 
     void editMaskNotation_data()
@@ -510,7 +583,7 @@ private Q_SLOTS:
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         Type(QStringLiteral("иГРОК и 25 символов без ограничения中"));
-        QCOMPARE(edit->text(), QStringLiteral("иГРОК и 25 символов без ограничения中"));
+        QCOMPARE(edit->text(), QStringLiteral("иГРОК и 25 символов без ограничения"));
         QCOMPARE(edit->Value(), edit->text());
     }
 
@@ -627,7 +700,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linePrefix");
         QTest::newRow("entered") << u"иГРОК"_s << Finish::Enter << u"Игрок"_s << u"Игрок: "_s;
         QTest::newRow("percent in the name") << u"%s%d"_s << Finish::ClickOk << u"%s%d"_s << u"%s%d: "_s;
-        QTest::newRow("letters the log cannot hold") << u"jörg Ω"_s << Finish::Enter << u"Jörg ω"_s << u"J?rg ?: "_s;
+        QTest::newRow("letters the log cannot hold are not taken") << u"jörg Ω"_s << Finish::Enter << u"Jrg"_s
+                                                                   << u"Jrg: "_s;
         QTest::newRow("cancelled") << u"Вася"_s << Finish::ClickCancel << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
         QTest::newRow("closed") << QString() << Finish::Close << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
     }

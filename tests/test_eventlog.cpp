@@ -106,7 +106,7 @@ private Q_SLOTS:
         } catch (const PlatformError &e) {
             text = e.text();
         }
-        QCOMPARE(text, "Cannot create file " + LogFile);
+        QCOMPARE(text, "Не удается открыть для записи файл \"" + LogFile + "\": это папка, а не файл");
         QVERIFY(QFileInfo(LogFile).isDir());
     }
 

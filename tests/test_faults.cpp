@@ -374,9 +374,7 @@ private Q_SLOTS:
                 } else if (name.startsWith(u'.')) {
                     QVERIFY2(!WildcardMatch(QStringLiteral("*.игра"), name), qPrintable(name));
                 } else {
-                    QVERIFY2(name == CounterFileName || name == CounterFileName + QStringLiteral(".lock")
-                                 || name == LogFileName,
-                             qPrintable(name));
+                    QVERIFY2(name == CounterFileName || name == LogFileName, qPrintable(name));
                 }
             }
 
@@ -454,7 +452,17 @@ private Q_SLOTS:
         QCOMPARE(*numbers.rbegin(), 2 * each);
         QCOMPARE(int(tours[0].size()), each);
         QCOMPARE(int(tours[1].size()), each);
-        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.игра")}, QDir::Files).size(), 2 * each + 10);
+        // Nothing but the counter, the log, the standard figures and the
+        // archives stays in the folder: no lock file, no temporary file.
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList expected{CounterFileName, LogFileName};
+        for (int i = 1; i <= 10; ++i)
+            expected << QStringLiteral("Стандарт - Кубик-%1.игра").arg(i);
+        for (int number = 1; number <= 2 * each; ++number)
+            expected << QStringLiteral("%1.игра").arg(number);
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // -----------------------------------------------------------------
@@ -463,12 +471,14 @@ private Q_SLOTS:
     void readOnlyProgramFolder_data()
     {
         QTest::addColumn<bool>("mounted");
-        QTest::newRow("permission bits") << false;
-        QTest::newRow("read-only mount") << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("permission bits") << false << "нет прав доступа";
+        QTest::newRow("read-only mount") << true << "файловая система только для чтения";
     }
     void readOnlyProgramFolder()
     {
         QFETCH(bool, mounted);
+        QFETCH(QString, reason);
         GameFixture fixture;
         PrepareProgram(ProgramDir);
         PlayerName = "Игрок";
@@ -503,15 +513,17 @@ private Q_SLOTS:
         QCOMPARE(ErrorOf([&] { PrepareProgram(ProgramDir); }), QString());
         // A lost game: the counter cannot be replaced, so no number is used.
         GameState = StatePlay;
-        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), "Cannot create file " + CounterFile);
+        const QString counterRefused = "Не удается открыть для записи файл \"" + CounterFile + "\": " + reason;
+        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), counterRefused);
         QCOMPARE(GameState, StateStop);
         QCOMPARE(ArchiveNumber, 1);
         // The window closed during a game: the same, and no closing line.
         GameState = StatePlay;
-        QCOMPARE(ErrorOf(LogWindowClosing), "Cannot create file " + CounterFile);
+        QCOMPARE(ErrorOf(LogWindowClosing), counterRefused);
         // Any log line.
-        QCOMPARE(ErrorOf([] { AppendLine("x", LogFile); }), "Cannot create file " + LogFile);
-        QCOMPARE(ErrorOf([] { ChooseFigure(FigureList[2]); }), "Cannot create file " + LogFile);
+        const QString logRefused = "Не удается открыть для записи файл \"" + LogFile + "\": " + reason;
+        QCOMPARE(ErrorOf([] { AppendLine("x", LogFile); }), logRefused);
+        QCOMPARE(ErrorOf([] { ChooseFigure(FigureList[2]); }), logRefused);
 
         bits.reset();
         readOnly.reset();
@@ -540,9 +552,75 @@ private Q_SLOTS:
         QProcess other;
         other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", Driver(), ProgramDir, "1", "1"});
         QVERIFY(other.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()), "error: Cannot create file " + CounterFile + "\n");
+        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()),
+                 "error: Не удается открыть для записи файл \"" + CounterFile + "\": нет прав доступа\n");
         QCOMPARE(other.exitCode(), 2);
         QVERIFY(Snapshot(ProgramDir) == before);
+    }
+
+    // -----------------------------------------------------------------
+    // A file the player made read-only.
+
+    // A file is replaced only where it could have been written in place:
+    // refused, with the error, where the permission bits hold; where they do
+    // not (root), replaced with the mode it had.
+    void readOnlyFileIsReplacedOnlyWhereItCouldBeWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("bitsHold");
+        for (const char *file : {"counter", "standard figure", "log"}) {
+            QTest::addRow("%s, permission bits hold", file) << QString::fromLatin1(file) << true;
+            QTest::addRow("%s, root passes over them", file) << QString::fromLatin1(file) << false;
+        }
+    }
+    void readOnlyFileIsReplacedOnlyWhereItCouldBeWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, bitsHold);
+        if (!bitsHold && ::geteuid() != 0)
+            QSKIP("only root writes a read-only file directly");
+        GameFixture fixture;
+        PrepareProgram(ProgramDir);
+        SetBoard(10, 10, {"2"});
+        QString path;
+        std::function<void()> write;
+        if (file == "counter") {
+            path = CounterFile;
+            write = SaveBoard;
+        } else if (file == "standard figure") {
+            path = StandardFigurePath(3);
+            WriteBytes(path, "0\r\n"); // too short: written anew
+            write = PrepareStandardFigures;
+        } else {
+            path = LogFile;
+            WriteBytes(path, "Игрок"); // unended: the whole log is rewritten
+            write = [] { AppendLine("x", LogFile); };
+        }
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chmod(name.constData(), 0444), 0);
+        const auto before = Snapshot(ProgramDir);
+
+        std::unique_ptr<PermissionBitsApply> bits;
+        if (bitsHold) {
+            bits = std::make_unique<PermissionBitsApply>();
+            if (!bits->Hold(QDir::tempPath()))
+                QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
+        }
+        const QString error = ErrorOf(write);
+        bits.reset();
+
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0444);
+        if (bitsHold) {
+            QCOMPARE(error, "Не удается открыть для записи файл \"" + path + "\": нет прав доступа");
+            QVERIFY(Snapshot(ProgramDir) == before); // nothing replaced, nothing left over
+            QCOMPARE(ArchiveNumber, 0);
+        } else {
+            QCOMPARE(error, QString());
+            QVERIFY(ReadBytes(path) != before.at(ExtractName(path, true)));
+        }
+        ::chmod(name.constData(), 0644);
     }
 
     // -----------------------------------------------------------------
@@ -551,13 +629,15 @@ private Q_SLOTS:
     void logLostDuringAGame_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("deleted") << "deleted";
-        QTest::newRow("made unreadable") << "unreadable";
-        QTest::newRow("replaced by a folder") << "folder";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("deleted") << "deleted" << "файл не существует";
+        QTest::newRow("made unreadable") << "unreadable" << "нет прав доступа";
+        QTest::newRow("replaced by a folder") << "folder" << "это папка, а не файл";
     }
     void logLostDuringAGame()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
         GameFixture fixture;
         StartGameTowardsAMiss(fixture);
         const QByteArray logBefore = ReadBytes(LogFile);
@@ -577,7 +657,7 @@ private Q_SLOTS:
         }
 
         // The miss archives the board, then stops at the log line.
-        const QString error = "Cannot open file " + LogFile;
+        const QString error = "Не удается открыть файл \"" + LogFile + "\": " + reason;
         QCOMPARE(TickUntilTheGameEnds(), error);
         QCOMPARE(GameState, StateStop);
         QCOMPARE(ArchiveNumber, 1);
@@ -610,12 +690,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("counter");
         QTest::addColumn<QString>("error");
-        QTest::newRow("one line") << QByteArray("\r\n") << "В файле счетчика %1 нет второй строки";
+        QTest::newRow("one line") << QByteArray("\r\n") << "В файле счетчика \"%1\" нет второй строки";
         QTest::newRow("bad second line") << CounterBytes(7).replace("7", Cp1251("7 и ещё"))
                                          << "\"7 и ещё\" не является допустимым целым числом";
         QTest::newRow("empty number") << QByteArray("x\r\n\xd4\xe0\xe9\xeb \xb9\r\n")
                                       << "\"\" не является допустимым целым числом";
-        QTest::newRow("last number used") << CounterBytes(2147483647) << "Номера архива в файле %1 исчерпаны";
+        QTest::newRow("last number used") << CounterBytes(2147483647) << "Номера архива в файле \"%1\" исчерпаны";
     }
     void badCounterDuringAGame()
     {
@@ -624,7 +704,6 @@ private Q_SLOTS:
         GameFixture fixture;
         StartGameTowardsAMiss(fixture);
         WriteBytes(CounterFile, counter);
-        WriteBytes(CounterFile + ".lock", {}); // as an earlier archive left it
         error.replace("%1", CounterFile);
         const auto before = Snapshot(ProgramDir);
 
@@ -683,7 +762,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(second));
 
         // The tour is won, then the next figure cannot be read.
-        QCOMPARE(ErrorOf(Timer1Timer), "Cannot open file " + second);
+        QCOMPARE(ErrorOf(Timer1Timer), "Не удается открыть файл \"" + second + "\": файл не существует");
         QCOMPARE(GameState, StatePlay);
         QCOMPARE(Tour, 2);
         QCOMPARE(FigureFile, second);
@@ -718,14 +797,14 @@ private Q_SLOTS:
         WriteBytes(CounterFile, CounterBytes(1));
         WriteBytes(LogFile, Cp1251("Игрок: 07.03.2008 09:05:03\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
         WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
-        WriteBytes(CounterFile + ".lock", {}); // as the earlier archive left it
         FillDisk(ProgramDir);
         const auto before = Snapshot(ProgramDir);
 
         SetBoard(40, 40, {"2"});
         ArchiveNumber = 1;
         GameState = StatePlay;
-        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), "Cannot write file " + CounterFile);
+        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }),
+                 "Не удается записать файл \"" + CounterFile + "\": диск заполнен");
         QCOMPARE(ArchiveNumber, 1);
         QCOMPARE(GameState, StateStop);
         QVERIFY(Snapshot(ProgramDir) == before);
@@ -775,7 +854,8 @@ private Q_SLOTS:
         }
         const auto before = Snapshot(ProgramDir);
 
-        QCOMPARE(ErrorOf([&] { AppendLine(line, LogFile); }), "Cannot write file " + LogFile);
+        QCOMPARE(ErrorOf([&] { AppendLine(line, LogFile); }),
+                 "Не удается записать файл \"" + LogFile + "\": диск заполнен");
         const auto after = Snapshot(ProgramDir);
         QCOMPARE(Names(after), Names(before));
         QCOMPARE(after.at(LogFileName), log);
@@ -788,7 +868,6 @@ private Q_SLOTS:
         GameFixture fixture;
         WriteBytes(CounterFile, CounterBytes(1));
         WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
-        WriteBytes(CounterFile + ".lock", {}); // as the earlier archive left it
         const auto before = Snapshot(ProgramDir);
         SetBoard(50, 50, {"2"}); // 2600 bytes
 
@@ -802,7 +881,8 @@ private Q_SLOTS:
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 
-        QCOMPARE(error, "Cannot write file " + fixture.Path("2.игра"));
+        // A reason without words of our own: the system's text.
+        QCOMPARE(error, "Не удается записать файл \"" + fixture.Path("2.игра") + "\": " + FileErrorReason(EFBIG));
         QCOMPARE(ArchiveNumber, 2);
         auto after = Snapshot(ProgramDir);
         QCOMPARE(after.at(CounterFileName), CounterBytes(2));
@@ -841,7 +921,8 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(LogFile), "a\r\n" + logged + ": 07.03.2008 09:05:03\r\n");
     }
 
-    // What the name prompt's field can hold reaches the log as typed.
+    // What the name prompt's field holds reaches the log as the player saw
+    // it: the characters the log cannot hold never get into the field.
     void typedNameReachesTheLog()
     {
         GameFixture fixture;
@@ -849,9 +930,9 @@ private Q_SLOTS:
         for (const QChar c : QStringLiteral("jÜRGEN\t😀 中 ВАСИЛИЙ-ИВАНОВИЧ"))
             mask.Type(c);
         const QString name = mask.Text().trimmed();
-        QCOMPARE(name, "Jürgen 中 василий-и");
+        QCOMPARE(name, "Jrgen  василий-ива");
         AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
-        QCOMPARE(ReadBytes(LogFile), Cp1251("J?rgen ? василий-и: 07.03.2008 09:05:03\r\n"));
+        QCOMPARE(FromCp1251(ReadBytes(LogFile)), name + ": 07.03.2008 09:05:03\r\n");
     }
 
     void optionsRefuseOddCharacters_data()
@@ -896,7 +977,7 @@ private Q_SLOTS:
         NewRound();
         QCOMPARE(Cell(19, 19), CellCube);
         QVERIFY(QFile::remove(path));
-        QCOMPARE(ErrorOf(NewRound), "Cannot open file " + path);
+        QCOMPARE(ErrorOf(NewRound), "Не удается открыть файл \"" + path + "\": файл не существует");
         GameState = StateStop;
         const QString tooLarge = fixture.Path("Кубик %s.игра");
         WriteFigure(tooLarge, QStringList(40, "2"));

@@ -438,16 +438,19 @@ private Q_SLOTS:
     void appendToWhatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing file") << "Брамвель-1.txt";
-        QTest::newRow("missing folder") << "нет/Брамвель-1.txt";
-        QTest::newRow("a folder") << "папка.txt";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "Брамвель-1.txt" << "файл не существует";
+        QTest::newRow("missing folder") << "нет/Брамвель-1.txt" << "файл не существует";
+        QTest::newRow("a folder") << "папка.txt" << "это папка, а не файл";
     }
     void appendToWhatCannotBeOpened()
     {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         QDir().mkpath(In("папка.txt"));
         const QString path = In(name);
-        QCOMPARE(ErrorText([&] { AppendLine("строка", path); }), "Cannot open file " + path);
+        QCOMPARE(ErrorText([&] { AppendLine("строка", path); }),
+                 "Не удается открыть файл \"" + path + "\": " + reason);
         QCOMPARE(QDir(root_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"папка.txt"});
     }
@@ -456,7 +459,8 @@ private Q_SLOTS:
     {
         const QString path = In("канал");
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-        QCOMPARE(ErrorText([&] { AppendLine("x", path); }), "Cannot open file " + path);
+        QCOMPARE(ErrorText([&] { AppendLine("x", path); }),
+                 "Не удается открыть файл \"" + path + "\": это не обычный файл");
         struct stat st {};
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
@@ -470,9 +474,11 @@ private Q_SLOTS:
         WriteBytes(own, "a\r\n");
         QVERIFY(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         QString path;
+        int refusal = 0;
         for (const QString &candidate : {own, QStringLiteral("/sys/kernel/uevent_seqnum")}) {
             const QByteArray name = QFile::encodeName(candidate);
             const int rw = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            refusal = errno;
             const int ro = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
             if (rw >= 0)
                 ::close(rw);
@@ -485,7 +491,8 @@ private Q_SLOTS:
         }
         if (path.isEmpty())
             QSKIP("no file here can be read but not written by this user");
-        QCOMPARE(ErrorText([&] { AppendLine("x", path); }), "Cannot create file " + path);
+        QCOMPARE(ErrorText([&] { AppendLine("x", path); }),
+                 "Не удается открыть для записи файл \"" + path + "\": " + FileErrorReason(refusal, true));
         QCOMPARE(ReadBytes(own), QByteArray("a\r\n"));
     }
 
@@ -544,6 +551,25 @@ private Q_SLOTS:
         QCOMPARE(now == old, inPlace);
         QCOMPARE(now.mode, mode_t(0640));
         QVERIFY(ReadBytes(path).endsWith("x\r\n"));
+    }
+
+    // The log rewritten whole by root in a player's folder stays the player's.
+    void appendRewriteKeepsTheOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can make a file of another owner");
+        const QString path = In("чужой журнал.txt");
+        WriteBytes(path, "a"); // no final break: the file is replaced
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        const FileId old = IdOf(path);
+        AppendLine("x", path);
+        QVERIFY(!(IdOf(path) == old));
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+        QCOMPARE(ReadBytes(path), QByteArray("a\r\nx\r\n"));
     }
 
     void appendThroughALinkReplacesTheTarget()

@@ -259,7 +259,7 @@ private Q_SLOTS:
         d.Type(d.form.Edit2, "12");
         d.form.Button1->click();
         QVERIFY(d.refusals.empty());
-        QCOMPARE(d.errors, QStringList{"«99999999999» не является допустимым целым числом"});
+        QCOMPARE(d.errors, QStringList{"\"99999999999\" не является допустимым целым числом"});
         QVERIFY(d.form.isVisible());
         QCOMPARE(Timer1Interval, 300u);
         QCOMPARE(FieldWidth, 40);

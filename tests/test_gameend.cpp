@@ -143,7 +143,7 @@ private Q_SLOTS:
             SaveBoard();
             QFAIL("no error");
         } catch (const PlatformError &e) {
-            QCOMPARE(e.text(), "Cannot open file " + CounterFile);
+            QCOMPARE(e.text(), "Не удается открыть файл \"" + CounterFile + "\": файл не существует");
         }
     }
 

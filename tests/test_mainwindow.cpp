@@ -25,13 +25,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -95,7 +98,7 @@ std::shared_ptr<SeenBox> CloseNextModal()
         seen->className = QString::fromLatin1(modal->metaObject()->className());
         seen->caption = modal->windowTitle();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen->text = box->text();
+            seen->text = box->text().remove(BreakPoint); // as the player reads it
             seen->icon = box->icon();
         }
         modal->close();
@@ -381,8 +384,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("platform error") << 0 << "Cannot open file /нет/<b>файла</b>";
+        QTest::newRow("platform error") << 0 << "Не удается открыть файл \"/нет/<b>файла</b>\": файл не существует";
         QTest::newRow("standard exception") << 1 << "сломалось";
+        QTest::newRow("out of memory") << 3 << "Недостаточно памяти";
         QTest::newRow("anything else") << 2 << "Неизвестная ошибка";
     }
     void guardedHandlersShowTheirError()
@@ -393,9 +397,11 @@ private Q_SLOTS:
         bool after = false;
         Guarded([&] {
             if (kind == 0)
-                throw PlatformError("Cannot open file /нет/<b>файла</b>");
+                throw CannotOpenFile("/нет/<b>файла</b>", ENOENT);
             if (kind == 1)
                 throw std::runtime_error("сломалось");
+            if (kind == 3)
+                throw std::bad_alloc();
             throw 42;
             after = true;
         });
@@ -404,6 +410,48 @@ private Q_SLOTS:
         QCOMPARE(seen->caption, "Брамвель");
         QCOMPARE(seen->text, expected);
         QCOMPARE(seen->icon, QMessageBox::Critical);
+    }
+
+    // A folder name too long for one line wraps inside the box instead of
+    // running past its edge.
+    void errorBoxWrapsALongPath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("one long folder name") << QString(120, u'ш');
+        QTest::newRow("many folders") << QStringLiteral("папка с играми/").repeated(12);
+        QTest::newRow("a long name with letters beyond the BMP") << QStringLiteral("😀").repeated(60);
+    }
+    void errorBoxWrapsALongPath()
+    {
+        QFETCH(QString, folder);
+        const QString path = "/home/игрок/" + folder + "/Стандарт - Кубик-1.игра";
+        const QString text = CannotOpenFile(path, ENOENT).text();
+        bool checked = false;
+        OnNextModal([&](QWidget *modal) {
+            [&] { // a failed check leaves the lambda; the box is closed all the same
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                QTRY_VERIFY(box->isVisible());
+                auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                QVERIFY(label);
+                QCOMPARE(label->text().remove(BreakPoint), text);
+                const QString shown = label->text();
+                for (qsizetype i = 0; i + 1 < shown.size(); ++i)
+                    QVERIFY2(shown[i] != BreakPoint || !shown[i + 1].isLowSurrogate(), "a character split in two");
+                // Every line of the wrapped text lies within the label, and the label within the box.
+                const QRect needed = QFontMetrics(label->font())
+                                         .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap,
+                                                       label->text());
+                QVERIFY2(needed.width() <= label->width(), qPrintable(QString::number(needed.width())));
+                QVERIFY(needed.height() <= label->height());
+                QVERIFY(box->rect().contains(label->geometry()));
+                QVERIFY(box->width() <= box->screen()->availableGeometry().width());
+                checked = true;
+            }();
+            modal->close();
+        });
+        ShowErrorText(text);
+        QVERIFY(checked);
     }
 
     void fieldViewShowsPixelsWithoutBlending_data()
@@ -558,6 +606,51 @@ private Q_SLOTS:
         Label3Caption = "<b>Вася</b> &amp;  Ко\n\rсчет";
         form->SyncFromCore();
         QCOMPARE(Shown(form->Label3), "<b>Вася</b> &amp;  Ко\nсчет");
+    }
+
+    // At speed 30 a won tour whose next figure has gone shows the error box;
+    // the timer stays at 10 ms through it and through the next won tour,
+    // which sets up the figure after the missing one.
+    void wonToursAtTheShortestPeriodKeepTheTimerAt10Ms()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "Вася");
+        form->Timer1->stop(); // the ticks below are the test's own
+        const QString missing = root.path() + "/пропала.игра";
+        FigureList[1] = FigureFile = WriteFigure(root.path() + "/пустая.игра", {"0000"});
+        FigureList[2] = missing;
+        FigureList[3] = WriteFigure(root.path() + "/третья.игра", {"22"});
+        FigureIndex = 1;
+        Timer1Interval = 10;
+        form->Timer1Timer();
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QCOMPARE(GameState, StatePlay);
+
+        auto box = CloseNextModal();
+        form->Timer1Timer();
+        QVERIFY(box->shown);
+        QVERIFY2(box->text.contains(missing), qPrintable(box->text));
+        QCOMPARE(form->Timer1->interval(), 10);
+
+        auto none = CloseNextModal();
+        form->Timer1Timer();
+        QVERIFY(!none->shown);
+        QCOMPARE(form->Timer1->interval(), 10);
+        QCOMPARE(Tour, 3);
+        QCOMPARE(CubeCells(), (QStringList{"19,19", "20,19"}));
+        QVERIFY2(Shown(form->Label3).contains("\nСкорость: 30\n"), qPrintable(Shown(form->Label3)));
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 4); // name, new game, two won tours
+        for (const QString &line : lines.mid(2))
+            QVERIFY2(line.startsWith("   Вы выиграли! ") && line.contains("; скорость: 30; "), qPrintable(line));
+
+        // Whatever the core holds, the window's timer never runs faster.
+        for (const std::uint32_t held : {0u, 9u}) {
+            Timer1Interval = held;
+            form->SyncFromCore();
+            QCOMPARE(form->Timer1->interval(), 10);
+        }
     }
 
     void keysReachTheGame()

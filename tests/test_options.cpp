@@ -166,7 +166,7 @@ private Q_SLOTS:
             CheckOptions(Input(speed, width, "40", "5"), clWhite);
             QFAIL("no conversion error");
         } catch (const PlatformError &error) {
-            QCOMPARE(error.text(), "«" + number + "» не является допустимым целым числом");
+            QCOMPARE(error.text(), "\"" + number + "\" не является допустимым целым числом");
         }
     }
 

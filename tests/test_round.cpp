@@ -196,10 +196,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << QStringLiteral("нет такого.игра") << QStringLiteral("Cannot open file %1");
-        QTest::newRow("a directory") << QStringLiteral("папка.игра") << QStringLiteral("Cannot open file %1");
+        QTest::newRow("missing") << QStringLiteral("нет такого.игра")
+                                 << QStringLiteral("Не удается открыть файл \"%1\": файл не существует");
+        QTest::newRow("a directory") << QStringLiteral("папка.игра")
+                                     << QStringLiteral("Не удается открыть файл \"%1\": это папка, а не файл");
         QTest::newRow("no line at all") << QStringLiteral("пустой.игра")
-                                        << QStringLiteral("В файле фигуры %1 нет ни одной строки");
+                                        << QStringLiteral("В файле фигуры \"%1\" нет ни одной строки");
     }
     void unreadableFigureStopsAfterPlacingBallAndPaddle()
     {

@@ -8,8 +8,15 @@
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,16 +96,58 @@ private Q_SLOTS:
     void loadFailures_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing file") << "нет такого.игра";
-        QTest::newRow("missing folder") << "нет папки/файл.txt";
-        QTest::newRow("a directory") << QString();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "нет такого.игра" << "файл не существует";
+        QTest::newRow("missing folder") << "нет папки/файл.txt" << "файл не существует";
+        QTest::newRow("a directory") << QString() << "это папка, а не файл";
     }
     void loadFailures()
     {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         const QString path = name.isEmpty() ? Folder() : Folder() + '/' + name;
-        QCOMPARE(ErrorText([&] { LoadLines(path); }), "Cannot open file " + path);
-        QCOMPARE(ErrorText([&] { ReadWholeFile(path); }), "Cannot open file " + path);
+        const QString expected = "Не удается открыть файл \"" + path + "\": " + reason;
+        QCOMPARE(ErrorText([&] { LoadLines(path); }), expected);
+        QCOMPARE(ErrorText([&] { ReadWholeFile(path); }), expected);
+    }
+
+    // The reasons in the player's words; anything else in the system's.
+    void fileErrorReasons_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("creating");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << ENOENT << false << "файл не существует";
+        QTest::newRow("missing folder of a new file") << ENOENT << true << "папка не существует";
+        QTest::newRow("no permission") << EACCES << false << "нет прав доступа";
+        QTest::newRow("operation not permitted") << EPERM << true << "нет прав доступа";
+        QTest::newRow("a folder") << EISDIR << false << "это папка, а не файл";
+        QTest::newRow("disk full") << ENOSPC << true << "диск заполнен";
+        QTest::newRow("quota used up") << EDQUOT << false << "диск заполнен";
+        QTest::newRow("read-only file system") << EROFS << true << "файловая система только для чтения";
+        QTest::newRow("a device or a pipe") << NotAPlainFile << false << "это не обычный файл";
+        QTest::newRow("no errno") << 0 << false << "причина неизвестна";
+        QTest::newRow("anything else: the system's text")
+            << EFBIG << false << QString::fromLocal8Bit(std::strerror(EFBIG));
+    }
+    void fileErrorReasons()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, creating);
+        QFETCH(QString, reason);
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(FileErrorReason(error, creating), reason);
+    }
+
+    // Each error names the path in quotes, whatever the path holds.
+    void fileErrorTexts()
+    {
+        const QString path = "/tmp/50%s \"кавычки\"/Стандарт - Кубик-1.игра";
+        QCOMPARE(CannotOpenFile(path, ENOENT).text(),
+                 "Не удается открыть файл \"/tmp/50%s \"кавычки\"/Стандарт - Кубик-1.игра\": файл не существует");
+        QCOMPARE(CannotCreateFile(path, ENOENT).text(),
+                 "Не удается открыть для записи файл \"" + path + "\": папка не существует");
+        QCOMPARE(CannotWriteFile(path, ENOSPC).text(), "Не удается записать файл \"" + path + "\": диск заполнен");
     }
 
     void saveAndLoad_data()
@@ -128,13 +177,97 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(path));
     }
 
+    // A replaced file keeps its mode whatever the umask says; a new one gets
+    // the ordinary mode under the umask, as open(…, 0666) would give it.
+    void atomicSaveModes_data()
+    {
+        QTest::addColumn<int>("before"); // the mode of the file there; -1: none
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("after");
+        QTest::newRow("new, umask 022") << -1 << 022 << 0644;
+        QTest::newRow("new, umask 077") << -1 << 077 << 0600;
+        QTest::newRow("new, umask 002") << -1 << 002 << 0664;
+        QTest::newRow("new, no umask") << -1 << 0 << 0666;
+        QTest::newRow("0600 kept under umask 022") << 0600 << 022 << 0600;
+        QTest::newRow("0664 kept under umask 077") << 0664 << 077 << 0664;
+        QTest::newRow("0640 kept without umask") << 0640 << 0 << 0640;
+        QTest::newRow("0755 kept") << 0755 << 022 << 0755;
+    }
+    void atomicSaveModes()
+    {
+        QFETCH(int, before);
+        QFETCH(int, mask);
+        QFETCH(int, after);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Unit1.dat";
+        const QByteArray name = QFile::encodeName(path);
+        if (before >= 0) {
+            WriteBytes(path, "old\r\n");
+            QCOMPARE(::chmod(name.constData(), mode_t(before)), 0);
+        }
+        const mode_t oldMask = ::umask(mode_t(mask));
+        const QString error = ErrorText([&] { SaveLinesAtomic(path, {"new"}); });
+        ::umask(oldMask);
+        QCOMPARE(error, QString());
+        QCOMPARE(ReadBytes(path), QByteArray("new\r\n"));
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), after);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Unit1.dat"});
+    }
+
+    // Root may give a file to another owner; a replacement made by root in a
+    // player's folder stays the player's.
+    void atomicSaveKeepsTheOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can make a file of another owner");
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Unit1.dat";
+        const QByteArray name = QFile::encodeName(path);
+        WriteBytes(path, "old\r\n");
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        SaveLinesAtomic(path, {"new"});
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+        QCOMPARE(ReadBytes(path), QByteArray("new\r\n"));
+    }
+
+    // What is there and is no plain file is not replaced.
+    void atomicSaveRefusesWhatIsNoPlainFile_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << false << "это папка, а не файл";
+        QTest::newRow("a pipe") << true << "это не обычный файл";
+    }
+    void atomicSaveRefusesWhatIsNoPlainFile()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/1.игра";
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        QCOMPARE(ErrorText([&] { SaveLinesAtomic(path, {"2"}); }),
+                 "Не удается открыть для записи файл \"" + path + "\": " + reason);
+        QCOMPARE(QFileInfo(path).isDir(), !pipe);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"1.игра"});
+    }
+
     void saveIntoMissingFolderFails_data() { saveAndLoad_data(); }
     void saveIntoMissingFolderFails()
     {
         QFETCH(bool, atomic);
         const QString path = Folder() + "/нет папки/файл.txt";
         const QString text = ErrorText([&] { atomic ? SaveLinesAtomic(path, {"a"}) : SaveLines(path, {"a"}); });
-        QCOMPARE(text, "Cannot create file " + path);
+        QCOMPARE(text, "Не удается открыть для записи файл \"" + path + "\": папка не существует");
         QVERIFY(!QFileInfo::exists(path));
     }
 

@@ -61,14 +61,14 @@ MessageBoxLayout LayoutMessageBox(QSize label)
     return l;
 }
 
-InputDialogLayout LayoutInputDialog(QSize label)
+InputDialogLayout LayoutInputDialog(QSize label, int editWidth)
 {
     InputDialogLayout l;
-    l.windowWidth = std::max(label.width() + 25, 200);
+    l.windowWidth = std::max({label.width() + 25, 200, editWidth + 2 * InputLabelLeft + DialogFrameWidth});
     const int half = l.windowWidth / 2;
     l.okLeft = half - 85;
     l.cancelLeft = half + 5;
-    l.editLeft = half - DialogEditWidth / 2;
+    l.editLeft = half - editWidth / 2;
     l.editTop = label.height() + 20;
     l.buttonTop = label.height() + 50;
     l.windowHeight = l.buttonTop + 70;

@@ -65,7 +65,9 @@ struct InputDialogLayout {
     int editLeft = 0;
     int editTop = 0;
 };
-InputDialogLayout LayoutInputDialog(QSize label);
+// A field wider than the default widens the window to keep a margin of
+// InputLabelLeft on either side of it.
+InputDialogLayout LayoutInputDialog(QSize label, int editWidth = DialogEditWidth);
 
 // The text's own lines: LF CR, CR LF, a lone LF and a lone CR each end one.
 QStringList TextLines(const QString &text);

@@ -1,5 +1,7 @@
 #include "utils/EditMask.h"
 
+#include "platform/Cp1251.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -75,7 +77,7 @@ void EditMask::SetCursor(int position) { cursor_ = std::clamp(position, 0, Posit
 
 bool EditMask::Accepts(const Slot &slot, QChar c) const
 {
-    if (c.category() == QChar::Other_Control || c.isSurrogate())
+    if (c.category() == QChar::Other_Control || !InCp1251(c))
         return false;
     const bool digit = c >= u'0' && c <= u'9';
     switch (slot.kind.unicode()) {
@@ -123,11 +125,16 @@ bool EditMask::Type(QChar c)
     Slot &slot = slots_[size_t(at)];
     if (!Accepts(slot, c))
         return false;
-    switch (slot.caseRule) {
-    case Case::Upper: slot.value = c.toUpper(); break;
-    case Case::Lower: slot.value = c.toLower(); break;
-    case Case::Keep: slot.value = c; break;
-    }
+    QChar value = c;
+    if (slot.caseRule == Case::Upper)
+        value = c.toUpper();
+    else if (slot.caseRule == Case::Lower)
+        value = c.toLower();
+    // The other case of a letter may lie outside the code page ('µ' has a
+    // Greek capital); then the letter does not fit this position.
+    if (!InCp1251(value))
+        return false;
+    slot.value = value;
     cursor_ = NextEditable(at + 1);
     return true;
 }

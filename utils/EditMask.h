@@ -7,7 +7,8 @@
 // accepted and ignored; anything else is a literal shown as is). An optional
 // ";0" after the mask leaves the literals out of Text(), and a third field
 // sets the character shown for unfilled positions ("_" by default). Only the
-// field's own characters are stored.
+// field's own characters are stored, and only those that Windows-1251 holds:
+// the game's texts are single-byte, so what the field shows is what is kept.
 #include <QString>
 #include <vector>
 

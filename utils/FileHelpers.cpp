@@ -217,20 +217,25 @@ int OpenForAppend(const QString &path, const QByteArray &name)
 {
     const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        const int writeError = errno;
         const int readOnly = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (readOnly < 0)
-            throw CannotOpenFile(path);
+            throw CannotOpenFile(path, errno);
         struct stat st {};
-        const bool plain = ::fstat(readOnly, &st) == 0 && S_ISREG(st.st_mode);
+        const bool known = ::fstat(readOnly, &st) == 0;
         ::close(readOnly);
-        if (!plain)
-            throw CannotOpenFile(path);
-        throw CannotCreateFile(path);
+        if (known && S_ISDIR(st.st_mode))
+            throw CannotOpenFile(path, EISDIR);
+        if (known && !S_ISREG(st.st_mode))
+            throw CannotOpenFile(path, NotAPlainFile);
+        throw CannotCreateFile(path, writeError);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const int error = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : NotAPlainFile;
         ::close(fd);
-        throw CannotOpenFile(path);
+        throw CannotOpenFile(path, error);
     }
     return fd;
 }
@@ -249,10 +254,16 @@ void Rewrite(const QString &path, int fd, const struct stat &st, const QByteArra
     QByteArray temp = dir + ".append-XXXXXX";
     const int tfd = ::mkstemp(temp.data());
     if (tfd >= 0) {
-        ::fchmod(tfd, st.st_mode & 07777);
+        // The log was opened for writing, so the player let it be written;
+        // the new one is theirs as the old one was.
+        KeepOwnerAndMode(tfd, st);
         bool ok = WriteAll(tfd, bytes.constData(), bytes.size());
-        ok = ::fsync(tfd) == 0 && ok;
-        ok = ::close(tfd) == 0 && ok;
+        ok = ok && ::fsync(tfd) == 0;
+        int error = errno;
+        if (::close(tfd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
         if (ok && ::rename(temp.constData(), target.constData()) == 0) {
             const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (dfd >= 0) {
@@ -263,18 +274,18 @@ void Rewrite(const QString &path, int fd, const struct stat &st, const QByteArra
         }
         ::unlink(temp.constData());
         if (!ok)
-            throw CannotWriteFile(path);
+            throw CannotWriteFile(path, error);
     }
     // In place: pwrite ignores the offset on a descriptor opened for appending.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0)
-        throw CannotWriteFile(path);
+        throw CannotWriteFile(path, errno);
     // The room for the longer content is taken before a byte of the old one
     // is overwritten, so a full disk leaves the file as it was.
     if (bytes.size() > st.st_size && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
-        throw CannotWriteFile(path);
+        throw CannotWriteFile(path, errno);
     if (!WriteAllAt(fd, bytes.constData(), bytes.size(), 0) || ::ftruncate(fd, off_t(bytes.size())) != 0)
-        throw CannotWriteFile(path);
+        throw CannotWriteFile(path, errno);
 }
 
 class FdCloser {
@@ -317,7 +328,7 @@ void AppendLine(const QString &rawLine, const QString &fileName)
         // lock; then the lock is on the old one and we start again.
         struct stat held {}, named {};
         if (::fstat(fd, &held) != 0)
-            throw CannotOpenFile(fileName);
+            throw CannotOpenFile(fileName, errno);
         if (::stat(name.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
             continue;
 
@@ -334,13 +345,14 @@ void AppendLine(const QString &rawLine, const QString &fileName)
             const bool ok = n >= 0 && WriteAll(fd, bytes.constData() + n, bytes.size() - n);
             if (ok)
                 return;
+            const int error = errno;
             [[maybe_unused]] const int undone = ::ftruncate(fd, size); // no half line stays
-            throw CannotWriteFile(fileName);
+            throw CannotWriteFile(fileName, error);
         }
 
         QByteArray old;
         if (!ReadAllAt(fd, old, size))
-            throw CannotOpenFile(fileName);
+            throw CannotOpenFile(fileName, errno);
         QStringList lines = SplitLines(old);
         lines << line;
         Rewrite(fileName, fd, held, JoinLines(lines));

@@ -10,10 +10,10 @@ QString TimeStampText(const QDateTime &moment);
 
 // Appends one line to an existing text file (each line ends with CR LF); a
 // CR, LF or NUL inside the line is written as '?'.
-// Throws "Cannot open file <path>" when the file is missing or unreadable
-// (nothing is created) and "Cannot create file <path>" when it can be read
-// but not written. Safe against a second copy of the program appending to
-// the same file at the same time.
+// Throws CannotOpenFile when the file is missing or unreadable (nothing is
+// created) and CannotCreateFile when it can be read but not written. Safe
+// against a second copy of the program appending to the same file at the
+// same time.
 void AppendLine(const QString &line, const QString &fileName);
 
 // The directory part of a path (everything before the last '/'), or with

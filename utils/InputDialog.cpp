@@ -1,6 +1,7 @@
 #include "utils/InputDialog.h"
 
 #include "files/EventLog.h"
+#include "platform/Cp1251.h"
 #include "utils/DialogLayout.h"
 #include "utils/FileHelpers.h"
 #include "utils/SystemMessageBox.h"
@@ -12,18 +13,37 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QtMath>
 #include <QValidator>
 
 #include <algorithm>
 
 namespace {
 
-// One position holds one character: control characters and the halves of a
-// character outside the basic plane are not taken. Letters the single-byte
-// log cannot hold are taken and logged as '?'.
+// One position holds one character: control characters are not taken, and
+// neither is anything that Windows-1251 lacks (the halves of a character
+// outside the basic plane included). The game's texts are single-byte, so
+// what the player sees in the field is what the log and every later text get.
 bool Storable(QChar c)
 {
-    return !c.isSurrogate() && c.category() != QChar::Other_Control;
+    return c.category() != QChar::Other_Control && InCp1251(c);
+}
+
+// Every character the field can show, in the case of either rule.
+QString ShowableCharacters()
+{
+    QByteArray bytes;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        bytes += char(b);
+    QString shown;
+    for (const QChar c : FromCp1251(bytes))
+        if (Storable(c))
+            for (const QChar form : {c, c.toUpper(), c.toLower()})
+                if (Storable(form))
+                    shown += form;
+    return shown;
 }
 
 class StorableValidator : public QValidator {
@@ -64,7 +84,11 @@ public:
         const QSize labelSize = WrappedLabelSize(prompt, label->font(), InputWrapWidth);
         label->setGeometry(QRect(QPoint(InputLabelLeft, InputLabelTop), labelSize));
 
-        const InputDialogLayout l = LayoutInputDialog(labelSize);
+        // A masked field shows all its positions at once, so the player can
+        // check a long name before OK; a plain field keeps the classic width.
+        const int editWidth = mask.isEmpty() ? DialogEditWidth
+                                             : std::max(DialogEditWidth, edit_->WidthShowingEveryPosition());
+        const InputDialogLayout l = LayoutInputDialog(labelSize, editWidth);
         auto *ok = new QPushButton(QStringLiteral("OK"), this);
         ok->setGeometry(l.okLeft, l.buttonTop, DialogButtonWidth, DialogButtonHeight);
         ok->setDefault(true);
@@ -75,7 +99,7 @@ public:
 
         // The field's own height, but never down onto the buttons.
         const int editHeight = std::min(edit_->sizeHint().height(), l.buttonTop - l.editTop - 2);
-        edit_->setGeometry(l.editLeft, l.editTop, DialogEditWidth, editHeight);
+        edit_->setGeometry(l.editLeft, l.editTop, editWidth, editHeight);
         edit_->setFocus();
 
         setFixedSize(ClientSize(l.windowWidth, l.windowHeight));
@@ -133,6 +157,25 @@ MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent)
 }
 
 QString MaskedEdit::Value() const { return mask_ ? mask_->Text() : text(); }
+
+int MaskedEdit::WidthShowingEveryPosition() const
+{
+    ensurePolished();
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (const QChar c : ShowableCharacters())
+        widest = std::max(widest, metrics.horizontalAdvance(c));
+    const int positions = mask_ ? mask_->Positions() : int(text().size());
+    // The line edit keeps 2 pixels each side of the text and room for the
+    // cursor after the last character; the style adds its frame.
+    const QMargins margins = textMargins();
+    const int inner = qCeil(widest * positions) + 2 * 2 + 1
+                      + style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this) + margins.left()
+                      + margins.right();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, sizeHint().height()), this).width();
+}
 
 void MaskedEdit::ShowModel()
 {

@@ -17,8 +17,8 @@ QString AskPlayerName(const QString &path);
 
 // A line edit driven by an EditMask: typing overwrites and moves on, unfilled
 // positions show '_', no more characters than positions. With an empty mask
-// it is a plain field. Either way it takes only characters that the
-// program's single-byte code page can store.
+// it is a plain field. Either way it takes only characters that Windows-1251
+// holds; any other key, paste or input-method text does nothing.
 class MaskedEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -27,6 +27,8 @@ public:
     // The text read from the field (for a mask: every position, unfilled
     // ones as spaces).
     QString Value() const;
+    // The width at which every position shows at once, whatever it holds.
+    int WidthShowingEveryPosition() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -38,8 +38,8 @@ int DigitsToInt(const QString &text)
     for (const QChar c : text) {
         value = value * 10 + (c.unicode() - u'0');
         if (value > std::numeric_limits<qint32>::max())
-            throw PlatformError(QStringLiteral("«") + text
-                                + QStringLiteral("» не является допустимым целым числом"));
+            throw PlatformError(QStringLiteral("\"") + text
+                                + QStringLiteral("\" не является допустимым целым числом"));
     }
     return int(value);
 }

@@ -247,7 +247,8 @@ void TForm1::SyncFromCore()
         shownLabel4_ = Label4Caption;
         SetPitchedText(Label4, shownLabel4_);
     }
-    const int interval = int(std::min<std::uint32_t>(Timer1Interval, INT_MAX));
+    // Whatever the core holds, the timer never runs faster than every 10 ms.
+    const int interval = int(std::clamp<std::uint32_t>(Timer1Interval, 10, INT_MAX));
     if (Timer1->interval() != interval)
         Timer1->setInterval(interval);
     Label1->ShowChanges();

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     ResetScratchGame();
-    const QStringList kept = {QStringLiteral("Unit1.dat"), QStringLiteral("Unit1.dat.lock")};
+    const QStringList kept = {QStringLiteral("Unit1.dat")};
     RemoveStrayEntries(kept);
     FieldWidth = 10 + data[0] % 41;
     FieldHeight = 10 + (data[0] >> 2) % 41;

@@ -4,6 +4,7 @@
 // Other masks, built from the input, must at least keep the same shape.
 #include "FuzzSupport.h"
 
+#include "platform/Cp1251.h"
 #include "utils/EditMask.h"
 
 namespace {
@@ -51,7 +52,7 @@ void CheckNameMask(const uint8_t *data, size_t size)
         for (int p = 0; p < 18; ++p) {
             const QChar c = text[p];
             FUZZ_CHECK(shown[p] == c || (shown[p] == u'_' && c == u' '), shown);
-            FUZZ_CHECK(c.category() != QChar::Other_Control && !c.isSurrogate(), text);
+            FUZZ_CHECK(c.category() != QChar::Other_Control && InCp1251(c), text);
             if (p == 0)
                 FUZZ_CHECK(c.toUpper() == c, text);
             else
