@@ -1,5 +1,6 @@
 // The message box, the input dialog with its masked edit, the player-name
 // prompt, the plain system box and the dialogs' geometry.
+#include "testsupport/Modal.h"
 #include "testsupport/TestSupport.h"
 
 #include "game/GameVariables.h"
@@ -33,49 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs `drive` on the modal window of type W as soon as it is up. Whatever
-// happens in `drive`, a window it left open is then closed, so a failed
-// check ends the test instead of hanging it.
-template <typename W>
-void OnModal(std::function<void(W *)> drive, int tries = 500)
-{
-    QTimer::singleShot(tries == 500 ? 0 : 10, qApp, [drive, tries] {
-        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) {
-            if (tries > 0)
-                OnModal<W>(drive, tries - 1);
-            return;
-        }
-        if (!QTest::qWaitForWindowActive(w)) {
-            w->done(-1);
-            QFAIL("the modal window never became active");
-        }
-        drive(w);
-        if (w->isVisible())
-            w->done(-1);
-    });
-}
-
-// A real key press and release, delivered where the keyboard focus is.
-void Press(Qt::Key key, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key, text, modifiers);
-}
-
-// Types text as key presses with the characters as their text (Cyrillic
-// included, which QTest::keyClicks cannot send).
-void Type(const QString &text)
-{
-    for (const QChar c : text) {
-        Qt::Key key = Qt::Key_unknown;
-        if (c == u' ')
-            key = Qt::Key_Space;
-        else if (c.unicode() < 128 && c.isLetterOrNumber())
-            key = Qt::Key(c.toUpper().unicode());
-        Press(key, QString(c));
-    }
-}
 
 QPushButton *Button(QWidget *window, const QString &caption)
 {
