@@ -11,9 +11,9 @@ packages=(
 )
 if [[ ${1:-} == --test ]]; then
   # The test suite also starts a real X server, drives it and takes screenshots
-  # (its window-close helper is built against xcb), and builds the fuzzers with
-  # clang's libFuzzer.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang libclang-rt-14-dev util-linux)
+  # (its window-close helper is built against xcb); it is built with clang and
+  # linked with lld, and its fuzzers use clang's libFuzzer.
+  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux)
 fi
 
 missing=()
