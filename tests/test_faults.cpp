@@ -291,9 +291,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QString logPath = folder + u'/' + LogFileName;
         const QString counterPath = folder + u'/' + CounterFileName;
-        const quint32 seed = QRandomGenerator::global()->generate();
+        // A failed run is replayed with the seed it printed.
+        bool seedGiven = false;
+        quint32 seed = qEnvironmentVariable("BRAMVEL_TEST_SEED").toUInt(&seedGiven);
+        if (!seedGiven)
+            seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        qInfo("random seed %u", seed);
+        qInfo("random seed %u (BRAMVEL_TEST_SEED=%u replays these kills)", seed, seed);
 
         // Half the kills come at any moment of a start-up and its first
         // archive, the time of which is taken here; the other half come
