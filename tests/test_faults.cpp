@@ -865,6 +865,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         const QString speed = "Ввод скорости";
         const QString height = "Ввод высоты поля";
+        // clang-format off
         QTest::newRow("fullwidth digits") << "１５" << "40" << speed;
         QTest::newRow("superscript two") << "2²" << "40" << speed;
         QTest::newRow("a line break after the number") << "15\n" << "40" << speed;
@@ -872,6 +873,7 @@ private Q_SLOTS:
         QTest::newRow("a zero-width space") << "\u200B15" << "40" << speed;
         QTest::newRow("a tab in the height") << "15" << "4\t0" << height;
         QTest::newRow("Devanagari digits in the height") << "15" << "४०" << height;
+        // clang-format on
     }
     void optionsRefuseOddCharacters()
     {
