@@ -12,8 +12,10 @@ packages=(
 if [[ ${1:-} == --test ]]; then
   # The test suite also starts a real X server, drives it and takes screenshots
   # (its window-close helper is built against xcb); it is built with clang and
-  # linked with lld, and its fuzzers use clang's libFuzzer.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux)
+  # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
+  # format with clang-format 14.
+  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
+             clang-format-14)
 fi
 
 missing=()
