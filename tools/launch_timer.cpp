@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include <string>
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,8 +121,7 @@ int main(int argc, char **argv)
                     candidate = map->window;
             } else if (type == XCB_PROPERTY_NOTIFY) {
                 const auto *property = reinterpret_cast<xcb_property_notify_event_t *>(event);
-                if (mapped.count(property->window)
-                    && (property->atom == netName || property->atom == XCB_ATOM_WM_NAME))
+                if (mapped.count(property->window) && (property->atom == netName || property->atom == XCB_ATOM_WM_NAME))
                     candidate = property->window;
             } else if (type == XCB_UNMAP_NOTIFY) {
                 mapped.erase(reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window);
