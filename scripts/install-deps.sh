@@ -9,7 +9,14 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   sound-theme-freedesktop fonts-dejavu-core fonts-liberation
 )
-if [[ ${1:-} == --test ]]; then
+for arg in "$@"; do
+  case $arg in
+    --test) testing=1 ;;
+    --tidy) packages+=(clang-tidy-14) ;; # scripts/tidy.sh
+    *) echo "usage: install-deps.sh [--test] [--tidy]" >&2; exit 2 ;;
+  esac
+done
+if ((${testing:-0})); then
   # The test suite also starts a real X server, drives it and takes screenshots
   # (its window-close helper is built against xcb); it is built with clang and
   # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
