@@ -9,6 +9,7 @@
 const std::array<StandardFigure, 10> &StandardFigures()
 {
     // Every line of a figure has the same length; "2" is a cube.
+    // clang-format off
     static const std::array<StandardFigure, 10> figures = {{
         {{ // figure 1
              QStringLiteral("00022222222222222000"),
@@ -179,6 +180,7 @@ const std::array<StandardFigure, 10> &StandardFigures()
          },
          12},
     }};
+    // clang-format on
     return figures;
 }
 QString StandardFigurePath(int figure)

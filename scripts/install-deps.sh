@@ -9,11 +9,20 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   sound-theme-freedesktop fonts-dejavu-core fonts-liberation
 )
-if [[ ${1:-} == --test ]]; then
+for arg in "$@"; do
+  case $arg in
+    --test) testing=1 ;;
+    --tidy) packages+=(clang-tidy-14) ;; # scripts/tidy.sh
+    *) echo "usage: install-deps.sh [--test] [--tidy]" >&2; exit 2 ;;
+  esac
+done
+if ((${testing:-0})); then
   # The test suite also starts a real X server, drives it and takes screenshots
-  # (its window-close helper is built against xcb), and builds the fuzzers with
-  # clang's libFuzzer.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang libclang-rt-14-dev util-linux)
+  # (its window-close helper is built against xcb); it is built with clang and
+  # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
+  # format with clang-format 14.
+  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
+             clang-format-14)
 fi
 
 missing=()

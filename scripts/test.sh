@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and its tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole suite
-# (unit, widget, end-to-end in Xvfb, fuzzers).
+# Installs what is missing, checks the format, builds the program and its tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer with clang (CMake
+# preset "test", folder build-test), and runs every lane: unit, widget, faults,
+# end-to-end in Xvfb, and each fuzzer on its corpus and for a short time. A
+# format fault fails the run at its end, after the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DBRAMVEL_SANITIZE=ON
-cmake --build build-test -j"$(nproc)"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+formatted=1
+bash scripts/format.sh --check || formatted=0
+cmake --preset test
+cmake --build --preset test -j"$(nproc)"
+ctest --preset test -j"$(nproc)"
+if ((!formatted)); then
+  echo "test.sh: the tests passed, but the format check failed (above); bash scripts/format.sh fixes it" >&2
+  exit 1
+fi

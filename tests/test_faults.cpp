@@ -291,9 +291,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QString logPath = folder + u'/' + LogFileName;
         const QString counterPath = folder + u'/' + CounterFileName;
-        const quint32 seed = QRandomGenerator::global()->generate();
+        // A failed run is replayed with the seed it printed.
+        bool seedGiven = false;
+        quint32 seed = qEnvironmentVariable("BRAMVEL_TEST_SEED").toUInt(&seedGiven);
+        if (!seedGiven)
+            seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        qInfo("random seed %u", seed);
+        qInfo("random seed %u (BRAMVEL_TEST_SEED=%u replays these kills)", seed, seed);
 
         // Half the kills come at any moment of a start-up and its first
         // archive, the time of which is taken here; the other half come
@@ -942,6 +946,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         const QString speed = "Ввод скорости";
         const QString height = "Ввод высоты поля";
+        // clang-format off
         QTest::newRow("fullwidth digits") << "１５" << "40" << speed;
         QTest::newRow("superscript two") << "2²" << "40" << speed;
         QTest::newRow("a line break after the number") << "15\n" << "40" << speed;
@@ -949,6 +954,7 @@ private Q_SLOTS:
         QTest::newRow("a zero-width space") << "\u200B15" << "40" << speed;
         QTest::newRow("a tab in the height") << "15" << "4\t0" << height;
         QTest::newRow("Devanagari digits in the height") << "15" << "४०" << height;
+        // clang-format on
     }
     void optionsRefuseOddCharacters()
     {

@@ -190,6 +190,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dirLast");
         QTest::addColumn<QString>("nameWhole");
         QTest::addColumn<QString>("nameBare");
+        // clang-format off
         QTest::newRow("full path") << "/Games/Board/game.exe" << "/Games/Board" << "Board" << "game.exe" << "game";
         QTest::newRow("file at the top") << "C:/notes.txt" << "C:" << "C:" << "notes.txt" << "notes";
         QTest::newRow("root file") << "/notes.txt" << "" << "" << "notes.txt" << "notes";
@@ -200,6 +201,7 @@ private Q_SLOTS:
         QTest::newRow("backslash is part of a name") << "/a\\b/c\\d.e" << "/a\\b" << "a\\b" << "c\\d.e" << "c\\d";
         QTest::newRow("Cyrillic") << "/Игры/Брамвель-1.txt" << "/Игры" << "Игры" << "Брамвель-1.txt" << "Брамвель-1";
         QTest::newRow("hidden name") << "/x/.profile" << "/x" << "x" << ".profile" << "";
+        // clang-format on
     }
     void extract()
     {
@@ -343,6 +345,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("listing");
         QTest::addColumn<QString>("current");
+        // clang-format off
         QTest::newRow("found only below") << "R" << "e.txt" << "R/sub/deeper/e.txt\n\r" << "R";
         QTest::newRow("nothing found") << "R" << "*.zip" << "" << "R";
         QTest::newRow("empty mask") << "R" << "" << "" << "R";
@@ -351,6 +354,7 @@ private Q_SLOTS:
         QTest::newRow("relative") << "sub" << "*.txt" << "sub/a.txt\n\rsub/d.txt\n\rsub/deeper/e.txt\n\r" << "R/sub";
         QTest::newRow("relative with dots") << "sub/../sub/deeper" << "e.txt" << "sub/../sub/deeper/e.txt\n\r"
                                             << "R/sub/deeper";
+        // clang-format on
     }
     void searchLeavesTheSearchedDirectoryCurrent()
     {

@@ -636,6 +636,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("position");
         // Range 1 to 7, position 5.
+        // clang-format off
         QTest::newRow("from the typed number up") << "3" << "u" << "4" << 4;
         QTest::newRow("from the typed number down") << "3" << "dd" << "1" << 1;
         QTest::newRow("top end, no wrap") << "7" << "uu" << "7" << 7;
@@ -647,6 +648,7 @@ private Q_SLOTS:
         QTest::newRow("leading space: from the position") << " 2" << "u" << "6" << 6;
         QTest::newRow("leading zero counts") << "02" << "u" << "3" << 3;
         QTest::newRow("keys in the box") << "2" << "UUD" << "3" << 3;
+        // clang-format on
     }
     void upDownSteps()
     {

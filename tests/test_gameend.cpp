@@ -156,6 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("logLine");
         QTest::addColumn<QPoint>("scoreAt");
         QTest::addColumn<uint>("scoreBackground");
+        // clang-format off
         QTest::newRow("won tour") << true << "Вы выиграли!" << "Аня, Вы выиграли!\n\rВаш счет: 77" << StatePlay
                                   << Cp1251("   Вы выиграли! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 0.игра\r\n")
                                   << QPoint(190, 0) << uint(clLime);
@@ -163,6 +164,7 @@ private Q_SLOTS:
                                    << StateStop
                                    << Cp1251("   Мимо ползунка! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 1.игра\r\n")
                                    << QPoint(0, 0) << uint(clRed);
+        // clang-format on
     }
     void endGameTextsLogAndHold()
     {

@@ -210,11 +210,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("executable"); // relative to a temporary root
         QTest::addColumn<QString>("xdgDataHome"); // "" unset; relative ones are ignored
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("missing folder, XDG_DATA_HOME") << "missing/bin/bramvel" << "@/xdg" << "@/xdg/bramvel";
         QTest::newRow("folder is a file, XDG_DATA_HOME") << "plain-file/bramvel" << "@/xdg" << "@/xdg/bramvel";
         QTest::newRow("no XDG_DATA_HOME") << "missing/bramvel" << "" << "@/home/.local/share/bramvel";
         QTest::newRow("relative XDG_DATA_HOME") << "missing/bramvel" << "data" << "@/home/.local/share/bramvel";
         QTest::newRow("read-only folder") << "read-only/bramvel" << "@/xdg" << "@/xdg/bramvel";
+        // clang-format on
     }
     void programDirFallsBackToTheUsersDataFolder()
     {

@@ -41,6 +41,7 @@ private Q_SLOTS:
         const uint blue = clBlue;
         const QString speedChars = "Введенная Вами скорость неверна: она содержит другие символы";
         const QString speedRange = "Скорость должна быть в диапазоне от 1 до 30";
+        // clang-format off
         QTest::newRow("1 speed empty") << "" << "40" << "40" << "5" << blue << kSpeed
                                        << "Пожалуйста, введите скорость в диапазоне от 1 до 30";
         QTest::newRow("2 speed leading space") << " 5" << "40" << "40" << "5" << blue << kSpeed << speedChars;
@@ -100,6 +101,7 @@ private Q_SLOTS:
         QTest::newRow("paddle characters before the colour")
             << "5" << "20" << "20" << "x" << uint(clWhite) << kPaddle
             << "Введенная Вами длина нижнего ползунка неверна: она содержит другие символы";
+        // clang-format on
     }
     void refusals()
     {
@@ -123,11 +125,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("paddle");
         QTest::addColumn<uint>("colour");
+        // clang-format off
         QTest::newRow("lowest") << "1" << "10" << "10" << "1" << uint(clBlue);
         QTest::newRow("highest") << "30" << "50" << "50" << "7" << uint(clBlue);
         QTest::newRow("leading zeros") << "007" << "010" << "0050" << "07" << uint(clRed);
         QTest::newRow("nearly white cubes") << "5" << "40" << "40" << "5" << uint(0xFEFFFF);
         QTest::newRow("black cubes") << "5" << "40" << "40" << "5" << uint(clBlack);
+        // clang-format on
     }
     void accepted()
     {
@@ -153,9 +157,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("speed");
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("number");
+        // clang-format off
         QTest::newRow("speed 99999999999") << "99999999999" << "40" << "99999999999";
         QTest::newRow("speed one past the limit") << "2147483648" << "40" << "2147483648";
         QTest::newRow("width far beyond") << "5" << "123456789012345678901234567890" << "123456789012345678901234567890";
+        // clang-format on
     }
     void numbersBeyond32Bits()
     {

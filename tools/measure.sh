@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Performance figures of the game, run by hand on a Release build:
+# Performance figures of the game, run by hand on a build with the tools
+# (BRAMVEL_TOOLS=ON; Release for figures that mean something):
 #   1. launch to the name prompt "Ввод имени", in alternating rounds with a
-#      bare Qt window (bare_window), each in an X server of its own, measured
-#      by measure-window.sh; the game once in a fresh folder (it writes its
-#      files first) and once more in the same folder (files already there);
+#      bare Qt window (bare_window), each in an X server of its own, timed by
+#      launch_timer from the X server's map event; the game once in a fresh
+#      folder (it writes its files first) and once more in the same folder
+#      (files already there);
 #   2. resident memory with the main window shown: name typed, splash over,
 #      5 s later;
 #   3. CPU (user + system) over 10 s in state "Стоп", and the X server's;
@@ -14,26 +16,24 @@
 #      the full ball step (erase, move, bottom row, cube count, frame and
 #      hatching, texts). The log must show no miss afterwards.
 #
-# usage: tools/measure.sh [-r ROUNDS] [-s SESSIONS] [-o OUTDIR] [-w MEASURE-WINDOW] BUILD-DIR
-#   BUILD-DIR  a Release build holding bramvel and tools/bare_window
+# usage: tools/measure.sh [-r ROUNDS] [-s SESSIONS] [-o OUTDIR] BUILD-DIR
+#   BUILD-DIR  a build holding bramvel, tools/bare_window and tools/launch_timer
+#              (cmake -S . -B build-measure -DCMAKE_BUILD_TYPE=Release
+#              -DBRAMVEL_TESTS=OFF -DBRAMVEL_TOOLS=ON)
 #   -r ROUNDS  launch rounds (default 7)
 #   -s N       sessions for memory and CPU (default 3)
 #   -o OUTDIR  results and screenshots (default /tmp/bramvel-measure)
-#   -w PATH    measure-window.sh (default $MEASURE_WINDOW, else
-#              /work/shared/tools/measure-window.sh); without it part 1 is skipped
 # Needs Xvfb, xdotool, x11-utils and imagemagick.
 
 set -u -o pipefail
 export LC_ALL=C.UTF-8
 
 rounds=7 sessions=3 outdir=/tmp/bramvel-measure
-measure_window=${MEASURE_WINDOW:-/work/shared/tools/measure-window.sh}
-while getopts r:s:o:w:h opt; do
+while getopts r:s:o:h opt; do
     case $opt in
         r) rounds=$OPTARG ;;
         s) sessions=$OPTARG ;;
         o) outdir=$OPTARG ;;
-        w) measure_window=$OPTARG ;;
         *) sed -n '2,/^$/s/^# \{0,1\}//p' "$0"; exit 2 ;;
     esac
 done
@@ -43,8 +43,8 @@ if (($# != 1)); then
     exit 2
 fi
 build=$(realpath "$1") || exit 2
-game=$build/bramvel bare=$build/tools/bare_window
-for f in "$game" "$bare"; do
+game=$build/bramvel bare=$build/tools/bare_window timer=$build/tools/launch_timer
+for f in "$game" "$bare" "$timer"; do
     [[ -x $f ]] || { echo "measure: $f is not built" >&2; exit 2; }
 done
 for tool in Xvfb xdotool xwininfo import; do
@@ -83,51 +83,63 @@ summary() { # label unit values...
 
 # --- 1. launch to the first window ------------------------------------------
 
-# A launcher per kind, so both go through the same exec chain; the game's
-# launcher takes the folder of the round from a file.
-cat >"$work/launch-bare" <<EOF
-#!/bin/bash
-exec "$bare"
-EOF
-cat >"$work/launch-game" <<EOF
-#!/bin/bash
-exec "\$(cat "$work/folder")/bramvel"
-EOF
-chmod +x "$work/launch-bare" "$work/launch-game"
-
-start_field() { awk -F'\t' 'NR == 2 { print $2 }' "$1"; }
-
-if [[ -x $measure_window ]]; then
-    echo "1. Launch to the first window, $rounds alternating rounds (measure-window.sh, resolution 20-30 ms)"
-    bare_ms=() fresh_ms=() again_ms=() diff_fresh=() diff_again=()
-    for ((r = 1; r <= rounds; r++)); do
-        folder=$work/launch-$r
-        mkdir -p "$folder" && cp "$game" "$folder/bramvel" && echo "$folder" >"$work/folder"
-        "$measure_window" -r 1 -m 1 -c 1 -t 60 -o "$outdir/launch" "bare-$r" 'Пустое окно' "$work/launch-bare" \
-            >>"$outdir/launch.log" 2>&1
-        "$measure_window" -r 1 -m 1 -c 1 -t 60 -o "$outdir/launch" "fresh-$r" 'Ввод имени' "$work/launch-game" \
-            >>"$outdir/launch.log" 2>&1
-        "$measure_window" -r 1 -m 1 -c 1 -t 60 -o "$outdir/launch" "again-$r" 'Ввод имени' "$work/launch-game" \
-            >>"$outdir/launch.log" 2>&1
-        b=$(start_field "$outdir/launch/bare-$r.tsv") f=$(start_field "$outdir/launch/fresh-$r.tsv")
-        a=$(start_field "$outdir/launch/again-$r.tsv")
-        if [[ -z $b || -z $f || -z $a ]]; then
-            echo "  round $r failed (see $outdir/launch.log)"
-            continue
-        fi
-        bare_ms+=("$b") fresh_ms+=("$f") again_ms+=("$a")
-        diff_fresh+=($((f - b))) diff_again+=($((a - b)))
-        echo "  round $r: bare $b ms, game in a fresh folder $f ms, game again $a ms"
+# An X server of our own; sets xvfb_pid and DISPLAY.
+start_xvfb() {
+    local d= i
+    : >"$work/displayfd"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        read -r d <"$work/displayfd" 2>/dev/null
+        [[ -n $d ]] && break
+        sleep 0.1
     done
-    if ((${#bare_ms[@]})); then
-        summary "bare Qt window" ms "${bare_ms[@]}"
-        summary "game, fresh folder" ms "${fresh_ms[@]}"
-        summary "game, folder with its files" ms "${again_ms[@]}"
-        summary "game fresh - bare, same round" ms "${diff_fresh[@]}"
-        summary "game again - bare, same round" ms "${diff_again[@]}"
+    [[ -n $d ]] || return 1
+    export DISPLAY=:$d
+    sleep 0.3
+}
+
+# Sets ms to the milliseconds from the start of PROGRAM to its window TITLE,
+# in a fresh X server, HOME and runtime folder, with the environment cleared
+# as a desktop start would leave it.
+launch_ms() { # label title program
+    local label=$1 title=$2 program=$3
+    ms=
+    rm -rf "$work/launch-home" "$work/launch-runtime"
+    mkdir -p "$work/launch-home" && mkdir -m 700 "$work/launch-runtime"
+    start_xvfb || { echo "Xvfb did not start" >>"$outdir/launch.log"; return 1; }
+    echo "--- $label" >>"$outdir/launch.log"
+    ms=$(cd "$work/launch-home" && "$timer" "$title" 60 env -i PATH=/usr/bin:/bin HOME="$work/launch-home" \
+        XDG_RUNTIME_DIR="$work/launch-runtime" DISPLAY="$DISPLAY" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" \
+        2>>"$outdir/launch.log" </dev/null)
+    stop_pid "$xvfb_pid"
+    xvfb_pid=
+}
+
+echo "1. Launch to the first window, $rounds alternating rounds (launch_timer, from the map event)"
+: >"$outdir/launch.log"
+bare_ms=() fresh_ms=() again_ms=() diff_fresh=() diff_again=()
+for ((r = 1; r <= rounds; r++)); do
+    folder=$work/launch-$r
+    mkdir -p "$folder" && cp "$game" "$folder/bramvel"
+    b= f= a=
+    launch_ms "bare-$r" 'Пустое окно' "$bare" && b=$ms
+    launch_ms "fresh-$r" 'Ввод имени' "$folder/bramvel" && f=$ms
+    launch_ms "again-$r" 'Ввод имени' "$folder/bramvel" && a=$ms
+    if [[ -z $b || -z $f || -z $a ]]; then
+        echo "  round $r failed (see $outdir/launch.log)"
+        continue
     fi
-else
-    echo "1. skipped: no measure-window.sh at $measure_window"
+    bare_ms+=("$b") fresh_ms+=("$f") again_ms+=("$a")
+    diff_fresh+=($((f - b))) diff_again+=($((a - b)))
+    echo "  round $r: bare $b ms, game in a fresh folder $f ms, game again $a ms"
+done
+if ((${#bare_ms[@]})); then
+    summary "bare Qt window" ms "${bare_ms[@]}"
+    summary "game, fresh folder" ms "${fresh_ms[@]}"
+    summary "game, folder with its files" ms "${again_ms[@]}"
+    summary "game fresh - bare, same round" ms "${diff_fresh[@]}"
+    summary "game again - bare, same round" ms "${diff_again[@]}"
 fi
 
 # --- 2 to 4. memory and CPU in a session -------------------------------------
@@ -174,7 +186,7 @@ cp1251() { printf '%s' "$1" | iconv -f UTF-8 -t CP1251; }
 rss=() stop_cpu=() stop_x=() play_cpu=() play_x=()
 session() { # number
     local n=$1
-    local folder=$work/session-$n main options d i
+    local folder=$work/session-$n main options i
     mkdir -p "$folder" "$work/home-$n" "$work/runtime-$n"
     chmod 700 "$work/runtime-$n"
     cp "$game" "$folder/bramvel"
@@ -185,18 +197,7 @@ session() { # number
         for ((i = 0; i < 8; i++)); do printf '00000000000000000000\r\n'; done
     } >"$folder/Стандарт - Кубик-1.игра"
 
-    : >"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    d=
-    for ((i = 0; i < 100; i++)); do
-        read -r d <"$work/displayfd" 2>/dev/null
-        [[ -n $d ]] && break
-        sleep 0.1
-    done
-    [[ -n $d ]] || { echo "  session $n: Xvfb did not start"; return 1; }
-    export DISPLAY=:$d
-    sleep 0.3
+    start_xvfb || { echo "  session $n: Xvfb did not start"; return 1; }
 
     (
         cd "$work/home-$n" || exit 127

@@ -38,6 +38,7 @@ QString Page(std::initializer_list<const char16_t *> lines)
 
 const QStringList &HelpPages()
 {
+    // clang-format off
     static const QStringList pages = {
         Page({u"Игра \"Брамвель\"",
               u"",
@@ -69,6 +70,7 @@ const QStringList &HelpPages()
               u"Дата создания: 17.12.2026",
               u"Дата изменения: 17.12.2026"}),
     };
+    // clang-format on
     return pages;
 }
 

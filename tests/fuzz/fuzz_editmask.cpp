@@ -10,11 +10,13 @@
 namespace {
 
 // Characters a player might type or paste, odd ones included.
+// clang-format off
 const char16_t kTyped[] = {
     u'a', u'Z', u'0', u'9', u' ', u'_', u'-', u'%', u'\\', u';', u'>', u'<', u'!',
     u'и', u'Г', u'ё', u'Ё', u'ß', u'ǅ', u'ﬀ', u'İ', u'ı', u'Σ', u'ς', u'Ω', u'中',
     u'\t', u'\r', u'\n', u'\0', 0x7F, 0x200B, 0xD83D, 0xDE00, 0xDC00, 0xFFFF, 0x0301,
 };
+// clang-format on
 
 void CheckNameMask(const uint8_t *data, size_t size)
 {
