@@ -33,7 +33,7 @@ void PrepareLogFile()
         // Something else of that name is there.
         struct stat st {};
         error = ::stat(QFile::encodeName(LogFile).constData(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR
-                                                                                                 : NotAPlainFile;
+                                                                                                : NotAPlainFile;
     }
     throw CannotCreateFile(LogFile, error);
 }
@@ -43,10 +43,7 @@ QString NameEnteredLine(const QString &name, const QString &stamp)
     return Format(QStringLiteral("%s: %s"), {name, stamp});
 }
 
-QString NameMissingLine(const QString &stamp)
-{
-    return Format(QStringLiteral("ДАННЫЕ НЕ ВВЕДЕНЫ! - %s"), {stamp});
-}
+QString NameMissingLine(const QString &stamp) { return Format(QStringLiteral("ДАННЫЕ НЕ ВВЕДЕНЫ! - %s"), {stamp}); }
 
 QString NewGameLine(int speed, int width, int height)
 {
@@ -73,18 +70,11 @@ QString OptionsChangedLine(unsigned colour, const QString &speedText, int width,
                   {number, speedText, width, height, paddle});
 }
 
-QString FigureChosenLine(const QString &path)
-{
-    return Format(QStringLiteral("   Выбран файл для игры: %s"), {path});
-}
+QString FigureChosenLine(const QString &path) { return Format(QStringLiteral("   Выбран файл для игры: %s"), {path}); }
 
-QString WindowClosedLine(const QString &stamp)
-{
-    return Format(QStringLiteral("   Закрытие окна: %s"), {stamp});
-}
+QString WindowClosedLine(const QString &stamp) { return Format(QStringLiteral("   Закрытие окна: %s"), {stamp}); }
 
-QString WindowClosedInGameLine(const QString &stamp, int score, int speed, int tour, int width, int height,
-                               int archive)
+QString WindowClosedInGameLine(const QString &stamp, int score, int speed, int tour, int width, int height, int archive)
 {
     return Format(QStringLiteral("   Закрытие окна: %s. Счет: %d; скорость: %d; тур: %d; размер поля: %d*%d. "
                                  "Файл: %d.игра"),

@@ -15,4 +15,5 @@ QString GameEndLine(const QString &reason, int score, int speed, int tour, int w
 QString OptionsChangedLine(unsigned colour, const QString &speedText, int width, int height, int paddle);
 QString FigureChosenLine(const QString &path);
 QString WindowClosedLine(const QString &stamp);
-QString WindowClosedInGameLine(const QString &stamp, int score, int speed, int tour, int width, int height, int archive);
+QString WindowClosedInGameLine(const QString &stamp, int score, int speed, int tour, int width, int height,
+                               int archive);

@@ -1,10 +1,10 @@
 #include "files/StandardFigures.h"
 
 #include "game/GameVariables.h"
-#include "platform/Format.h"
-#include "platform/FileSystem.h"
-#include "platform/TextFile.h"
 #include "game/Round.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/TextFile.h"
 
 const std::array<StandardFigure, 10> &StandardFigures()
 {

@@ -1,8 +1,8 @@
 #include "game/BallStep.h"
 
 #include "game/GameEnd.h"
-#include "game/GameVariables.h"
 #include "game/GameHost.h"
+#include "game/GameVariables.h"
 #include "game/Round.h"
 #include "platform/WaitClock.h"
 
@@ -184,7 +184,7 @@ void Timer1Timer()
         Timer1Interval = 10;
     Speed = (310 - int(Timer1Interval)) / 10;
     Label3Caption = QStringLiteral("Счет: ") + QString::number(Score) + LineBreak + QStringLiteral("Скорость: ")
-                    + QString::number(Speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(Tour)
-                    + LineBreak + QStringLiteral("Размер поля: ") + QString::number(FieldWidth) + u'*'
+                    + QString::number(Speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(Tour) + LineBreak
+                    + QStringLiteral("Размер поля: ") + QString::number(FieldWidth) + u'*'
                     + QString::number(FieldHeight);
 }

@@ -38,8 +38,7 @@ public:
         fd_ = ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~CounterLock()
     {
@@ -81,10 +80,7 @@ int CounterNumber(const QString &text)
     return int(value);
 }
 
-QString ArchivePath(int number)
-{
-    return ProgramDir + u'/' + QString::number(number) + QStringLiteral(".игра");
-}
+QString ArchivePath(int number) { return ProgramDir + u'/' + QString::number(number) + QStringLiteral(".игра"); }
 
 bool NameTaken(const QString &path)
 {
@@ -153,7 +149,8 @@ void EndGame(const QString &reason, bool won)
     const QString breakLine = QStringLiteral("\n\r");
     const QString scoreText = QString::number(Score);
     if (won)
-        Label3Caption = PlayerName + QStringLiteral(", Вы выиграли!") + breakLine + QStringLiteral("Ваш счет: ") + scoreText;
+        Label3Caption = PlayerName + QStringLiteral(", Вы выиграли!") + breakLine + QStringLiteral("Ваш счет: ")
+                        + scoreText;
     else
         Label3Caption = PlayerName + QStringLiteral(", Вы проиграли!") + breakLine + reason + breakLine
                         + QStringLiteral("Ваш счет: ") + scoreText;

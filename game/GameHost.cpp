@@ -5,7 +5,7 @@
 namespace {
 GameHost silentHost;
 GameHost *current = &silentHost;
-}
+} // namespace
 
 GameHost &Host() { return *current; }
 

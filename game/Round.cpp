@@ -7,8 +7,6 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 
-
-
 bool FigureShape::IsCube(qint64 column, qint64 row) const
 {
     if (row < 0 || row >= qint64(rows.size()) || column < 0 || column >= width)

@@ -54,10 +54,7 @@ QByteArray ToCp1251(const QString &text)
     return out;
 }
 
-bool InCp1251(QChar c)
-{
-    return !c.isSurrogate() && (c.unicode() < 0x80 || EncodeOne(c.unicode()) != '?');
-}
+bool InCp1251(QChar c) { return !c.isSurrogate() && (c.unicode() < 0x80 || EncodeOne(c.unicode()) != '?'); }
 
 QString FromCp1251(const char *bytes, qsizetype size)
 {
@@ -70,7 +67,4 @@ QString FromCp1251(const char *bytes, qsizetype size)
     return out;
 }
 
-QString FromCp1251(const QByteArray &bytes)
-{
-    return FromCp1251(bytes.constData(), bytes.size());
-}
+QString FromCp1251(const QByteArray &bytes) { return FromCp1251(bytes.constData(), bytes.size()); }

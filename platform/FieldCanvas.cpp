@@ -31,18 +31,14 @@ QFont CanvasFont(int points)
 
 } // namespace
 
-FieldCanvas::FieldCanvas()
-    : image_(kSize, kSize, QImage::Format_RGB32)
+FieldCanvas::FieldCanvas() : image_(kSize, kSize, QImage::Format_RGB32)
 {
     image_.fill(ToRgb(clWhite));
     bits_ = reinterpret_cast<QRgb *>(image_.bits());
     MarkDirty(0, 0, kSize - 1, kSize - 1);
 }
 
-FieldCanvas::FieldCanvas(const FieldCanvas &other)
-{
-    *this = other;
-}
+FieldCanvas::FieldCanvas(const FieldCanvas &other) { *this = other; }
 
 FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
 {

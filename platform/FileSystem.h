@@ -18,7 +18,7 @@ constexpr unsigned Hidden = 2;
 constexpr unsigned Directory = 16;
 constexpr unsigned Archive = 32;
 constexpr unsigned ReparsePoint = 1024;
-}
+} // namespace FileAttr
 
 struct DirEntry {
     QString name;

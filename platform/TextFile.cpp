@@ -166,10 +166,7 @@ QByteArray ReadWholeFile(const QString &path)
     return data;
 }
 
-QStringList LoadLines(const QString &path)
-{
-    return SplitLines(ReadWholeFile(path));
-}
+QStringList LoadLines(const QString &path) { return SplitLines(ReadWholeFile(path)); }
 
 void SaveLines(const QString &path, const QStringList &lines)
 {
@@ -272,7 +269,4 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
     }
 }
 
-void SaveLinesAtomic(const QString &path, const QStringList &lines)
-{
-    WriteFileAtomic(path, JoinLines(lines));
-}
+void SaveLinesAtomic(const QString &path, const QStringList &lines) { WriteFileAtomic(path, JoinLines(lines)); }

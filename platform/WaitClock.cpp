@@ -7,10 +7,7 @@ namespace {
 
 class RealClock : public WaitClock {
 public:
-    void Sleep(int milliseconds) override
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
+    void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 };
 
 RealClock realClock;

@@ -24,7 +24,6 @@ public:
     std::function<void(int)> watch;
 };
 
-
 bool BoxHasColour(QRect box, TColor colour)
 {
     for (int y = box.top(); y <= box.bottom(); ++y)
@@ -87,11 +86,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("scored");
         QTest::addColumn<QStringList>("cubesAfter");
         QTest::newRow("top-right corner: side wall, then top wall")
-            << QStringList{} << -1 << QPoint(9, 0) << QPoint(1, -1) << QPoint(8, 1) << QPoint(-1, 1) << 0 << QStringList{};
+            << QStringList{} << -1 << QPoint(9, 0) << QPoint(1, -1) << QPoint(8, 1) << QPoint(-1, 1) << 0
+            << QStringList{};
         QTest::newRow("paddle straight below keeps the horizontal way")
-            << QStringList{} << 4 << QPoint(4, 8) << QPoint(1, 1) << QPoint(5, 7) << QPoint(1, -1) << 0 << QStringList{};
-        QTest::newRow("paddle diagonally ahead sends it back")
-            << QStringList{} << 5 << QPoint(4, 8) << QPoint(1, 1) << QPoint(3, 7) << QPoint(-1, -1) << 0 << QStringList{};
+            << QStringList{} << 4 << QPoint(4, 8) << QPoint(1, 1) << QPoint(5, 7) << QPoint(1, -1) << 0
+            << QStringList{};
+        QTest::newRow("paddle diagonally ahead sends it back") << QStringList{} << 5 << QPoint(4, 8) << QPoint(1, 1)
+                                                               << QPoint(3, 7) << QPoint(-1, -1) << 0 << QStringList{};
         QTest::newRow("side cube goes before the cube above")
             << QStringList{"6,5", "5,4"} << -1 << QPoint(5, 5) << QPoint(1, -1) << QPoint(4, 6) << QPoint(-1, 1) << 2
             << QStringList{};
@@ -104,9 +105,8 @@ private Q_SLOTS:
         QTest::newRow("beyond the wall reads empty; the tests start again after each turn")
             << QStringList{"8,5"} << -1 << QPoint(9, 5) << QPoint(1, -1) << QPoint(8, 4) << QPoint(-1, -1) << 1
             << QStringList{};
-        QTest::newRow("diagonal cube turns both ways")
-            << QStringList{"6,4"} << -1 << QPoint(5, 5) << QPoint(1, -1) << QPoint(4, 6) << QPoint(-1, 1) << 1
-            << QStringList{};
+        QTest::newRow("diagonal cube turns both ways") << QStringList{"6,4"} << -1 << QPoint(5, 5) << QPoint(1, -1)
+                                                       << QPoint(4, 6) << QPoint(-1, 1) << 1 << QStringList{};
     }
     void turnsAndScoresInTheOrderOfTests()
     {
@@ -165,8 +165,8 @@ private Q_SLOTS:
         QCOMPARE(Label1Canvas.Pixel(5, 5), clWhite);
         QCOMPARE(Label1Canvas.Pixel(395, 395), clWhite);
         // Outside it, black diagonal lines both ways with white between them.
-        QCOMPARE(Label1Canvas.Pixel(450, 10), clBlack);  // x - y on the hatch
-        QCOMPARE(Label1Canvas.Pixel(450, 13), clBlack);  // x + y on the hatch
+        QCOMPARE(Label1Canvas.Pixel(450, 10), clBlack); // x - y on the hatch
+        QCOMPARE(Label1Canvas.Pixel(450, 13), clBlack); // x + y on the hatch
         QCOMPARE(Label1Canvas.Pixel(451, 10), clWhite);
         QCOMPARE(Label1Canvas.Pixel(10, 450), clBlack);
         QCOMPARE(Label1Canvas.Pixel(8, 450), clWhite);
@@ -191,7 +191,8 @@ private Q_SLOTS:
         QStringList seen;
         clock.watch = [&](int ms) {
             if (ms == 1000)
-                seen << QString::number(Label1Canvas.Pixel(195, 395), 16) << QString::number(Label1Canvas.Pixel(205, 385), 16);
+                seen << QString::number(Label1Canvas.Pixel(195, 395), 16)
+                     << QString::number(Label1Canvas.Pixel(205, 385), 16);
         };
 
         Timer1Timer();
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(GameState, StatePlay);
         QCOMPARE(FigureIndex, 2);
         QCOMPARE(Timer1Interval, afterFirst);
-        QCOMPARE(Speed, speed); // no status step
+        QCOMPARE(Speed, speed);                                          // no status step
         QVERIFY(Label4Caption.startsWith("Игрок, хотите еще сыграть?")); // no frame, no state line
         QVERIFY(CubeCells().isEmpty());
 

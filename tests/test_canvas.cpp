@@ -80,7 +80,7 @@ private Q_SLOTS:
         const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
         QCOMPARE(CountColor(c, clRed), steps);
         const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                       QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+                        QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
         QCOMPARE(CountColor(c, clRed, box), steps);
         const bool alongX = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
         for (int i = 0; i <= steps; ++i) {
@@ -269,8 +269,10 @@ private Q_SLOTS:
         c.FloodFill(30, 30, clBlack);
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
-                const bool border = ((x == 20 || x == 120) && y >= 20 && y <= 90) || ((y == 20 || y == 90) && x >= 20 && x <= 120)
-                    || ((x == 70 || x == 100) && y >= 30 && y <= 60) || ((y == 30 || y == 60) && x >= 70 && x <= 100);
+                const bool border = ((x == 20 || x == 120) && y >= 20 && y <= 90)
+                                    || ((y == 20 || y == 90) && x >= 20 && x <= 120)
+                                    || ((x == 70 || x == 100) && y >= 30 && y <= 60)
+                                    || ((y == 30 || y == 60) && x >= 70 && x <= 100);
                 const bool innerShape = x > 70 && x < 100 && y > 30 && y < 60;
                 const bool region = x > 20 && x < 120 && y > 20 && y < 90 && !border && !innerShape;
                 const TColor want = border ? clBlack : region ? clRed : clWhite;
@@ -383,9 +385,18 @@ private Q_SLOTS:
             c.SetPenColor(clBlack);
             Frame(c, 100, 100, 150, 180);
         };
-        QTest::newRow("vertical line") << line << Op([](FieldCanvas &c) { c.MoveTo(33, 40); c.LineTo(33, 10); });
-        QTest::newRow("diagonal line") << line << Op([](FieldCanvas &c) { c.MoveTo(300, 10); c.LineTo(200, 90); });
-        QTest::newRow("clipped line") << line << Op([](FieldCanvas &c) { c.MoveTo(-40, 500); c.LineTo(600, 480); });
+        QTest::newRow("vertical line") << line << Op([](FieldCanvas &c) {
+            c.MoveTo(33, 40);
+            c.LineTo(33, 10);
+        });
+        QTest::newRow("diagonal line") << line << Op([](FieldCanvas &c) {
+            c.MoveTo(300, 10);
+            c.LineTo(200, 90);
+        });
+        QTest::newRow("clipped line") << line << Op([](FieldCanvas &c) {
+            c.MoveTo(-40, 500);
+            c.LineTo(600, 480);
+        });
         QTest::newRow("cell") << line << Op([](FieldCanvas &c) {
             c.SetPenColor(clMaroon);
             for (int i = 1; i <= 9; ++i) {
@@ -434,10 +445,15 @@ private Q_SLOTS:
         const QRect dirty = c.TakeDirtyRect();
         const QRect changed = Changed(before, c.Image());
         QVERIFY(!changed.isEmpty());
-        QVERIFY2(dirty.contains(changed),
-                 qPrintable(QStringLiteral("dirty %1,%2 %3x%4, changed %5,%6 %7x%8")
-                                .arg(dirty.x()).arg(dirty.y()).arg(dirty.width()).arg(dirty.height())
-                                .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
+        QVERIFY2(dirty.contains(changed), qPrintable(QStringLiteral("dirty %1,%2 %3x%4, changed %5,%6 %7x%8")
+                                                         .arg(dirty.x())
+                                                         .arg(dirty.y())
+                                                         .arg(dirty.width())
+                                                         .arg(dirty.height())
+                                                         .arg(changed.x())
+                                                         .arg(changed.y())
+                                                         .arg(changed.width())
+                                                         .arg(changed.height())));
         QCOMPARE(c.TakeDirtyRect(), QRect());
     }
 };

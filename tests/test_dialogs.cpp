@@ -67,7 +67,10 @@ void CheckCentred(QWidget *window)
     const QPoint centre = window->frameGeometry().center();
     QVERIFY2(qAbs(centre.x() - screen.x()) <= 1 && qAbs(centre.y() - screen.y()) <= 1,
              qPrintable(QStringLiteral("centre %1,%2 screen %3,%4")
-                            .arg(centre.x()).arg(centre.y()).arg(screen.x()).arg(screen.y())));
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(screen.x())
+                            .arg(screen.y())));
 }
 
 // Pure white pixels that cannot be reached from the border through pure
@@ -176,8 +179,8 @@ private Q_SLOTS:
         QTest::newRow("three lines") << QSize(300, 39) << 121 << 325 << 159 << 77 << 167 << 89 << 102 << 59;
         // A wide field widens the window and stays centred in it.
         QTest::newRow("wide field") << QSize(190, 13) << 300 << 326 << 133 << 78 << 168 << 63 << 13 << 33;
-        QTest::newRow("wide field, wider prompt") << QSize(375, 13) << 300 << 400 << 133 << 115 << 205 << 63 << 50
-                                                  << 33;
+        QTest::newRow("wide field, wider prompt")
+            << QSize(375, 13) << 300 << 400 << 133 << 115 << 205 << 63 << 50 << 33;
     }
     void inputDialogLayout()
     {
@@ -239,7 +242,8 @@ private Q_SLOTS:
         }
         const QSize size = WrappedLabelSize(text, font, 600);
         QVERIFY(size.width() <= 600 && size.width() > 500);
-        QCOMPARE(size.height(), fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, lines.join(u'\n')).height());
+        QCOMPARE(size.height(),
+                 fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, lines.join(u'\n')).height());
     }
 
     void singleLongWordIsWiderThanTheWrap()
@@ -331,9 +335,9 @@ private Q_SLOTS:
 
     void nameMask_data()
     {
-        QTest::addColumn<QString>("keys");     // '→' stands for the Right arrow
-        QTest::addColumn<QString>("shown");    // while editing
-        QTest::addColumn<QString>("value");    // the text read, before trimming
+        QTest::addColumn<QString>("keys");  // '→' stands for the Right arrow
+        QTest::addColumn<QString>("shown"); // while editing
+        QTest::addColumn<QString>("value"); // the text read, before trimming
         const QString pad = QString(18, u' ');
         QTest::newRow("иГРОК") << QStringLiteral("иГРОК") << QStringLiteral("Игрок_____________")
                                << (QStringLiteral("Игрок") + pad).left(18);
@@ -353,7 +357,7 @@ private Q_SLOTS:
         QTest::newRow("outside the code page") << QStringLiteral("a中b€") << QStringLiteral("Ab€_______________")
                                                << (QStringLiteral("Ab€") + pad).left(18);
         QTest::newRow("zoë 李") << QStringLiteral("zoë 李") << QStringLiteral("Zo _______________")
-                               << (QStringLiteral("Zo ") + pad).left(18);
+                                << (QStringLiteral("Zo ") + pad).left(18);
         QTest::newRow("micro sign, whose capital is Greek")
             << QStringLiteral("µaµ") << QStringLiteral("Aµ________________") << (QStringLiteral("Aµ") + pad).left(18);
     }
@@ -420,23 +424,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QList<int>>("keys"); // keys pressed after typing
-        QTest::addColumn<QString>("then");     // typed after the keys
+        QTest::addColumn<QString>("then");    // typed after the keys
         QTest::addColumn<QString>("shown");
         QTest::newRow("backspace") << u"abc"_s << QList<int>{Qt::Key_Backspace} << u"x"_s << u"Abx_______________"_s;
-        QTest::newRow("backspace at the start") << u""_s << QList<int>{Qt::Key_Backspace} << u"x"_s
-                                                << u"X_________________"_s;
+        QTest::newRow("backspace at the start")
+            << u""_s << QList<int>{Qt::Key_Backspace} << u"x"_s << u"X_________________"_s;
         QTest::newRow("home overwrites") << u"abc"_s << QList<int>{Qt::Key_Home} << u"q"_s << u"Qbc_______________"_s;
-        QTest::newRow("delete leaves a gap") << u"abc"_s << QList<int>{Qt::Key_Home, Qt::Key_Delete} << u""_s
-                                             << u"_bc_______________"_s;
+        QTest::newRow("delete leaves a gap")
+            << u"abc"_s << QList<int>{Qt::Key_Home, Qt::Key_Delete} << u""_s << u"_bc_______________"_s;
         QTest::newRow("left then type") << u"abc"_s << QList<int>{Qt::Key_Left, Qt::Key_Left} << u"Z"_s
                                         << u"Azc_______________"_s;
-        QTest::newRow("end is past the last position") << u"abc"_s << QList<int>{Qt::Key_End} << u"d"_s
-                                                       << u"Abc_______________"_s;
-        QTest::newRow("select all and type") << u"abc"_s << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier)}
-                                             << u"z"_s << u"Z_________________"_s;
-        QTest::newRow("select all and delete") << u"abc"_s
-                                               << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier), Qt::Key_Delete}
-                                               << u""_s << QString(18, u'_');
+        QTest::newRow("end is past the last position")
+            << u"abc"_s << QList<int>{Qt::Key_End} << u"d"_s << u"Abc_______________"_s;
+        QTest::newRow("select all and type")
+            << u"abc"_s << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier)} << u"z"_s << u"Z_________________"_s;
+        QTest::newRow("select all and delete")
+            << u"abc"_s << QList<int>{int(Qt::Key_A) | int(Qt::ControlModifier), Qt::Key_Delete} << u""_s
+            << QString(18, u'_');
     }
     void maskEditing()
     {
@@ -658,8 +662,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linePrefix");
         QTest::newRow("entered") << u"иГРОК"_s << Finish::Enter << u"Игрок"_s << u"Игрок: "_s;
         QTest::newRow("percent in the name") << u"%s%d"_s << Finish::ClickOk << u"%s%d"_s << u"%s%d: "_s;
-        QTest::newRow("letters the log cannot hold are not taken") << u"jörg Ω"_s << Finish::Enter << u"Jrg"_s
-                                                                   << u"Jrg: "_s;
+        QTest::newRow("letters the log cannot hold are not taken")
+            << u"jörg Ω"_s << Finish::Enter << u"Jrg"_s << u"Jrg: "_s;
         QTest::newRow("cancelled") << u"Вася"_s << Finish::ClickCancel << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
         QTest::newRow("closed") << QString() << Finish::Close << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
     }
@@ -723,7 +727,8 @@ private Q_SLOTS:
         QTest::newRow("Отмена") << QList<int>{} << u"Отмена"_s << false << 2;
         QTest::newRow("title-bar close") << QList<int>{} << QString() << true << 2;
         QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QString() << false << 7;
-        QTest::newRow("Tab, Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter} << QString() << false << 2;
+        QTest::newRow("Tab, Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter} << QString() << false
+                                         << 2;
         QTest::newRow("Escape does nothing") << QList<int>{Qt::Key_Escape} << u"Нет"_s << false << 7;
     }
     void messageBoxResults()

@@ -49,8 +49,10 @@ private Q_SLOTS:
         QTest::newRow("a name with format marks stays literal")
             << NameEnteredLine("%s и %d%%", stamp) << "%s и %d%%: 14.03.2011 17:05:03";
         QTest::newRow("a reason with format marks stays literal")
-            << GameEndLine("%d%s", 1, 2, 3, 4, 5, 6) << "   %d%s Счет: 1; скорость: 2; тур: 3; размер поля: 4*5. Файл: 6.игра";
-        QTest::newRow("negative numbers") << NewGameLine(-1, 0, -20) << "   Новая игра. Скорость: -1; размер поля: 0*-20";
+            << GameEndLine("%d%s", 1, 2, 3, 4, 5, 6)
+            << "   %d%s Счет: 1; скорость: 2; тур: 3; размер поля: 4*5. Файл: 6.игра";
+        QTest::newRow("negative numbers")
+            << NewGameLine(-1, 0, -20) << "   Новая игра. Скорость: -1; размер поля: 0*-20";
     }
     void lines()
     {
@@ -117,7 +119,8 @@ private Q_SLOTS:
         PrepareLogFile();
         AppendLine(NameEnteredLine("Петя", "01.02.2003 04:05:06"), LogFile);
         AppendLine(NewGameLine(1, 40, 40), LogFile);
-        QCOMPARE(ReadBytes(LogFile), Cp1251("Петя: 01.02.2003 04:05:06\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
+        QCOMPARE(ReadBytes(LogFile),
+                 Cp1251("Петя: 01.02.2003 04:05:06\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
     }
 };
 

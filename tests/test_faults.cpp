@@ -131,8 +131,7 @@ public:
     static std::unique_ptr<Mount> Tmpfs(const QString &dir, const QByteArray &options)
     {
         if (!privateMounts
-            || ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                       options.constData())
+            || ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData())
                    != 0)
             return nullptr;
         return std::unique_ptr<Mount>(new Mount(dir));
@@ -172,8 +171,8 @@ QString ErrorOf(const std::function<void()> &call)
 std::map<QString, QByteArray> Snapshot(const QString &dir)
 {
     std::map<QString, QByteArray> files;
-    for (const QString &name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                   | QDir::NoDotAndDotDot))
+    for (const QString &name :
+         QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         files[name] = ReadBytes(dir + u'/' + name);
     return files;
 }
@@ -186,7 +185,10 @@ QStringList Names(const std::map<QString, QByteArray> &files)
     return names;
 }
 
-QByteArray CounterBytes(int number) { return "\r\n" + Cp1251(QStringLiteral("Файл №") + QString::number(number)) + "\r\n"; }
+QByteArray CounterBytes(int number)
+{
+    return "\r\n" + Cp1251(QStringLiteral("Файл №") + QString::number(number)) + "\r\n";
+}
 
 // The board the driver archives for a copy (see archive_driver.cpp).
 QByteArray DriverBoard(int copy)
@@ -267,12 +269,10 @@ void FillDisk(const QString &dir)
     QFile filler(dir + QStringLiteral("/заполнитель"));
     QVERIFY(filler.open(QIODevice::WriteOnly));
     const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
+    while (filler.write(block) == block.size() && filler.flush()) {}
     filler.close();
     QVERIFY(filler.open(QIODevice::Append));
-    while (filler.write("x", 1) == 1 && filler.flush()) {
-    }
+    while (filler.write("x", 1) == 1 && filler.flush()) {}
 }
 
 } // namespace
@@ -404,15 +404,16 @@ private Q_SLOTS:
         // no leftover of a killed write is taken for a figure or a counter.
         GameFixture fixture;
         PrepareProgram(folder);
-        const QStringList choices = QDir(folder).entryList({QStringLiteral("*Кубик*.игра")}, QDir::Files | QDir::Hidden);
+        const QStringList choices = QDir(folder).entryList({QStringLiteral("*Кубик*.игра")},
+                                                           QDir::Files | QDir::Hidden);
         QCOMPARE(choices.size(), 10);
         SaveBoard();
         QCOMPARE(ArchiveNumber, lastNumber + 1);
         QCOMPARE(ReadBytes(counterPath), CounterBytes(lastNumber + 1));
 
         const QStringList leftovers = QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
-        qInfo("%d kills (%d before a number was taken), %d numbers, %d archives, %d temporary files left",
-              runs, killedInPreparation, lastNumber + 1, int(archives.size()) + 1, int(leftovers.size()));
+        qInfo("%d kills (%d before a number was taken), %d numbers, %d archives, %d temporary files left", runs,
+              killedInPreparation, lastNumber + 1, int(archives.size()) + 1, int(leftovers.size()));
     }
 
     // -----------------------------------------------------------------
@@ -458,7 +459,8 @@ private Q_SLOTS:
         QCOMPARE(int(tours[1].size()), each);
         // Nothing but the counter, the log, the standard figures and the
         // archives stays in the folder: no lock file, no temporary file.
-        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                  | QDir::NoDotAndDotDot);
         QStringList expected{CounterFileName, LogFileName};
         for (int i = 1; i <= 10; ++i)
             expected << QStringLiteral("Стандарт - Кубик-%1.игра").arg(i);
@@ -634,9 +636,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("deleted") << "deleted" << "файл не существует";
-        QTest::newRow("made unreadable") << "unreadable" << "нет прав доступа";
-        QTest::newRow("replaced by a folder") << "folder" << "это папка, а не файл";
+        QTest::newRow("deleted") << "deleted"
+                                 << "файл не существует";
+        QTest::newRow("made unreadable") << "unreadable"
+                                         << "нет прав доступа";
+        QTest::newRow("replaced by a folder") << "folder"
+                                              << "это папка, а не файл";
     }
     void logLostDuringAGame()
     {
@@ -906,7 +911,9 @@ private Q_SLOTS:
         QTest::newRow("a pair of surrogates is one character") << "Игрок😀" << Cp1251("Игрок?");
         QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
         QTest::newRow("combining accent") << "Е\u0301ва" << Cp1251("Е?ва");
-        QTest::newRow("in the code page") << "Їжак Ґ №5" << QByteArray("\xaf\xe6\xe0\xea \xa5 \xb9" "5");
+        QTest::newRow("in the code page") << "Їжак Ґ №5"
+                                          << QByteArray("\xaf\xe6\xe0\xea \xa5 \xb9"
+                                                        "5");
         QTest::newRow("format marks") << "%s%d%%" << QByteArray("%s%d%%");
         QTest::newRow("a line break") << "Вася\r\n   Вы выиграли!" << Cp1251("Вася??   Вы выиграли!");
         QTest::newRow("a NUL") << QString("ab") + QChar(0) + "cd" << QByteArray("ab?cd");
@@ -977,8 +984,7 @@ private Q_SLOTS:
         ChooseFigure(path);
         QCOMPARE(FigureFile, path);
         QCOMPARE(FigureList[11], path);
-        QCOMPARE(ReadBytes(LogFile),
-                 Cp1251("   Выбран файл для игры: " + QString(path).replace(u'\n', u'?') + "\r\n"));
+        QCOMPARE(ReadBytes(LogFile), Cp1251("   Выбран файл для игры: " + QString(path).replace(u'\n', u'?') + "\r\n"));
 
         NewRound();
         QCOMPARE(Cell(19, 19), CellCube);

@@ -67,7 +67,8 @@ bool BreakTheEnding(const QByteArray &name)
         if (fd < 0)
             return false;
         ::flock(fd, LOCK_EX);
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         ::fstat(fd, &held);
         if (::stat(name.constData(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
             ::close(fd);
@@ -223,11 +224,11 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("moment");
         QTest::addColumn<QString>("text");
         QTest::newRow("leading zeros") << QDateTime(QDate(2008, 3, 7), QTime(9, 5, 3)) << "07.03.2008 09:05:03";
-        QTest::newRow("just after midnight") << QDateTime(QDate(2011, 3, 14), QTime(0, 0, 0, 400))
-                                             << "14.03.2011 00:00:00";
+        QTest::newRow("just after midnight")
+            << QDateTime(QDate(2011, 3, 14), QTime(0, 0, 0, 400)) << "14.03.2011 00:00:00";
         QTest::newRow("afternoon, 24-hour") << QDateTime(QDate(2011, 3, 14), QTime(17, 5, 3)) << "14.03.2011 17:05:03";
-        QTest::newRow("last second of a year") << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999))
-                                               << "31.12.1999 23:59:59";
+        QTest::newRow("last second of a year")
+            << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999)) << "31.12.1999 23:59:59";
         QTest::newRow("noon") << QDateTime(QDate(2020, 1, 1), QTime(12, 0, 0)) << "01.01.2020 12:00:00";
     }
     void timeStamp()
@@ -260,8 +261,9 @@ private Q_SLOTS:
         const QString listing = SearchFiles(root_, "*.txt", sw);
         QVERIFY(listing.endsWith("\n\r"));
         const QStringList paths = listing.left(listing.size() - 2).split("\n\r");
-        const QStringList expected{In("a.txt"),     In("b.txt"),     In(".hidden.txt"), In("sub/a.txt"),
-                                   In("sub/d.txt"), In("sub/deeper/e.txt"), In(".hiddendir/h.txt")};
+        const QStringList expected{In("a.txt"),           In("b.txt"),     In(".hidden.txt"),
+                                   In("sub/a.txt"),       In("sub/d.txt"), In("sub/deeper/e.txt"),
+                                   In(".hiddendir/h.txt")};
         QCOMPARE(std::set<QString>(paths.begin(), paths.end()), std::set<QString>(expected.begin(), expected.end()));
         QCOMPARE(paths.size(), expected.size());
         QVERIFY2(DepthFirst(paths, root_), qPrintable(paths.join(" | ")));
@@ -291,19 +293,23 @@ private Q_SLOTS:
         const QString d1 = ", изменен: 14.02.2008 10:22:40", d2 = ", изменен: 01.01.2020 00:00:02";
         for (const QString &mask : {QStringLiteral("a.txt"), QStringLiteral("a.t?t")}) {
             const QByteArray m = mask.toUtf8() + ": ";
-            QTest::newRow((m + "name").constData()) << mask << false << true << false << false << false << "a.txt\n\ra.txt\n\r";
-            QTest::newRow((m + "directory").constData()) << mask << true << true << false << false << false
-                                           << "R/a.txt\n\rR/sub/a.txt\n\r";
-            QTest::newRow((m + "short name").constData()) << mask << false << true << true << false << false
-                                            << "a.txt () \n\ra.txt () \n\r";
-            QTest::newRow((m + "size").constData()) << mask << false << true << false << true << false
-                                      << "a.txt, 5 байт\n\ra.txt, 3 байт\n\r";
-            QTest::newRow((m + "date").constData()) << mask << false << true << false << false << true
-                                      << "a.txt" + d1 + "\n\ra.txt" + d2 + "\n\r";
-            QTest::newRow((m + "all").constData()) << mask << true << true << true << true << true
-                                     << "R/a.txt () , 5 байт" + d1 + "\n\rR/sub/a.txt () , 3 байт" + d2 + "\n\r";
-            QTest::newRow((m + "name off, others on").constData()) << mask << true << false << true << true << true << "\n\r\n\r";
-            QTest::newRow((m + "nothing on").constData()) << mask << false << false << false << false << false << "\n\r\n\r";
+            QTest::newRow((m + "name").constData())
+                << mask << false << true << false << false << false << "a.txt\n\ra.txt\n\r";
+            QTest::newRow((m + "directory").constData())
+                << mask << true << true << false << false << false << "R/a.txt\n\rR/sub/a.txt\n\r";
+            QTest::newRow((m + "short name").constData())
+                << mask << false << true << true << false << false << "a.txt () \n\ra.txt () \n\r";
+            QTest::newRow((m + "size").constData())
+                << mask << false << true << false << true << false << "a.txt, 5 байт\n\ra.txt, 3 байт\n\r";
+            QTest::newRow((m + "date").constData())
+                << mask << false << true << false << false << true << "a.txt" + d1 + "\n\ra.txt" + d2 + "\n\r";
+            QTest::newRow((m + "all").constData())
+                << mask << true << true << true << true << true
+                << "R/a.txt () , 5 байт" + d1 + "\n\rR/sub/a.txt () , 3 байт" + d2 + "\n\r";
+            QTest::newRow((m + "name off, others on").constData())
+                << mask << true << false << true << true << true << "\n\r\n\r";
+            QTest::newRow((m + "nothing on").constData())
+                << mask << false << false << false << false << false << "\n\r\n\r";
         }
     }
     void searchSwitches()
@@ -443,9 +449,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "Брамвель-1.txt" << "файл не существует";
-        QTest::newRow("missing folder") << "нет/Брамвель-1.txt" << "файл не существует";
-        QTest::newRow("a folder") << "папка.txt" << "это папка, а не файл";
+        QTest::newRow("missing file") << "Брамвель-1.txt"
+                                      << "файл не существует";
+        QTest::newRow("missing folder") << "нет/Брамвель-1.txt"
+                                        << "файл не существует";
+        QTest::newRow("a folder") << "папка.txt"
+                                  << "это папка, а не файл";
     }
     void appendToWhatCannotBeOpened()
     {
@@ -453,8 +462,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QDir().mkpath(In("папка.txt"));
         const QString path = In(name);
-        QCOMPARE(ErrorText([&] { AppendLine("строка", path); }),
-                 "Не удается открыть файл \"" + path + "\": " + reason);
+        QCOMPARE(ErrorText([&] { AppendLine("строка", path); }), "Не удается открыть файл \"" + path + "\": " + reason);
         QCOMPARE(QDir(root_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"папка.txt"});
     }
@@ -508,16 +516,18 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray() << "x" << QByteArray("x\r\n");
         QTest::newRow("after CR LF") << QByteArray("a\r\n") << "x" << QByteArray("a\r\nx\r\n");
         QTest::newRow("last line without a break") << QByteArray("a\r\nb") << "x" << QByteArray("a\r\nb\r\nx\r\n");
-        QTest::newRow("lone breaks become CR LF") << QByteArray("a\nb\rc\n") << "x"
-                                                  << QByteArray("a\r\nb\r\nc\r\nx\r\n");
+        QTest::newRow("lone breaks become CR LF")
+            << QByteArray("a\nb\rc\n") << "x" << QByteArray("a\r\nb\r\nc\r\nx\r\n");
         QTest::newRow("final lone CR") << QByteArray("a\r") << "x" << QByteArray("a\r\nx\r\n");
         QTest::newRow("empty line then lone LF") << QByteArray("a\r\n\n") << "x" << QByteArray("a\r\n\r\nx\r\n");
-        QTest::newRow("a NUL ends the old text") << QByteArray("a\r\nb\0junk", 9) << "x" << QByteArray("a\r\nb\r\nx\r\n");
+        QTest::newRow("a NUL ends the old text")
+            << QByteArray("a\r\nb\0junk", 9) << "x" << QByteArray("a\r\nb\r\nx\r\n");
         // When the end is already in order the old bytes are kept as they are.
         QTest::newRow("earlier lone LF is kept") << QByteArray("a\nb\r\n") << "x" << QByteArray("a\nb\r\nx\r\n");
         QTest::newRow("empty line") << QByteArray("a\r\n") << "" << QByteArray("a\r\n\r\n");
         QTest::newRow("Cyrillic") << QByteArray() << "Вася №1: 07.03.2008 09:05:03"
-                                  << QByteArray("\xc2\xe0\xf1\xff \xb9" "1: 07.03.2008 09:05:03\r\n");
+                                  << QByteArray("\xc2\xe0\xf1\xff \xb9"
+                                                "1: 07.03.2008 09:05:03\r\n");
         QTest::newRow("outside the code page") << QByteArray("a") << "Jürgen 中" << QByteArray("a\r\nJ?rgen ?\r\n");
         QTest::newRow("format marks stay") << QByteArray() << "%s %d %%" << QByteArray("%s %d %%\r\n");
     }

@@ -53,9 +53,7 @@ struct OptionsDialog {
 
     OptionsDialog()
     {
-        form.ShowRefusal = [this](const QString &caption, const QString &text) {
-            refusals.push_back({caption, text});
-        };
+        form.ShowRefusal = [this](const QString &caption, const QString &text) { refusals.push_back({caption, text}); };
         form.ShowError = [this](const QString &text) { errors << text; };
         form.AskColor = [this](const QColor &start) {
             colourStarts << start;
@@ -395,8 +393,9 @@ private Q_SLOTS:
     void figureChooserListsTheFigureFiles()
     {
         GameFixture fixture;
-        const QStringList files = {"Стандарт - Кубик-1.игра", "стандарт - кубик-2.игра", "КУБИК.ИГРА", "Кубик.txt",
-                                   "1.игра", "Кубик", "кубик.игра.bak", "кубики/Кубик-3.игра", "кубики/Кубик-3.txt"};
+        const QStringList files = {
+            "Стандарт - Кубик-1.игра", "стандарт - кубик-2.игра", "КУБИК.ИГРА",        "Кубик.txt", "1.игра", "Кубик",
+            "кубик.игра.bak",          "кубики/Кубик-3.игра",     "кубики/Кубик-3.txt"};
         for (const QString &name : files) {
             QVERIFY(QDir().mkpath(QFileInfo(fixture.Path(name)).path()));
             WriteFigure(fixture.Path(name), {"2"});
@@ -474,10 +473,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fileDialog");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("colour dialog")
-            << false << "Выбор цвета"
-            << QStringList{"&Основные цвета", "&Пользовательские цвета", "&Добавить к пользовательским цветам",
-                           "&Красный:", "Отмена"};
+        QTest::newRow("colour dialog") << false << "Выбор цвета"
+                                       << QStringList{"&Основные цвета", "&Пользовательские цвета",
+                                                      "&Добавить к пользовательским цветам", "&Красный:", "Отмена"};
         // No title of the program's own: the platform's caption for opening a file.
         QTest::newRow("file dialog") << true << "Открыть"
                                      << QStringList{"Перейти к:", "&Имя файла:", "Типы файлов:", "&Открыть", "Отмена"};
@@ -588,10 +586,9 @@ private Q_SLOTS:
         QCOMPARE(d.form.Button1->text(), QString("Закрыть окно"));
         QCOMPARE(d.form.BitBtn1->text(), QString("Выбрать фигуру"));
         QVERIFY(!d.form.BitBtn1->icon().isNull());
-        const QList<QWidget *> controls = {d.form.Label1, d.form.Label2, d.form.Label3, d.form.Edit1,
-                                           d.form.Edit2, d.form.Edit3, d.form.Edit4, d.form.UpDown1,
-                                           d.form.UpDown2, d.form.UpDown3, d.form.UpDown4, d.form.BitBtn1,
-                                           d.form.Button1};
+        const QList<QWidget *> controls = {
+            d.form.Label1,  d.form.Label2,  d.form.Label3,  d.form.Edit1,   d.form.Edit2,   d.form.Edit3,  d.form.Edit4,
+            d.form.UpDown1, d.form.UpDown2, d.form.UpDown3, d.form.UpDown4, d.form.BitBtn1, d.form.Button1};
         for (QWidget *control : controls)
             QVERIFY2(d.form.rect().contains(control->geometry()), control->metaObject()->className());
         QCOMPARE(d.form.UpDown1->geometry(), QRect(41, 72, 16, 21));

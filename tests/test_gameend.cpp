@@ -2,8 +2,8 @@
 // end texts and the hold, and the failures that must leave the files intact.
 #include "game/GameEnd.h"
 #include "game/GameVariables.h"
-#include "platform/PlatformError.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
@@ -38,7 +38,8 @@ private Q_SLOTS:
         QTest::newRow("one line is rewritten") << QByteArray("x\r\n") << fresh;
         QTest::newRow("empty file is rewritten") << QByteArray() << fresh;
         QTest::newRow("two lines stay, whatever they hold") << QByteArray("a\nbad") << QByteArray("a\nbad");
-        QTest::newRow("extra lines stay") << CounterBytes("x", "Файл №9", "z\r\n") << CounterBytes("x", "Файл №9", "z\r\n");
+        QTest::newRow("extra lines stay")
+            << CounterBytes("x", "Файл №9", "z\r\n") << CounterBytes("x", "Файл №9", "z\r\n");
     }
     void counterPreparation()
     {
@@ -68,8 +69,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("counterAfter");
         QTest::newRow("fresh") << CounterBytes("", "Файл №0") << 1 << CounterBytes("", "Файл №1");
         QTest::newRow("leading zeros") << CounterBytes("", "Файл №00041") << 42 << CounterBytes("", "Файл №42");
-        QTest::newRow("first line and extra lines kept")
-            << CounterBytes("заметка", "Файл №5", "ещё\r\n\r\n") << 6 << CounterBytes("заметка", "Файл №6", "ещё\r\n\r\n");
+        QTest::newRow("first line and extra lines kept") << CounterBytes("заметка", "Файл №5", "ещё\r\n\r\n") << 6
+                                                         << CounterBytes("заметка", "Файл №6", "ещё\r\n\r\n");
         QTest::newRow("the first six characters are not read")
             << CounterBytes("", "abcdef  +9") << 10 << CounterBytes("", "Файл №10");
         QTest::newRow("only characters 7 to 16 count")

@@ -207,7 +207,7 @@ private Q_SLOTS:
 
     void programDirFallsBackToTheUsersDataFolder_data()
     {
-        QTest::addColumn<QString>("executable"); // relative to a temporary root
+        QTest::addColumn<QString>("executable");  // relative to a temporary root
         QTest::addColumn<QString>("xdgDataHome"); // "" unset; relative ones are ignored
         QTest::addColumn<QString>("expected");
         // clang-format off
@@ -491,7 +491,8 @@ private Q_SLOTS:
             for (int y = 100; y < 120; ++y)
                 for (int x = 100; x < 120; ++x)
                     for (int d = 0; d < 4; ++d)
-                        QCOMPARE(shown.pixel(2 * x + d % 2, 2 * y + d / 2), ((x + y) & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+                        QCOMPARE(shown.pixel(2 * x + d % 2, 2 * y + d / 2),
+                                 ((x + y) & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     }
 
     void fieldViewReportsClicks_data()
@@ -519,8 +520,7 @@ private Q_SLOTS:
 
     void keyHelpText()
     {
-        QCOMPARE(KeyHelpText(),
-                 "F1 - справка\n\rF2 - новая игра\n\rF3 - пауза/возобновление игры\n\rF5 - параметры");
+        QCOMPARE(KeyHelpText(), "F1 - справка\n\rF2 - новая игра\n\rF3 - пауза/возобновление игры\n\rF5 - параметры");
     }
 
     void windowWithANameShowsItsLabels()
@@ -594,7 +594,8 @@ private Q_SLOTS:
         QCOMPARE(Shown(form->Label3), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
         QCOMPARE(Shown(form->Label4), "Вася, нажмите клавишу \"F2\" для игры");
         // All four status lines lie within the label's 72 pixels, the last one's descenders too.
-        QVERIFY(form->Label3->heightForWidth(form->Label3->width()) + QFontMetrics(form->Label3->font()).descent() <= 72);
+        QVERIFY(form->Label3->heightForWidth(form->Label3->width()) + QFontMetrics(form->Label3->font()).descent()
+                <= 72);
         // The core's period becomes the timer's.
         Timer1Interval = 120;
         form->SyncFromCore();

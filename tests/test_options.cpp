@@ -112,7 +112,8 @@ private Q_SLOTS:
         QFETCH(uint, colour);
         QFETCH(QString, caption);
         QFETCH(QString, text);
-        const std::optional<OptionsRefusal> refusal = CheckOptions(Input(speed, width, height, paddle, colour), clWhite);
+        const std::optional<OptionsRefusal> refusal = CheckOptions(Input(speed, width, height, paddle, colour),
+                                                                   clWhite);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, caption);
         QCOMPARE(refusal->text, text);
@@ -204,9 +205,8 @@ private Q_SLOTS:
         // The displayed speed follows the timer at the next tick, not here.
         QCOMPARE(Speed, 13);
         QCOMPARE(GameState, StateStop);
-        QCOMPARE(ReadBytes(LogFile),
-                 Cp1251("   Изменение параметров: цвет кубиков: 65280; скорость кубика: " + speed
-                        + "; размер поля: 12*50; длина нижнего ползунка: 3\r\n"));
+        QCOMPARE(ReadBytes(LogFile), Cp1251("   Изменение параметров: цвет кубиков: 65280; скорость кубика: " + speed
+                                            + "; размер поля: 12*50; длина нижнего ползунка: 3\r\n"));
     }
 
     void applyAppendsToTheLog()

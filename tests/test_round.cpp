@@ -18,7 +18,6 @@ QStringList Kept(const FigureShape &shape)
     return rows;
 }
 
-
 } // namespace
 
 class TestRound : public QObject {
@@ -32,18 +31,27 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("height");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("empty file") << QByteArray() << 0LL << 0LL << QStringList();
-        QTest::newRow("NUL first") << QByteArray("\0" "22\r\n", 5) << 0LL << 0LL << QStringList();
+        QTest::newRow("NUL first") << QByteArray("\0"
+                                                 "22\r\n",
+                                                 5)
+                                   << 0LL << 0LL << QStringList();
         QTest::newRow("no final break") << QByteArray("202") << 3LL << 1LL << QStringList{"202"};
         QTest::newRow("CR LF") << QByteArray("20\r\n02\r\n") << 2LL << 2LL << QStringList{"20", "02"};
         QTest::newRow("CR only") << QByteArray("20\r02\r") << 2LL << 2LL << QStringList{"20", "02"};
         QTest::newRow("LF only") << QByteArray("20\n02\n") << 2LL << 2LL << QStringList{"20", "02"};
         QTest::newRow("mixed") << QByteArray("2\r\n0\r2\n0") << 1LL << 4LL << QStringList{"2", "0", "2"};
         QTest::newRow("LF CR is two breaks") << QByteArray("2\n\r2") << 1LL << 3LL << QStringList{"2", "", "2"};
-        QTest::newRow("CR LF CR LF ends with an empty line") << QByteArray("22\r\n\r\n") << 2LL << 2LL << QStringList{"22"};
+        QTest::newRow("CR LF CR LF ends with an empty line")
+            << QByteArray("22\r\n\r\n") << 2LL << 2LL << QStringList{"22"};
         QTest::newRow("empty first line") << QByteArray("\r\n222\r\n") << 0LL << 2LL << QStringList{"", "222"};
-        QTest::newRow("NUL ends the text") << QByteArray("22\r\n20\0" "2\r\n2\r\n", 11) << 2LL << 2LL << QStringList{"22", "20"};
-        QTest::newRow("only the kept columns") << QByteArray("2222222\r\n0000000\r\n") << 7LL << 2LL << QStringList{"2222", "0000"};
-        QTest::newRow("only the kept rows") << QByteArray("2\r\n2\r\n2\r\n2\r\n") << 1LL << 4LL << QStringList{"2", "2", "2"};
+        QTest::newRow("NUL ends the text") << QByteArray("22\r\n20\0"
+                                                         "2\r\n2\r\n",
+                                                         11)
+                                           << 2LL << 2LL << QStringList{"22", "20"};
+        QTest::newRow("only the kept columns")
+            << QByteArray("2222222\r\n0000000\r\n") << 7LL << 2LL << QStringList{"2222", "0000"};
+        QTest::newRow("only the kept rows")
+            << QByteArray("2\r\n2\r\n2\r\n2\r\n") << 1LL << 4LL << QStringList{"2", "2", "2"};
     }
     void scannerFollowsTheLineRules()
     {
@@ -77,9 +85,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::addColumn<QStringList>("cubes");
         // 17 wide on 40: 11 free columns on the left, 12 on the right.
-        QTest::newRow("odd spare column goes right")
-            << QStringList{QStringLiteral("2000000000000000"
-                                          "2")} << 40 << 40 << QStringList{"11,19", "27,19"};
+        QTest::newRow("odd spare column goes right") << QStringList{QStringLiteral("2000000000000000"
+                                                                                   "2")}
+                                                     << 40 << 40 << QStringList{"11,19", "27,19"};
         QTest::newRow("exactly field width fits")
             << QStringList{QString(10, u'2')} << 10 << 10
             << QStringList{"0,4", "1,4", "2,4", "3,4", "4,4", "5,4", "6,4", "7,4", "8,4", "9,4"};

@@ -20,8 +20,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("cubes");
         QTest::addColumn<int>("threshold");
-        const int table[10][4] = {{9, 20, 56, 9},    {10, 10, 24, 10}, {20, 17, 94, 20},  {20, 20, 76, 20},
-                                  {15, 32, 101, 15}, {15, 18, 82, 15}, {10, 19, 58, 10},  {11, 25, 115, 9},
+        const int table[10][4] = {{9, 20, 56, 9},    {10, 10, 24, 10}, {20, 17, 94, 20}, {20, 20, 76, 20},
+                                  {15, 32, 101, 15}, {15, 18, 82, 15}, {10, 19, 58, 10}, {11, 25, 115, 9},
                                   {16, 19, 124, 16}, {12, 13, 49, 12}};
         for (int i = 0; i < 10; ++i)
             QTest::addRow("figure %d", i + 1) << i + 1 << table[i][0] << table[i][1] << table[i][2] << table[i][3];

@@ -66,7 +66,8 @@ private Q_SLOTS:
         QTest::newRow("NUL first") << QByteArray("\0ab\r\n", 5) << QStringList{};
         QTest::newRow("NUL after a break") << QByteArray("ab\r\n\0\r\n", 7) << QStringList{"ab"};
         QTest::newRow("empty input: no line") << QByteArray() << QStringList{};
-        QTest::newRow("Windows-1251 letters") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2 \xb9" "5\r\n")
+        QTest::newRow("Windows-1251 letters") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2 \xb9"
+                                                            "5\r\n")
                                               << QStringList{"Привет №5"};
     }
     void splitLines()
@@ -83,7 +84,9 @@ private Q_SLOTS:
         QTest::newRow("no line") << QStringList{} << QByteArray();
         QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
         QTest::newRow("every line ends with CR LF") << QStringList{"0020", "", "2"} << QByteArray("0020\r\n\r\n2\r\n");
-        QTest::newRow("Cyrillic") << QStringList{"Файл №0"} << QByteArray("\xd4\xe0\xe9\xeb \xb9" "0\r\n");
+        QTest::newRow("Cyrillic") << QStringList{"Файл №0"}
+                                  << QByteArray("\xd4\xe0\xe9\xeb \xb9"
+                                                "0\r\n");
     }
     void joinLines()
     {
@@ -97,8 +100,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "нет такого.игра" << "файл не существует";
-        QTest::newRow("missing folder") << "нет папки/файл.txt" << "файл не существует";
+        QTest::newRow("missing file") << "нет такого.игра"
+                                      << "файл не существует";
+        QTest::newRow("missing folder") << "нет папки/файл.txt"
+                                        << "файл не существует";
         QTest::newRow("a directory") << QString() << "это папка, а не файл";
     }
     void loadFailures()
@@ -300,10 +305,7 @@ private Q_SLOTS:
         QCOMPARE(ToCp1251(text), bytes);
     }
 
-    void replacementCharacterIsOutsideTheCodePage()
-    {
-        QCOMPARE(ToCp1251(QString(QChar(0xFFFD))), QByteArray("?"));
-    }
+    void replacementCharacterIsOutsideTheCodePage() { QCOMPARE(ToCp1251(QString(QChar(0xFFFD))), QByteArray("?")); }
 
     void format_data()
     {
@@ -312,8 +314,8 @@ private Q_SLOTS:
         QTest::newRow("numbers") << Format("%d*%d, %d", {40, 10, -7}) << "40*10, -7";
         QTest::newRow("texts are data") << Format("%s: %s", {QString("%s%d%%"), QString("x")}) << "%s%d%%: x";
         QTest::newRow("percent sign") << Format("100%% %d", {5}) << "100% 5";
-        QTest::newRow("a path with a percent") << Format("Файл \"%s\" (%d)", {QString("/tmp/50%d/a.игра"), 3})
-                                               << "Файл \"/tmp/50%d/a.игра\" (3)";
+        QTest::newRow("a path with a percent")
+            << Format("Файл \"%s\" (%d)", {QString("/tmp/50%d/a.игра"), 3}) << "Файл \"/tmp/50%d/a.игра\" (3)";
         QTest::newRow("large number") << Format("%d", {qint64(16711680)}) << "16711680";
         QTest::newRow("nothing to insert") << Format("abc", {}) << "abc";
     }

@@ -128,7 +128,8 @@ void BenchBigFile(const QString &dir)
         {
             QFile c(CounterFile);
             c.open(QIODevice::WriteOnly);
-            c.write("\r\n\xD4\xE0\xE9\xEB \xB9" "0\r\n");
+            c.write("\r\n\xD4\xE0\xE9\xEB \xB9"
+                    "0\r\n");
         }
         const long before = PeakKiB();
         const auto t0 = std::chrono::steady_clock::now();

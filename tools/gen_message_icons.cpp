@@ -11,10 +11,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QLinearGradient>
 #include <QTextStream>
 
 #include <array>
@@ -127,10 +127,10 @@ void DrawInformation(QPainter &p)
     p.setBrush(InkBlue);
     p.drawEllipse(QPointF(16.0, 7.6), 2.1, 2.1);
     QPainterPath stem;
-    stem.moveTo(13.0, 11.2);     // top serif, to the left
+    stem.moveTo(13.0, 11.2); // top serif, to the left
     stem.lineTo(17.6, 11.2);
     stem.lineTo(17.6, 19.6);
-    stem.lineTo(19.0, 19.6);     // foot
+    stem.lineTo(19.0, 19.6); // foot
     stem.lineTo(19.0, 21.4);
     stem.lineTo(13.0, 21.4);
     stem.lineTo(13.0, 19.6);
@@ -222,7 +222,10 @@ int main(int argc, char *argv[])
         for (int i = 0; i < N * N; ++i) {
             if (i % 8 == 0)
                 s << "    ";
-            s << QStringLiteral("0x%1,").arg(table[size_t(i)], 8, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+            s << QStringLiteral("0x%1,")
+                     .arg(table[size_t(i)], 8, 16, QLatin1Char('0'))
+                     .toUpper()
+                     .replace(QLatin1String("0X"), QLatin1String("0x"));
             s << (i % 8 == 7 ? "\n" : " ");
         }
         s << "},\n";

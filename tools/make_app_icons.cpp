@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
             err << "not a size: " << argv[i] << '\n';
             return 2;
         }
-        const QString dir = folder + u'/' + QString::number(size) + u'x' + QString::number(size) + QStringLiteral("/apps");
+        const QString dir = folder + u'/' + QString::number(size) + u'x' + QString::number(size)
+                            + QStringLiteral("/apps");
         const QString path = dir + QStringLiteral("/bramvel.png");
         const QImage scaled = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         if (!QDir().mkpath(dir) || !scaled.save(path, "PNG")) {

@@ -30,12 +30,9 @@ int main(int argc, char *argv[])
         bool transparentWhite;
     };
     const Picture pictures[] = {
-        {"icon", ProgramIconImage, false},
-        {"splash", SplashPicture, false},
-        {"help", HelpPicture, false},
-        {"choose-figure", ChooseFigureGlyph, true},
-        {"close", CloseGlyph, true},
-        {"back", BackGlyph, true},
+        {"icon", ProgramIconImage, false}, {"splash", SplashPicture, false},
+        {"help", HelpPicture, false},      {"choose-figure", ChooseFigureGlyph, true},
+        {"close", CloseGlyph, true},       {"back", BackGlyph, true},
         {"next", NextGlyph, true},
     };
     int failures = 0;

@@ -2,10 +2,10 @@
 // Geometry of the two dialogs built in code, as pure functions of the label's
 // size, and the one frame rule by which every window's outer size, frame and
 // caption included, becomes the client size that the Qt window gets.
+#include <QFont>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QFont>
 
 // The outer sizes of the layouts count the frame of the desktop they were
 // made on: a caption bar 26 pixels high over a border that is 4 pixels wide

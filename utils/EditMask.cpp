@@ -11,11 +11,16 @@ namespace {
 bool IsMaskCharacter(QChar c)
 {
     switch (c.unicode()) {
-    case 'L': case 'l': case 'A': case 'a': case 'C': case 'c':
-    case '0': case '9': case '#':
-        return true;
-    default:
-        return false;
+    case 'L':
+    case 'l':
+    case 'A':
+    case 'a':
+    case 'C':
+    case 'c':
+    case '0':
+    case '9':
+    case '#': return true;
+    default: return false;
     }
 }
 
@@ -81,18 +86,16 @@ bool EditMask::Accepts(const Slot &slot, QChar c) const
         return false;
     const bool digit = c >= u'0' && c <= u'9';
     switch (slot.kind.unicode()) {
-    case 'L': case 'l':
-        return c.isLetter();
-    case 'A': case 'a':
-        return c.isLetter() || digit;
-    case '0': case '9':
-        return digit;
-    case '#':
-        return digit || c == u'+' || c == u'-';
-    case 'C': case 'c':
-        return true;
-    default:
-        return false;
+    case 'L':
+    case 'l': return c.isLetter();
+    case 'A':
+    case 'a': return c.isLetter() || digit;
+    case '0':
+    case '9': return digit;
+    case '#': return digit || c == u'+' || c == u'-';
+    case 'C':
+    case 'c': return true;
+    default: return false;
     }
 }
 

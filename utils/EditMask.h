@@ -37,10 +37,10 @@ public:
 private:
     enum class Case { Keep, Upper, Lower };
     struct Slot {
-        QChar kind;      // mask character, or 0 for a literal
+        QChar kind; // mask character, or 0 for a literal
         QChar literal;
         Case caseRule = Case::Keep;
-        QChar value;     // 0 while unfilled
+        QChar value; // 0 while unfilled
     };
     bool Accepts(const Slot &slot, QChar c) const;
     int NextEditable(int from) const;

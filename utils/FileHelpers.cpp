@@ -9,17 +9,14 @@
 
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString TimeStampText(const QDateTime &moment)
-{
-    return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-}
+QString TimeStampText(const QDateTime &moment) { return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
 
 QString NowText() { return TimeStampText(QDateTime::currentDateTime()); }
 
@@ -49,13 +46,13 @@ namespace {
 bool AcceptedFile(unsigned a)
 {
     return (a >= 0x01 && a <= 0x07) || (a >= 0x20 && a <= 0x27) || a == 0x80 || a == 0x120 || a == 0x800
-        || (a >= 0x820 && a <= 0x827) || (a >= 0x2020 && a <= 0x2026) || (a >= 0x2820 && a <= 0x2822);
+           || (a >= 0x820 && a <= 0x827) || (a >= 0x2020 && a <= 0x2026) || (a >= 0x2820 && a <= 0x2822);
 }
 
 bool AcceptedDirectory(unsigned a)
 {
     return (a >= 0x10 && a <= 0x16) || a == 0x30 || (a >= 0x810 && a <= 0x817) || (a >= 0x2010 && a <= 0x2016)
-        || a == 0x2810;
+           || a == 0x2810;
 }
 
 bool HasWildcard(const QString &mask) { return mask.contains(u'*') || mask.contains(u'?'); }
@@ -153,10 +150,7 @@ struct Search {
 // the tree need not be walked to find that out.
 bool CanMatch(const QString &mask) { return !mask.isEmpty() && !mask.contains(u'/'); }
 
-QString WithSlash(const QString &directory)
-{
-    return directory.endsWith(u'/') ? directory : directory + u'/';
-}
+QString WithSlash(const QString &directory) { return directory.endsWith(u'/') ? directory : directory + u'/'; }
 
 } // namespace
 
@@ -322,11 +316,11 @@ void AppendLine(const QString &rawLine, const QString &fileName)
         const int fd = OpenForAppend(fileName, name);
         FdCloser closer(fd);
         // A file system without locks still gets its line, unguarded.
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
         // Another copy may have replaced the file while we waited for the
         // lock; then the lock is on the old one and we start again.
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd, &held) != 0)
             throw CannotOpenFile(fileName, errno);
         if (::stat(name.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
@@ -334,7 +328,8 @@ void AppendLine(const QString &rawLine, const QString &fileName)
 
         const off_t size = held.st_size;
         char tail[2] = {0, 0};
-        const bool endsWithBreak = size >= 2 && ::pread(fd, tail, 2, size - 2) == 2 && tail[0] == '\r' && tail[1] == '\n';
+        const bool endsWithBreak = size >= 2 && ::pread(fd, tail, 2, size - 2) == 2 && tail[0] == '\r'
+                                   && tail[1] == '\n';
         if (size == 0 || endsWithBreak) {
             // The line breaks are already in order at the end, so only the
             // new line is written and the cost does not grow with the file.

@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QtMath>
 #include <QValidator>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -26,10 +26,7 @@ namespace {
 // neither is anything that Windows-1251 lacks (the halves of a character
 // outside the basic plane included). The game's texts are single-byte, so
 // what the player sees in the field is what the log and every later text get.
-bool Storable(QChar c)
-{
-    return c.category() != QChar::Other_Control && InCp1251(c);
-}
+bool Storable(QChar c) { return c.category() != QChar::Other_Control && InCp1251(c); }
 
 // Every character the field can show, in the case of either rule.
 QString ShowableCharacters()
@@ -136,8 +133,7 @@ private:
 
 } // namespace
 
-MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent)
-    : QLineEdit(parent)
+MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
 {
     if (mask.isEmpty()) {
         setValidator(new StorableValidator(this));
@@ -152,7 +148,8 @@ MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent)
     // (a middle-click paste, say) is put back on the next turn of the loop.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (text() != mask_->DisplayText())
-            QMetaObject::invokeMethod(this, [this] { ShowModel(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ShowModel(); }, Qt::QueuedConnection);
     });
 }
 

@@ -6,8 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-FieldView::FieldView(FieldCanvas &canvas, QWidget *parent)
-    : QWidget(parent), canvas_(canvas)
+FieldView::FieldView(FieldCanvas &canvas, QWidget *parent) : QWidget(parent), canvas_(canvas)
 {
     setGeometry(0, 0, FieldCanvas::kSize, FieldCanvas::kSize);
     setFocusPolicy(Qt::NoFocus);

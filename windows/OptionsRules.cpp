@@ -38,8 +38,7 @@ int DigitsToInt(const QString &text)
     for (const QChar c : text) {
         value = value * 10 + (c.unicode() - u'0');
         if (value > std::numeric_limits<qint32>::max())
-            throw PlatformError(QStringLiteral("\"") + text
-                                + QStringLiteral("\" не является допустимым целым числом"));
+            throw PlatformError(QStringLiteral("\"") + text + QStringLiteral("\" не является допустимым целым числом"));
     }
     return int(value);
 }
@@ -78,10 +77,9 @@ std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fie
             return OptionsRefusal{rule.caption, rule.rangeText};
     }
     if (input.cubeColor == fieldColor)
-        return OptionsRefusal{
-            QStringLiteral("Выбор цветов"),
-            QStringLiteral("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
-                           "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!")};
+        return OptionsRefusal{QStringLiteral("Выбор цветов"),
+                              QStringLiteral("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
+                                             "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!")};
     return std::nullopt;
 }
 

@@ -54,10 +54,7 @@ int GlyphsWidth(std::initializer_list<Glyph> glyphs)
 
 // A field cell in the game's style: a 9 x 9 square in a 10-pixel block,
 // leaving the block's top row and left column free.
-void Square(QPainter &p, int col, int row, const QColor &color)
-{
-    p.fillRect(10 * col + 1, 10 * row + 1, 9, 9, color);
-}
+void Square(QPainter &p, int col, int row, const QColor &color) { p.fillRect(10 * col + 1, 10 * row + 1, 9, 9, color); }
 
 void Squares(QPainter &p, int left, int top, std::initializer_list<const char *> rows, const QColor &color)
 {
@@ -97,9 +94,9 @@ QImage ProgramIconImage()
     p.fillRect(QRect(QPoint(0, 20), QPoint(24, 44)), ToQColor(clFuchsia));
     p.end();
     // "Бр" in the free corner above the red, one dot per pixel.
-    WriteGlyphs({{0, {"####", "#...", "###.", "#..#", "#..#", "###."}},
-                 {2, {"##.", "#.#", "#.#", "##.", "#..", "#.."}}},
-                [&](int col, int row) { image.setPixelColor(1 + col, 1 + row, ToQColor(clBlue)); });
+    WriteGlyphs(
+        {{0, {"####", "#...", "###.", "#..#", "#..#", "###."}}, {2, {"##.", "#.#", "#.#", "##.", "#..", "#.."}}},
+        [&](int col, int row) { image.setPixelColor(1 + col, 1 + row, ToQColor(clBlue)); });
     return image;
 }
 

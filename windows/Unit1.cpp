@@ -85,7 +85,7 @@ QString KeyHelpText()
 {
     const QString lineBreak = QStringLiteral("\n\r");
     return QStringLiteral("F1 - справка") + lineBreak + QStringLiteral("F2 - новая игра") + lineBreak
-        + QStringLiteral("F3 - пауза/возобновление игры") + lineBreak + QStringLiteral("F5 - параметры");
+           + QStringLiteral("F3 - пауза/возобновление игры") + lineBreak + QStringLiteral("F5 - параметры");
 }
 
 int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
@@ -135,13 +135,9 @@ int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
     }
 }
 
-TForm1::TForm1(QWidget *parent)
-    : TForm1(ChooseProgramDir(QCoreApplication::applicationFilePath()), parent)
-{
-}
+TForm1::TForm1(QWidget *parent) : TForm1(ChooseProgramDir(QCoreApplication::applicationFilePath()), parent) {}
 
-TForm1::TForm1(const QString &programDir, QWidget *parent)
-    : QMainWindow(parent), programDir_(programDir)
+TForm1::TForm1(const QString &programDir, QWidget *parent) : QMainWindow(parent), programDir_(programDir)
 {
     BuildWindow();
     SetGameHost(this);

@@ -58,7 +58,7 @@ private:
     bool FormClose();
 
     QString programDir_;
-    bool closed_ = false; // the closing went through; the program is ending
+    bool closed_ = false;       // the closing went through; the program is ending
     bool closeRefused_ = false; // a closing failed and kept the window open
     QString shownLabel3_;
     QString shownLabel4_;

@@ -5,8 +5,8 @@
 #include "platform/PlatformError.h"
 #include "utils/DialogLayout.h"
 #include "utils/SystemMessageBox.h"
-#include "windows/ErrorHandler.h"
 #include "windows/CentreOnScreen.h"
+#include "windows/ErrorHandler.h"
 #include "windows/FormFont.h"
 #include "windows/OptionsRules.h"
 #include "windows/Pictures.h"
@@ -56,8 +56,8 @@ void ListByMask(QFileDialog &dialog, const QString &mask)
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Параметры"));
     setFont(FormFont(11));

@@ -8,8 +8,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-TForm4::TForm4(QWidget *parent, int milliseconds)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TForm4::TForm4(QWidget *parent, int milliseconds) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     const QPixmap picture = QPixmap::fromImage(SplashPicture());
     Image1 = new QLabel(this);

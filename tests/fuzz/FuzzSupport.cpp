@@ -42,8 +42,8 @@ QString ScratchPath(const QString &name) { return ScratchDir() + u'/' + name; }
 
 QStringList StrayEntries(const QStringList &expected)
 {
-    QStringList stray = QDir(ScratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                     | QDir::NoDotAndDotDot);
+    QStringList stray =
+        QDir(ScratchDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : expected)
         stray.removeAll(name);
     return stray;

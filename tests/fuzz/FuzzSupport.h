@@ -12,8 +12,7 @@
 
 // Aborts with the message when the condition is false; libFuzzer then keeps
 // the input as a crash.
-#define FUZZ_CHECK(condition, message) \
-    ((condition) ? (void)0 : FuzzFail(__FILE__, __LINE__, #condition, (message)))
+#define FUZZ_CHECK(condition, message) ((condition) ? (void)0 : FuzzFail(__FILE__, __LINE__, #condition, (message)))
 [[noreturn]] void FuzzFail(const char *file, int line, const char *condition, const QString &message);
 
 // A fresh folder per process, on a memory file system when there is one so

@@ -15,7 +15,8 @@
 
 namespace {
 
-const QByteArray FreshCounter("\r\n\xd4\xe0\xe9\xeb \xb9" "0\r\n");
+const QByteArray FreshCounter("\r\n\xd4\xe0\xe9\xeb \xb9"
+                              "0\r\n");
 
 // Characters 7 to 16 of the second line as a whole number: blanks, a sign,
 // decimal digits and nothing else, within 32 bits.
@@ -106,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(ReadFileBytes(CounterFile) == expectedBytes, QStringLiteral("counter lines"));
     const QString archive = QString::number(number) + QStringLiteral(".игра");
     FUZZ_CHECK(ReadFileBytes(ScratchPath(archive)) == BoardBytes(), QStringLiteral("archive bytes"));
-    FUZZ_CHECK(StrayEntries(kept + QStringList{archive}).isEmpty(), StrayEntries(kept + QStringList{archive}).join(u','));
+    FUZZ_CHECK(StrayEntries(kept + QStringList{archive}).isEmpty(),
+               StrayEntries(kept + QStringList{archive}).join(u','));
     return 0;
 }

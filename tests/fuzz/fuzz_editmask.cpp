@@ -26,18 +26,10 @@ void CheckNameMask(const uint8_t *data, size_t size)
         const uint8_t arg = data[i + 1];
         switch (op % 6) {
         case 0:
-        case 1:
-            mask.Type(QChar(kTyped[arg % std::size(kTyped)]));
-            break;
-        case 2:
-            mask.Type(QChar(char16_t(arg | (op & 0xF0) << 4)));
-            break;
-        case 3:
-            mask.Backspace();
-            break;
-        case 4:
-            mask.Delete();
-            break;
+        case 1: mask.Type(QChar(kTyped[arg % std::size(kTyped)])); break;
+        case 2: mask.Type(QChar(char16_t(arg | (op & 0xF0) << 4))); break;
+        case 3: mask.Backspace(); break;
+        case 4: mask.Delete(); break;
         case 5:
             if (op & 0x80)
                 mask.Clear(int(arg % 40) - 10, int(op % 40) - 10);

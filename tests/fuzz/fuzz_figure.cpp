@@ -57,7 +57,8 @@ void CheckRoundSetup(const QByteArray &bytes, const QList<QByteArray> &lines, in
 {
     ResetScratchGame();
     RemoveStrayEntries({});
-    WriteFileBytes(CounterFile, QByteArray("\r\n\xd4\xe0\xe9\xeb \xb9" "0\r\n"));
+    WriteFileBytes(CounterFile, QByteArray("\r\n\xd4\xe0\xe9\xeb \xb9"
+                                           "0\r\n"));
     WriteFileBytes(LogFile, {});
     FigureFile = ScratchPath(QStringLiteral("Кубик.игра"));
     WriteFileBytes(FigureFile, bytes);

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Loading bytes.
     const QStringList lines = SplitLines(bytes);
     const QList<QByteArray> reference = ReferenceLines(bytes);
-    FUZZ_CHECK(lines.size() == reference.size(), QStringLiteral("%1 lines, expected %2").arg(lines.size()).arg(reference.size()));
+    FUZZ_CHECK(lines.size() == reference.size(),
+               QStringLiteral("%1 lines, expected %2").arg(lines.size()).arg(reference.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         FUZZ_CHECK(lines[i] == FromCp1251(reference[i]), QStringLiteral("line %1").arg(i));
         FUZZ_CHECK(ToCp1251(lines[i]) == reference[i], QStringLiteral("line %1 lost bytes").arg(i));
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     text.remove(u'\r').remove(u'\n').remove(QChar(0));
     const QStringList texts = text.split(QChar(0x2028));
     const QStringList back = SplitLines(JoinLines(texts));
-    FUZZ_CHECK(back.size() == texts.size(), QStringLiteral("%1 texts came back as %2 lines").arg(texts.size()).arg(back.size()));
+    FUZZ_CHECK(back.size() == texts.size(),
+               QStringLiteral("%1 texts came back as %2 lines").arg(texts.size()).arg(back.size()));
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QByteArray encoded = ToCp1251(texts[i]);
         FUZZ_CHECK(back[i] == FromCp1251(encoded), QStringLiteral("text %1").arg(i));

@@ -8,8 +8,7 @@
 #include <QFile>
 #include <QtTest>
 
-GameFixture::GameFixture()
-    : previousDir_(CurrentDirectory())
+GameFixture::GameFixture() : previousDir_(CurrentDirectory())
 {
     dir_ = root_.path() + QStringLiteral("/Игры и.прочее");
     QDir().mkpath(dir_);
