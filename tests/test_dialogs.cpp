@@ -6,14 +6,14 @@
 #include "game/GameVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
+#include "resources/MessageIcons.h"
 #include "utils/DialogLayout.h"
 #include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
-#include "utils/InputDialog.h"
-#include "utils/MessageBox.h"
-#include "utils/MessageIcons.h"
-#include "utils/SoundPlayer.h"
-#include "utils/SystemMessageBox.h"
+#include "utils/dialogs/InputDialog.h"
+#include "utils/dialogs/MessageBox.h"
+#include "utils/dialogs/SoundPlayer.h"
+#include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>

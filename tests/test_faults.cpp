@@ -18,8 +18,8 @@
 #include "testsupport/TestSupport.h"
 #include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
-#include "windows/MainWindowLogic.h"
-#include "windows/OptionsRules.h"
+#include "windows/logic/MainWindowLogic.h"
+#include "windows/logic/OptionsRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,10 +13,10 @@
 #include "testsupport/TestSupport.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
-#include "windows/MainWindowLogic.h"
 #include "windows/ProgramDir.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
+#include "windows/logic/MainWindowLogic.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "game/GameVariables.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
-#include "windows/OptionsRules.h"
+#include "windows/logic/OptionsRules.h"
 
 #include <QFile>
 #include <QtTest>

@@ -3,8 +3,8 @@
 // resident memory after each step. Run by hand, e.g.
 //   QT_QPA_PLATFORM=offscreen bench_dialogs
 #include "utils/DialogLayout.h"
-#include "utils/MessageBox.h"
-#include "utils/SoundPlayer.h"
+#include "utils/dialogs/MessageBox.h"
+#include "utils/dialogs/SoundPlayer.h"
 
 #include <QApplication>
 #include <QDir>

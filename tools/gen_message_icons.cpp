@@ -1,6 +1,6 @@
 // Draws the four 32 x 32 message icons and writes them as TColor tables,
-// column by column, to utils/MessageIconTables.inc. Run by hand after a
-// change of the drawing:  gen_message_icons <source dir>/utils/MessageIconTables.inc
+// column by column, to resources/MessageIconTables.inc. Run by hand after a
+// change of the drawing:  gen_message_icons <source dir>/resources/MessageIconTables.inc
 //
 // Shapes are drawn antialiased on a transparent image; a pixel the shapes do
 // not reach becomes pure white (the transparent colour of the box), edge

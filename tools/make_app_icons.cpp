@@ -1,7 +1,7 @@
 // Writes the program's icon for the desktop's icon theme, nearest-neighbour
 // scaled so its pixels stay crisp: make_app_icons <folder> <size>...
 // gives <folder>/<size>x<size>/apps/bramvel.png for every size.
-#include "windows/Pictures.h"
+#include "resources/Pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // the dialog's background), enlarged 8 times to icon-<kind>.png, and all four
 // side by side, with their real size below, to icons.png, in the given
 // directory (default: current).
-#include "utils/MessageIcons.h"
+#include "resources/MessageIcons.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Writes every picture of the program to PNG files, with enlarged copies of
 // the small ones, so they can be looked at. Usage: render_pictures <folder>
-#include "windows/Pictures.h"
+#include "resources/Pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,23 +1,23 @@
 #include "windows/Unit1.h"
 
-#include "windows/FormFont.h"
+#include "platform/FormFont.h"
 
 #include "game/BallStep.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
 #include "platform/WaitClock.h"
+#include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
-#include "utils/InputDialog.h"
-#include "utils/MessageBox.h"
-#include "utils/SystemMessageBox.h"
+#include "utils/dialogs/InputDialog.h"
+#include "utils/dialogs/MessageBox.h"
+#include "utils/dialogs/SystemMessageBox.h"
 #include "windows/CentreOnScreen.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
-#include "windows/MainWindowLogic.h"
-#include "windows/Pictures.h"
 #include "windows/ProgramDir.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
+#include "windows/logic/MainWindowLogic.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

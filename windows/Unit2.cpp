@@ -2,15 +2,15 @@
 
 #include "game/GameVariables.h"
 #include "platform/FileSystem.h"
+#include "platform/FormFont.h"
 #include "platform/PlatformError.h"
+#include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
-#include "utils/SystemMessageBox.h"
+#include "utils/dialogs/SystemMessageBox.h"
 #include "windows/CentreOnScreen.h"
 #include "windows/ErrorHandler.h"
-#include "windows/FormFont.h"
-#include "windows/OptionsRules.h"
-#include "windows/Pictures.h"
 #include "windows/UpDown.h"
+#include "windows/logic/OptionsRules.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 #include "windows/Unit3.h"
 
+#include "platform/FormFont.h"
+#include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
-#include "utils/SystemMessageBox.h"
+#include "utils/dialogs/SystemMessageBox.h"
 #include "windows/CentreOnScreen.h"
-#include "windows/FormFont.h"
-#include "windows/Pictures.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "windows/Unit4.h"
 
+#include "resources/Pictures.h"
 #include "windows/CentreOnScreen.h"
-#include "windows/Pictures.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "game/GameVariables.h"
 #include "platform/PlatformError.h"
 #include "utils/FileHelpers.h"
-#include "windows/MainWindowLogic.h"
+#include "windows/logic/MainWindowLogic.h"
 
 #include <QByteArray>
 #include <QFile>

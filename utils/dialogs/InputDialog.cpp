@@ -1,10 +1,10 @@
-#include "utils/InputDialog.h"
+#include "utils/dialogs/InputDialog.h"
 
 #include "files/EventLog.h"
 #include "platform/Cp1251.h"
 #include "utils/DialogLayout.h"
 #include "utils/FileHelpers.h"
-#include "utils/SystemMessageBox.h"
+#include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "windows/OptionsRules.h"
+#include "windows/logic/OptionsRules.h"
 
 #include "files/EventLog.h"
 #include "game/GameVariables.h"

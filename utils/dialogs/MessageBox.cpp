@@ -1,8 +1,8 @@
-#include "utils/MessageBox.h"
+#include "utils/dialogs/MessageBox.h"
 
+#include "resources/MessageIcons.h"
 #include "utils/DialogLayout.h"
 #include "utils/FileHelpers.h"
-#include "utils/MessageIcons.h"
 
 #include <QKeyEvent>
 #include <QLabel>

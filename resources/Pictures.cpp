@@ -1,7 +1,7 @@
-#include "windows/Pictures.h"
+#include "resources/Pictures.h"
 
 #include "platform/Color.h"
-#include "windows/FormFont.h"
+#include "platform/FormFont.h"
 
 #include <QFont>
 #include <QPainter>

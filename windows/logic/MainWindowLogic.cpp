@@ -1,4 +1,4 @@
-#include "windows/MainWindowLogic.h"
+#include "windows/logic/MainWindowLogic.h"
 
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"

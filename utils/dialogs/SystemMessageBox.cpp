@@ -1,4 +1,4 @@
-#include "utils/SystemMessageBox.h"
+#include "utils/dialogs/SystemMessageBox.h"
 
 #include "utils/DialogLayout.h"
 

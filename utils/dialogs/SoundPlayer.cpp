@@ -1,4 +1,4 @@
-#include "utils/SoundPlayer.h"
+#include "utils/dialogs/SoundPlayer.h"
 
 #include <QFileInfo>
 

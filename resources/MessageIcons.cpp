@@ -1,9 +1,9 @@
-#include "utils/MessageIcons.h"
+#include "resources/MessageIcons.h"
 
 namespace {
 
 const IconTable Tables[4] = {
-#include "utils/MessageIconTables.inc"
+#include "resources/MessageIconTables.inc"
 };
 
 } // namespace

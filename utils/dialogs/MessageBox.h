@@ -1,6 +1,6 @@
 #pragma once
 // The game's own message box: icon, sound, text and "Да"/"Нет"/"Отмена".
-#include "utils/SoundPlayer.h"
+#include "utils/dialogs/SoundPlayer.h"
 
 #include <QDialog>
 #include <QString>
