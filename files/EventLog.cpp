@@ -1,42 +1,11 @@
 #include "files/EventLog.h"
 
-#include "game/GameVariables.h"
-#include "platform/FileSystem.h"
 #include "platform/Format.h"
-#include "platform/PlatformError.h"
+#include "platform/TextFile.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-void PrepareLogFile()
-{
-    // Only a file at exactly this path counts; one of the same name in a
-    // subfolder is another file.
-    if (PlainFileExists(LogFile))
-        return;
-    // Created only if still missing, so a log that another copy of the
-    // program has just begun is never emptied.
-    const int fd = ::open(QFile::encodeName(LogFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    int error = errno;
-    if (error == EEXIST) {
-        if (PlainFileExists(LogFile))
-            return;
-        // Something else of that name is there.
-        struct stat st {};
-        error = ::stat(QFile::encodeName(LogFile).constData(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR
-                                                                                                : NotAPlainFile;
-    }
-    throw CannotCreateFile(LogFile, error);
-}
+void PrepareLogFile(const QString &path) { CreateFileIfMissing(path); }
 
 QString NameEnteredLine(const QString &name, const QString &stamp)
 {

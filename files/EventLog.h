@@ -4,8 +4,8 @@
 
 inline const QString LogFileName = QStringLiteral("Брамвель-1.txt");
 
-// Writes an empty log when none lies at LogFile.
-void PrepareLogFile();
+// Writes an empty log when none lies at `path`.
+void PrepareLogFile(const QString &path);
 
 QString NameEnteredLine(const QString &name, const QString &stamp);
 QString NameMissingLine(const QString &stamp);

@@ -10,47 +10,13 @@
 #include "platform/WaitClock.h"
 #include "utils/FileHelpers.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <climits>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QString CounterPrefix = QStringLiteral("Файл №");
 
 QStringList StartingCounterLines() { return {QString(), CounterPrefix + u'0'}; }
-
-// Holds an exclusive lock on the counter's folder while the counter is read,
-// raised and written, so two copies of the program in one folder never hand
-// out the same archive number. The folder itself is locked, so no lock file
-// is left behind. Where the folder cannot be opened it holds nothing; the
-// counter's own read or write then fails anyway.
-class CounterLock {
-public:
-    explicit CounterLock(const QString &counterFile)
-    {
-        const QString folder = ExtractDir(counterFile, true);
-        fd_ = ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-    }
-    ~CounterLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_); // releases the lock
-    }
-    CounterLock(const CounterLock &) = delete;
-    CounterLock &operator=(const CounterLock &) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 // Whole-number conversion as the counter file needs it: leading blanks and a
 // sign allowed, then decimal digits only, within 32 bits.
@@ -82,17 +48,14 @@ int CounterNumber(const QString &text)
 
 QString ArchivePath(int number) { return ProgramDir + u'/' + QString::number(number) + QStringLiteral(".игра"); }
 
-bool NameTaken(const QString &path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 } // namespace
 
 void PrepareCounterFile()
 {
-    CounterLock lock(CounterFile);
+    // Two copies of the program in one folder never hand out the same
+    // archive number: the counter's folder is locked while it is read,
+    // raised and written.
+    const FileDescriptor lock = LockFolder(ExtractDir(CounterFile, true));
     // Only this exact path counts: a file of the same name in a subfolder must
     // not stop the counter from being created.
     if (!PlainFileExists(CounterFile))
@@ -108,7 +71,10 @@ void SaveBoard()
 {
     int number = 0;
     {
-        CounterLock lock(CounterFile);
+        // Two copies of the program in one folder never hand out the same
+        // archive number: the counter's folder is locked while it is read,
+        // raised and written.
+        const FileDescriptor lock = LockFolder(ExtractDir(CounterFile, true));
         QStringList lines = LoadLines(CounterFile);
         if (lines.size() < 2)
             throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {CounterFile}));

@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -55,18 +57,68 @@ bool DescribeEntry(int dirFd, const char *name, DirEntry &entry)
 
 } // namespace
 
-bool ScanCurrentDirectory(const std::function<bool(const DirEntry &)> &visit)
+namespace {
+
+// The one directory scan: every name of the current directory, as the
+// platform lists them, until visit returns false. False when the directory
+// cannot be read.
+template <typename Visit>
+bool ForEachName(Visit &&visit)
 {
     DIR *dir = ::opendir(".");
     if (!dir)
         return false;
     const int dfd = ::dirfd(dir);
-    DirEntry entry;
     while (const dirent *e = ::readdir(dir)) {
-        if (DescribeEntry(dfd, e->d_name, entry) && !visit(entry))
+        if (!visit(dfd, *e))
             break;
     }
     ::closedir(dir);
+    return true;
+}
+
+} // namespace
+
+bool ScanCurrentDirectory(const std::function<bool(const DirEntry &)> &visit)
+{
+    DirEntry entry;
+    return ForEachName([&](int dfd, const dirent &e) { return !DescribeEntry(dfd, e.d_name, entry) || visit(entry); });
+}
+
+QStringList CurrentSubdirectories(const std::function<bool(unsigned attributes)> &accept)
+{
+    // The entry type of the scan tells a directory without a status call per file.
+    QStringList names;
+    ForEachName([&](int dfd, const dirent &e) {
+        const char *n = e.d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            return true;
+        bool isDir = e.d_type == DT_DIR;
+        if (e.d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isDir = ::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        const unsigned attributes = FileAttr::Directory | (n[0] == '.' ? FileAttr::Hidden : 0);
+        if (isDir && accept(attributes))
+            names << QFile::decodeName(n);
+        return true;
+    });
+    return names;
+}
+
+bool ThroughSubdirectory(const QString &name, const std::function<bool()> &inside, bool &stop)
+{
+    // Coming back through a handle of this directory rather than ".."
+    // returns here even when the subdirectory was moved meanwhile.
+    const FileDescriptor here(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!here.IsOpen())
+        return false;
+    stop = false;
+    if (SetCurrentDirectory(name)) {
+        stop = inside();
+        if (::fchdir(here.Get()) != 0)
+            stop = true; // the directory we came from is gone
+    }
     return true;
 }
 
@@ -104,4 +156,19 @@ bool PlainFileExists(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool NameTaken(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+FileDescriptor LockFolder(const QString &folder)
+{
+    FileDescriptor fd(
+        ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen())
+        fd.LockExclusive();
+    return fd;
 }

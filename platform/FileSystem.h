@@ -1,8 +1,11 @@
 #pragma once
 // The process's current directory and a plain directory scan, in the terms the
 // file search works with: an attribute value per entry in the Windows sense.
+#include "platform/FileDescriptor.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 QString CurrentDirectory();
@@ -32,6 +35,17 @@ struct DirEntry {
 // the directory could not be read.
 bool ScanCurrentDirectory(const std::function<bool(const DirEntry &)> &visit);
 
+// The names of the current directory's subdirectories, in scan order, that
+// `accept` takes by their attribute value (16, or 18 when hidden); links and
+// ".", ".." are none of them.
+QStringList CurrentSubdirectories(const std::function<bool(unsigned attributes)> &accept);
+
+// Makes the subdirectory `name` current, runs `inside` there (its result is
+// `stop`) and comes back. False, with nothing run, when the way back could
+// not be held open; a subdirectory that cannot be entered runs nothing. When
+// the directory it came from is gone, `stop` is set.
+bool ThroughSubdirectory(const QString &name, const std::function<bool()> &inside, bool &stop);
+
 // One entry of the current directory, described as the scan would; false
 // when it does not exist or is of a kind the scan passes over.
 bool LookUpCurrentEntry(const QString &name, DirEntry &entry);
@@ -41,3 +55,11 @@ bool WildcardMatch(const QString &mask, const QString &name);
 
 // Whether exactly this path is an existing plain file (no search, no chdir).
 bool PlainFileExists(const QString &path);
+
+// Whether anything at all bears this name, a dangling link included.
+bool NameTaken(const QString &path);
+
+// Holds an exclusive lock on the folder itself ("" is the current one) for as
+// long as the descriptor lives, so it leaves no lock file. A folder that
+// cannot be opened gives a closed descriptor and holds nothing.
+FileDescriptor LockFolder(const QString &folder);

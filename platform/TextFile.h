@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <functional>
 
-struct stat;
-
 QStringList SplitLines(const QByteArray &bytes);
 QByteArray JoinLines(const QStringList &lines);
 
@@ -21,23 +19,26 @@ void ReadFileInPieces(const QString &path, const std::function<bool(const char *
 QByteArray ReadWholeFile(const QString &path);
 QStringList LoadLines(const QString &path);
 
-// Replaces the file in place. Throws CannotCreateFile when it cannot be
-// opened for writing, and CannotWriteFile when the disk refuses the bytes.
-void SaveLines(const QString &path, const QStringList &lines);
-
 // Writes a temporary file beside the target and renames it over the target,
 // so a crash leaves either the old or the new file, never a truncated one.
+// A file that is there keeps its owner (where the process may give it) and
+// its mode, and is replaced only when it could have been written in place; a
+// new file gets the ordinary mode under the umask. Throws CannotCreateFile
+// when the file cannot be made or replaced, CannotWriteFile when the disk
+// refuses the bytes.
+void WriteFileAtomic(const QString &path, const QByteArray &bytes);
 void SaveLinesAtomic(const QString &path, const QStringList &lines);
 
-// Writes all bytes to a descriptor, at its position or at `offset`, going on
-// after interrupted and short writes; false on a real failure.
-bool WriteAll(int fd, const char *data, qsizetype size);
-bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset);
-// Replaces the file through a temporary file renamed over it. A file that
-// is there keeps its owner (where the process may give it) and its mode,
-// and is replaced only when it could have been written in place; a new file
-// gets the ordinary mode under the umask.
-void WriteFileAtomic(const QString &path, const QByteArray &bytes);
-// Gives the file open at fd the owner and mode of `original`, as far as the
-// process may.
-void KeepOwnerAndMode(int fd, const struct stat &original);
+// Makes an empty file where nothing of the name is; a file that is there,
+// even one that another process has only just begun, is left as it is.
+// Throws CannotCreateFile when it cannot be made or something else bears the name.
+void CreateFileIfMissing(const QString &path);
+
+// Appends one line to the existing plain file, under an exclusive lock, so a
+// second copy of the program appending at the same time loses no line. When
+// the file does not end in CR LF, it is rewritten whole by the line rules
+// (through the atomic replacement, or in place where no file can be made
+// beside it). Throws CannotOpenFile when the file is missing or unreadable
+// (nothing is created), CannotCreateFile when it can be read but not
+// written, CannotWriteFile when the disk refuses the bytes.
+void AppendTextLine(const QString &path, const QString &line);

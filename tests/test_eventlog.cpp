@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         GameFixture fixture;
         QVERIFY(QFile::remove(LogFile));
-        PrepareLogFile();
+        PrepareLogFile(LogFile);
         QVERIFY(QFileInfo(LogFile).isFile());
         QCOMPARE(QFileInfo(LogFile).size(), 0);
     }
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         GameFixture fixture;
         WriteBytes(LogFile, bytes);
-        PrepareLogFile();
+        PrepareLogFile(LogFile);
         QCOMPARE(ReadBytes(LogFile), bytes);
     }
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(LogFile));
         QVERIFY(QDir(ProgramDir).mkpath("Архив"));
         WriteBytes(ProgramDir + "/Архив/" + LogFileName, "old\r\n");
-        PrepareLogFile();
+        PrepareLogFile(LogFile);
         QCOMPARE(QFileInfo(LogFile).size(), 0);
         QCOMPARE(ReadBytes(ProgramDir + "/Архив/" + LogFileName), QByteArray("old\r\n"));
     }
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(LogFile));
         QString text;
         try {
-            PrepareLogFile();
+            PrepareLogFile(LogFile);
         } catch (const PlatformError &e) {
             text = e.text();
         }
@@ -116,7 +116,7 @@ private Q_SLOTS:
     {
         GameFixture fixture;
         QVERIFY(QFile::remove(LogFile));
-        PrepareLogFile();
+        PrepareLogFile(LogFile);
         AppendLine(NameEnteredLine("Петя", "01.02.2003 04:05:06"), LogFile);
         AppendLine(NewGameLine(1, 40, 40), LogFile);
         QCOMPARE(ReadBytes(LogFile),

@@ -155,29 +155,23 @@ private Q_SLOTS:
         QCOMPARE(CannotWriteFile(path, ENOSPC).text(), "Не удается записать файл \"" + path + "\": диск заполнен");
     }
 
-    void saveAndLoad_data()
-    {
-        QTest::addColumn<bool>("atomic");
-        QTest::newRow("in place") << false;
-        QTest::newRow("through a temporary file") << true;
-    }
+    // Every save goes through a temporary file renamed over the target.
     void saveAndLoad()
     {
-        QFETCH(bool, atomic);
-        const QString dir = Folder() + (atomic ? QStringLiteral("/atomic") : QStringLiteral("/plain"));
+        const QString dir = Folder() + QStringLiteral("/atomic");
         QDir().mkpath(dir);
         const QString path = dir + "/Стандарт - Кубик-1.игра";
         // A longer old content must not leave a tail behind.
         WriteBytes(path, QByteArray(200, 'x'));
         const QStringList lines{"0220", "", "Счёт %s %d"};
-        atomic ? SaveLinesAtomic(path, lines) : SaveLines(path, lines);
+        SaveLinesAtomic(path, lines);
         QCOMPARE(ReadBytes(path), QByteArray("0220\r\n\r\n\xd1\xf7\xb8\xf2 %s %d\r\n"));
         QCOMPARE(LoadLines(path), lines);
         // Nothing but the file itself is left in its folder.
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Стандарт - Кубик-1.игра"});
 
-        atomic ? SaveLinesAtomic(path, {}) : SaveLines(path, {});
+        SaveLinesAtomic(path, {});
         QCOMPARE(ReadBytes(path), QByteArray());
         QVERIFY(QFileInfo::exists(path));
     }
@@ -266,12 +260,10 @@ private Q_SLOTS:
                  QStringList{"1.игра"});
     }
 
-    void saveIntoMissingFolderFails_data() { saveAndLoad_data(); }
     void saveIntoMissingFolderFails()
     {
-        QFETCH(bool, atomic);
         const QString path = Folder() + "/нет папки/файл.txt";
-        const QString text = ErrorText([&] { atomic ? SaveLinesAtomic(path, {"a"}) : SaveLines(path, {"a"}); });
+        const QString text = ErrorText([&] { SaveLinesAtomic(path, {"a"}); });
         QCOMPARE(text, "Не удается открыть для записи файл \"" + path + "\": папка не существует");
         QVERIFY(!QFileInfo::exists(path));
     }

@@ -14,7 +14,7 @@ void PrepareProgram(const QString &programDir)
     CounterFile = ProgramDir + u'/' + CounterFileName;
     PrepareCounterFile();
     LogFile = ProgramDir + u'/' + LogFileName;
-    PrepareLogFile();
+    PrepareLogFile(LogFile);
     PrepareStandardFigures();
     // Archives are written under relative names: they belong in the
     // program's folder unless something later moves the current directory.
