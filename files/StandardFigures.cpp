@@ -1,7 +1,5 @@
 #include "files/StandardFigures.h"
 
-#include "game/GameVariables.h"
-#include "game/Round.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
@@ -183,23 +181,25 @@ const std::array<StandardFigure, 10> &StandardFigures()
     // clang-format on
     return figures;
 }
-QString StandardFigurePath(int figure)
+QString StandardFigurePath(const QString &programDir, int figure)
 {
-    return Format(QStringLiteral("%s/Стандарт - Кубик-%d.игра"), {ProgramDir, qint64(figure)});
+    return Format(QStringLiteral("%s/Стандарт - Кубик-%d.игра"), {programDir, qint64(figure)});
 }
 
-void PrepareStandardFigures()
+std::array<QString, 10> PrepareStandardFigures(const QString &programDir)
 {
     const auto &figures = StandardFigures();
+    std::array<QString, 10> paths;
     for (int i = 1; i <= 10; ++i) {
-        const QString path = StandardFigurePath(i);
-        FigureList[i] = path;
+        const QString path = StandardFigurePath(programDir, i);
+        paths[size_t(i - 1)] = path;
         const StandardFigure &figure = figures[size_t(i - 1)];
         // Only the number of lines decides; an edited figure with enough lines
         // is played as it is. The exact path counts, not a file of that name
         // in a subfolder.
-        if (PlainFileExists(path) && ScanFigureFile(path, 0, 0).height >= figure.rewriteBelow)
+        if (PlainFileExists(path) && CountLines(path) >= figure.rewriteBelow)
             continue;
         SaveLinesAtomic(path, figure.rows); // at most once per start
     }
+    return paths;
 }

@@ -10,6 +10,8 @@ struct StandardFigure {
 };
 
 const std::array<StandardFigure, 10> &StandardFigures();
-QString StandardFigurePath(int figure); // 1 to 10
+QString StandardFigurePath(const QString &programDir, int figure); // 1 to 10
 
-void PrepareStandardFigures();
+// Writes each standard figure's file in the program's directory where it is
+// missing or has too few lines; returns their paths, figure 1 first.
+std::array<QString, 10> PrepareStandardFigures(const QString &programDir);

@@ -16,52 +16,32 @@ bool FigureShape::IsCube(qint64 column, qint64 row) const
 }
 
 FigureScanner::FigureScanner(int keepColumns, int keepRows)
-    : keepColumns_(std::max(0, keepColumns)), keepRows_(std::max(0, keepRows))
+    : keepColumns_(std::max(0, keepColumns)), keepRows_(std::max(0, keepRows)),
+      lines_([this](const char *data, qsizetype size) { Text(data, size); }, [this] { LineEnd(); })
 {
 }
 
-bool FigureScanner::Feed(const char *data, qsizetype size)
+void FigureScanner::Text(const char *data, qsizetype size)
 {
-    if (ended_)
-        return false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c == '\0') {
-            ended_ = true;
-            return false;
-        }
-        if (pendingCr_) {
-            pendingCr_ = false;
-            if (c == '\n')
-                continue; // the LF of a CR LF pair
-        }
-        if (c == '\r' || c == '\n') {
-            if (shape_.height == 0)
-                shape_.width = column_;
-            ++shape_.height;
-            column_ = 0;
-            pendingCr_ = c == '\r';
-            continue;
-        }
-        if (shape_.height < keepRows_ && column_ < keepColumns_) {
-            if (qint64(shape_.rows.size()) <= shape_.height)
-                shape_.rows.resize(size_t(shape_.height) + 1);
-            shape_.rows[size_t(shape_.height)].append(c);
-        }
-        ++column_;
+    if (shape_.height < keepRows_ && column_ < keepColumns_) {
+        if (qint64(shape_.rows.size()) <= shape_.height)
+            shape_.rows.resize(size_t(shape_.height) + 1);
+        shape_.rows[size_t(shape_.height)].append(data, qsizetype(std::min<qint64>(size, keepColumns_ - column_)));
     }
-    return true;
+    column_ += size;
+}
+
+void FigureScanner::LineEnd()
+{
+    if (shape_.height == 0)
+        shape_.width = column_;
+    ++shape_.height;
+    column_ = 0;
 }
 
 FigureShape FigureScanner::Finish()
 {
-    if (column_ > 0) { // a last line without a break
-        if (shape_.height == 0)
-            shape_.width = column_;
-        ++shape_.height;
-        column_ = 0;
-    }
-    ended_ = true;
+    lines_.TakeEnd();
     return std::move(shape_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Round setup and the figure file reader.
+#include "platform/TextFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -15,23 +17,26 @@ struct FigureShape {
     bool IsCube(qint64 column, qint64 row) const;
 };
 
-// Incremental reader: the line rules of every text file of the game (CR LF,
-// lone CR, lone LF; a break at the very end begins no further line; a NUL
-// byte ends the text), fed in pieces.
+// Incremental reader: the line rules of every text file of the game, fed
+// in pieces, keeping only the columns and rows asked for.
 class FigureScanner {
 public:
     FigureScanner(int keepColumns, int keepRows);
+    FigureScanner(const FigureScanner &) = delete; // the splitter calls back into this one
+    FigureScanner &operator=(const FigureScanner &) = delete;
     // Returns false once a NUL byte ended the text; later bytes are ignored.
-    bool Feed(const char *data, qsizetype size);
+    bool Feed(const char *data, qsizetype size) { return lines_.Take(data, size); }
     FigureShape Finish();
 
 private:
+    void Text(const char *data, qsizetype size);
+    void LineEnd();
+
     FigureShape shape_;
     int keepColumns_;
     int keepRows_;
     qint64 column_ = 0;
-    bool pendingCr_ = false;
-    bool ended_ = false;
+    LineSplitter lines_;
 };
 
 // Scans a file; throws CannotOpenFile when it cannot be read.

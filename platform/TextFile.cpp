@@ -197,28 +197,60 @@ PlatformError CannotWriteFile(const QString &path, int error)
     return FileError(QStringLiteral("Не удается записать файл"), path, FileErrorReason(error));
 }
 
+bool LineSplitter::Take(const char *data, qsizetype size)
+{
+    if (ended_)
+        return false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\0' && c != '\r' && c != '\n') {
+            if (pendingCr_)
+                pendingCr_ = false;
+            continue;
+        }
+        if (i > start) {
+            text_(data + start, i - start);
+            lineOpen_ = true;
+        }
+        start = i + 1;
+        if (c == '\0') {
+            ended_ = true;
+            return false;
+        }
+        const bool secondHalf = pendingCr_ && c == '\n'; // the LF of a CR LF pair
+        pendingCr_ = c == '\r';
+        if (secondHalf)
+            continue;
+        lineOpen_ = false;
+        lineEnd_();
+    }
+    if (size > start) {
+        text_(data + start, size - start);
+        lineOpen_ = true;
+    }
+    return true;
+}
+
+void LineSplitter::TakeEnd()
+{
+    if (lineOpen_)
+        lineEnd_();
+    lineOpen_ = false;
+    ended_ = true;
+}
+
 QStringList SplitLines(const QByteArray &bytes)
 {
     QStringList lines;
-    const char *p = bytes.constData();
-    qsizetype end = bytes.indexOf('\0');
-    if (end < 0)
-        end = bytes.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < end) {
-        const char c = p[i];
-        if (c == '\r' || c == '\n') {
-            lines.append(FromCp1251(p + start, i - start));
-            if (c == '\r' && i + 1 < end && p[i + 1] == '\n')
-                ++i;
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < end)
-        lines.append(FromCp1251(p + start, end - start));
+    QByteArray line;
+    LineSplitter splitter([&line](const char *data, qsizetype size) { line.append(data, size); },
+                          [&] {
+                              lines.append(FromCp1251(line));
+                              line.clear();
+                          });
+    splitter.Take(bytes.constData(), bytes.size());
+    splitter.TakeEnd();
     return lines;
 }
 
@@ -263,6 +295,15 @@ QByteArray ReadWholeFile(const QString &path)
 }
 
 QStringList LoadLines(const QString &path) { return SplitLines(ReadWholeFile(path)); }
+
+qint64 CountLines(const QString &path)
+{
+    qint64 count = 0;
+    LineSplitter splitter([](const char *, qsizetype) {}, [&count] { ++count; });
+    ReadFileInPieces(path, [&splitter](const char *bytes, qsizetype size) { return splitter.Take(bytes, size); });
+    splitter.TakeEnd();
+    return count;
+}
 
 namespace {
 

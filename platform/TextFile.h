@@ -9,6 +9,29 @@
 #include <QStringList>
 #include <functional>
 
+// The line rules, fed in pieces, so a reader of a huge file keeps only what
+// it wants of it: the characters of each line go to `text` (a line may come
+// in several runs; a CR LF split over two pieces is one break), and its end
+// to `lineEnd`.
+class LineSplitter {
+public:
+    using TextSink = std::function<void(const char *data, qsizetype size)>;
+    using LineEndSink = std::function<void()>;
+    LineSplitter(TextSink text, LineEndSink lineEnd) : text_(std::move(text)), lineEnd_(std::move(lineEnd)) {}
+
+    // False once a NUL byte has ended the text; later bytes are ignored.
+    bool Take(const char *data, qsizetype size);
+    // The end of the input: a last line without a break is ended too.
+    void TakeEnd();
+
+private:
+    TextSink text_;
+    LineEndSink lineEnd_;
+    bool pendingCr_ = false;
+    bool lineOpen_ = false;
+    bool ended_ = false;
+};
+
 QStringList SplitLines(const QByteArray &bytes);
 QByteArray JoinLines(const QStringList &lines);
 
@@ -18,6 +41,8 @@ QByteArray JoinLines(const QStringList &lines);
 void ReadFileInPieces(const QString &path, const std::function<bool(const char *, qsizetype)> &piece);
 QByteArray ReadWholeFile(const QString &path);
 QStringList LoadLines(const QString &path);
+// The number of lines a load would give, read in pieces.
+qint64 CountLines(const QString &path);
 
 // Writes a temporary file beside the target and renames it over the target,
 // so a crash leaves either the old or the new file, never a truncated one.

@@ -14,6 +14,7 @@
 #include "utils/dialogs/MessageBox.h"
 #include "utils/dialogs/SoundPlayer.h"
 #include "utils/dialogs/SystemMessageBox.h"
+#include "windows/NamePrompt.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -594,9 +594,9 @@ private Q_SLOTS:
             path = CounterFile;
             write = SaveBoard;
         } else if (file == "standard figure") {
-            path = StandardFigurePath(3);
+            path = StandardFigurePath(ProgramDir, 3);
             WriteBytes(path, "0\r\n"); // too short: written anew
-            write = PrepareStandardFigures;
+            write = [] { PrepareStandardFigures(ProgramDir); };
         } else {
             path = LogFile;
             WriteBytes(path, "Игрок"); // unended: the whole log is rewritten

@@ -274,6 +274,7 @@ private Q_SLOTS:
             QCOMPARE(FigureList[i], figure);
             QVERIFY2(QFileInfo(figure).isFile(), qPrintable(figure));
         }
+        QVERIFY(FigureList[11].isEmpty());
         QCOMPARE(FigureIndex, 1);
         QCOMPARE(FigureFile, FigureList[1]);
         QCOMPARE(Timer1Interval, 300u);

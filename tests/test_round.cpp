@@ -2,7 +2,9 @@
 // the fit rule and the refusal of a figure that does not fit.
 #include "game/GameVariables.h"
 #include "game/Round.h"
+#include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
+#include "testsupport/LineRules.h"
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
@@ -14,7 +16,7 @@ QStringList Kept(const FigureShape &shape)
 {
     QStringList rows;
     for (const QByteArray &row : shape.rows)
-        rows << QString::fromLatin1(row);
+        rows << FromCp1251(row);
     return rows;
 }
 
@@ -24,41 +26,20 @@ class TestRound : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void scannerFollowsTheLineRules_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<qint64>("width");
-        QTest::addColumn<qint64>("height");
-        QTest::addColumn<QStringList>("rows");
-        QTest::newRow("empty file") << QByteArray() << 0LL << 0LL << QStringList();
-        QTest::newRow("NUL first") << QByteArray("\0"
-                                                 "22\r\n",
-                                                 5)
-                                   << 0LL << 0LL << QStringList();
-        QTest::newRow("no final break") << QByteArray("202") << 3LL << 1LL << QStringList{"202"};
-        QTest::newRow("CR LF") << QByteArray("20\r\n02\r\n") << 2LL << 2LL << QStringList{"20", "02"};
-        QTest::newRow("CR only") << QByteArray("20\r02\r") << 2LL << 2LL << QStringList{"20", "02"};
-        QTest::newRow("LF only") << QByteArray("20\n02\n") << 2LL << 2LL << QStringList{"20", "02"};
-        QTest::newRow("mixed") << QByteArray("2\r\n0\r2\n0") << 1LL << 4LL << QStringList{"2", "0", "2"};
-        QTest::newRow("LF CR is two breaks") << QByteArray("2\n\r2") << 1LL << 3LL << QStringList{"2", "", "2"};
-        QTest::newRow("CR LF CR LF ends with an empty line")
-            << QByteArray("22\r\n\r\n") << 2LL << 2LL << QStringList{"22"};
-        QTest::newRow("empty first line") << QByteArray("\r\n222\r\n") << 0LL << 2LL << QStringList{"", "222"};
-        QTest::newRow("NUL ends the text") << QByteArray("22\r\n20\0"
-                                                         "2\r\n2\r\n",
-                                                         11)
-                                           << 2LL << 2LL << QStringList{"22", "20"};
-        QTest::newRow("only the kept columns")
-            << QByteArray("2222222\r\n0000000\r\n") << 7LL << 2LL << QStringList{"2222", "0000"};
-        QTest::newRow("only the kept rows")
-            << QByteArray("2\r\n2\r\n2\r\n2\r\n") << 1LL << 4LL << QStringList{"2", "2", "2"};
-    }
+    void scannerFollowsTheLineRules_data() { AddLineRuleRows(); }
     void scannerFollowsTheLineRules()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(qint64, width);
-        QFETCH(qint64, height);
-        QFETCH(QStringList, rows);
+        QFETCH(QStringList, lines);
+        // The width is the first line's, the height every line; of them the
+        // scanner keeps 4 columns of the first 3 rows.
+        const qint64 width = lines.isEmpty() ? 0 : lines.first().size();
+        const qint64 height = lines.size();
+        QStringList rows;
+        for (const QString &line : lines.mid(0, 3))
+            rows << line.left(4);
+        while (!rows.isEmpty() && rows.last().isEmpty())
+            rows.removeLast();
         // Whole, and fed one byte at a time: a CR LF split over two pieces is one break.
         for (const bool piecewise : {false, true}) {
             FigureScanner scanner(4, 3);
@@ -72,7 +53,7 @@ private Q_SLOTS:
             QCOMPARE(shape.width, width);
             QCOMPARE(shape.height, height);
             QStringList kept = Kept(shape);
-            while (kept.size() > rows.size() && kept.last().isEmpty())
+            while (!kept.isEmpty() && kept.last().isEmpty())
                 kept.removeLast();
             QCOMPARE(kept, rows);
         }

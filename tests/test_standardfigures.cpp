@@ -48,17 +48,16 @@ private Q_SLOTS:
     void firstStartWritesTheTenFiles()
     {
         GameFixture fixture;
-        PrepareStandardFigures();
+        const std::array<QString, 10> paths = PrepareStandardFigures(ProgramDir);
         for (int i = 1; i <= 10; ++i) {
             const QString path = fixture.Path(QStringLiteral("Стандарт - Кубик-%1.игра").arg(i));
-            QCOMPARE(FigureList[i], path);
-            QCOMPARE(StandardFigurePath(i), path);
+            QCOMPARE(paths[size_t(i - 1)], path);
+            QCOMPARE(StandardFigurePath(ProgramDir, i), path);
             const QStringList &rows = StandardFigures()[size_t(i - 1)].rows;
             QCOMPARE(ReadBytes(path), (rows.join("\r\n") + "\r\n").toLatin1());
         }
-        QCOMPARE(QFileInfo(FigureList[1]).size(), 198);
-        QCOMPARE(ReadBytes(FigureList[1]).left(22), QByteArray("00022222222222222000\r\n"));
-        QVERIFY(FigureList[11].isEmpty());
+        QCOMPARE(QFileInfo(paths[0]).size(), 198);
+        QCOMPARE(ReadBytes(paths[0]).left(22), QByteArray("00022222222222222000\r\n"));
     }
 
     void rewritesOnlyFilesWithTooFewLines_data()
@@ -79,10 +78,10 @@ private Q_SLOTS:
         QFETCH(int, lines);
         QFETCH(bool, rewritten);
         GameFixture fixture;
-        const QString path = StandardFigurePath(figure);
+        const QString path = StandardFigurePath(ProgramDir, figure);
         const QByteArray edited = QByteArray("x1\r\n").repeated(lines);
         WriteBytes(path, edited);
-        PrepareStandardFigures();
+        PrepareStandardFigures(ProgramDir);
         const QStringList &rows = StandardFigures()[size_t(figure - 1)].rows;
         QCOMPARE(ReadBytes(path), rewritten ? (rows.join("\r\n") + "\r\n").toLatin1() : edited);
     }
@@ -93,18 +92,18 @@ private Q_SLOTS:
         QDir().mkpath(fixture.Path("старое"));
         const QString stray = fixture.Path("старое/Стандарт - Кубик-1.игра");
         WriteBytes(stray, "2\r\n");
-        PrepareStandardFigures();
-        QCOMPARE(QFileInfo(FigureList[1]).size(), 198);
+        const std::array<QString, 10> paths = PrepareStandardFigures(ProgramDir);
+        QCOMPARE(QFileInfo(paths[0]).size(), 198);
         QCOMPARE(ReadBytes(stray), QByteArray("2\r\n"));
     }
 
     void allTenFitTheDefaultField()
     {
         GameFixture fixture;
-        PrepareStandardFigures();
+        const std::array<QString, 10> paths = PrepareStandardFigures(ProgramDir);
         GameState = StatePlay;
         for (int i = 1; i <= 10; ++i) {
-            FigureFile = FigureList[i];
+            FigureFile = paths[size_t(i - 1)];
             NewRound();
             QCOMPARE(GameState, StatePlay);
         }

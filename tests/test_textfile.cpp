@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
+#include "testsupport/LineRules.h"
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
@@ -48,28 +49,7 @@ private:
     }
 
 private Q_SLOTS:
-    void splitLines_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("CR LF") << QByteArray("ab\r\ncd\r\n") << QStringList{"ab", "cd"};
-        QTest::newRow("lone CR") << QByteArray("ab\rcd") << QStringList{"ab", "cd"};
-        QTest::newRow("lone LF") << QByteArray("ab\ncd") << QStringList{"ab", "cd"};
-        QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("no final break") << QByteArray("a\r\nlast") << QStringList{"a", "last"};
-        QTest::newRow("final break begins no line") << QByteArray("a\n") << QStringList{"a"};
-        QTest::newRow("CR LF CR LF: empty last line") << QByteArray("a\r\n\r\n") << QStringList{"a", ""};
-        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
-        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
-        QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""};
-        QTest::newRow("NUL ends the text") << QByteArray("ab\0cd\r\nef", 9) << QStringList{"ab"};
-        QTest::newRow("NUL first") << QByteArray("\0ab\r\n", 5) << QStringList{};
-        QTest::newRow("NUL after a break") << QByteArray("ab\r\n\0\r\n", 7) << QStringList{"ab"};
-        QTest::newRow("empty input: no line") << QByteArray() << QStringList{};
-        QTest::newRow("Windows-1251 letters") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2 \xb9"
-                                                            "5\r\n")
-                                              << QStringList{"Привет №5"};
-    }
+    void splitLines_data() { AddLineRuleRows(); }
     void splitLines()
     {
         QFETCH(QByteArray, bytes);

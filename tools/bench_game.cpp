@@ -73,8 +73,7 @@ void BenchTick(const QString &dir)
 
     ResetGameVariables();
     ProgramDir = dir;
-    PrepareStandardFigures();
-    FigureFile = FigureList[1];
+    FigureFile = PrepareStandardFigures(dir)[0];
     GameState = StatePlay;
     NewRound();
     for (int x = 0; x < 40; ++x)

@@ -14,6 +14,7 @@
 #include "windows/CentreOnScreen.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
+#include "windows/NamePrompt.h"
 #include "windows/ProgramDir.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"

@@ -1,9 +1,7 @@
 #include "utils/dialogs/InputDialog.h"
 
-#include "files/EventLog.h"
 #include "platform/Cp1251.h"
 #include "utils/DialogLayout.h"
-#include "utils/FileHelpers.h"
 #include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
@@ -261,16 +259,4 @@ QString InputDialog(const QString &caption, const QString &prompt, const QString
     InputWindow window(caption, prompt, mask);
     window.exec();
     return window.Accepted();
-}
-
-QString AskPlayerName(const QString &path)
-{
-    const QString name = InputDialog(QStringLiteral("Ввод имени"), QStringLiteral("В поле ввода введите Ваше имя:"),
-                                     PlayerNameMask);
-    // The stamp is the moment of the answer, after the dialog has closed.
-    if (name.isEmpty())
-        AppendLine(NameMissingLine(NowText()), path);
-    else
-        AppendLine(NameEnteredLine(name, NowText()), path);
-    return name;
 }

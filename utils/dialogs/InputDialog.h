@@ -1,5 +1,5 @@
 #pragma once
-// The one-line input dialog and the player-name prompt.
+// The one-line input dialog.
 #include "utils/EditMask.h"
 
 #include <QLineEdit>
@@ -11,9 +11,6 @@ inline const QString PlayerNameMask = QStringLiteral(">c<ccccccccccccccccc");
 // Modal; returns the text confirmed with "OK", trimmed of spaces at both
 // ends, or the empty text when the dialog was left any other way.
 QString InputDialog(const QString &caption, const QString &prompt, const QString &mask);
-
-// Asks for the player's name and logs the answer to `path`.
-QString AskPlayerName(const QString &path);
 
 // A line edit driven by an EditMask: typing overwrites and moves on, unfilled
 // positions show '_', no more characters than positions. With an empty mask

@@ -15,7 +15,8 @@ void PrepareProgram(const QString &programDir)
     PrepareCounterFile();
     LogFile = ProgramDir + u'/' + LogFileName;
     PrepareLogFile(LogFile);
-    PrepareStandardFigures();
+    const std::array<QString, 10> standard = PrepareStandardFigures(ProgramDir);
+    std::copy(standard.begin(), standard.end(), FigureList.begin() + 1);
     // Archives are written under relative names: they belong in the
     // program's folder unless something later moves the current directory.
     SetCurrentDirectory(ProgramDir);
