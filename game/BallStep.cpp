@@ -4,7 +4,8 @@
 #include "game/GameHost.h"
 #include "game/GameVariables.h"
 #include "game/Round.h"
-#include "platform/WaitClock.h"
+
+namespace core {
 
 namespace {
 
@@ -141,7 +142,7 @@ bool RunBallStep()
             for (int y = BallY - 1; y <= BallY + 1; ++y)
                 PaintCell(x, y, clRed, CellEmpty);
         PaintCell(BallX, BallY, clFuchsia, CellEmpty);
-        BlockingWait(1000);
+        Hold(1000);
         EndGame(QStringLiteral("Мимо ползунка!"), false);
         return false;
     }
@@ -188,3 +189,5 @@ void Timer1Timer()
                     + QStringLiteral("Размер поля: ") + QString::number(FieldWidth) + u'*'
                     + QString::number(FieldHeight);
 }
+
+} // namespace core

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace core {
 // The timer tick: welcome screen, pause mark or ball step, then the status.
 
 // Rounds numerator / denominator to the nearest integer, an exact half to the
@@ -8,3 +10,5 @@ int CubeScore();
 int TourBonus();
 
 void Timer1Timer();
+
+} // namespace core

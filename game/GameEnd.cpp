@@ -7,10 +7,11 @@
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
-#include "platform/WaitClock.h"
 #include "utils/FileHelpers.h"
 
 #include <climits>
+
+namespace core {
 
 namespace {
 
@@ -137,5 +138,7 @@ void EndGame(const QString &reason, bool won)
         Label1Canvas.SetBrushColor(clRed);
         Label1Canvas.TextOut(0, 0, QStringLiteral("Счет: ") + scoreText);
     }
-    BlockingWait(3000);
+    Hold(3000);
 }
+
+} // namespace core

@@ -1,6 +1,9 @@
 #include "game/GameHost.h"
 
 #include "game/GameVariables.h"
+#include "platform/WaitClock.h"
+
+namespace core {
 
 namespace {
 GameHost silentHost;
@@ -14,5 +17,13 @@ void SetGameHost(GameHost *host) { current = host ? host : &silentHost; }
 void RepaintMainWindow()
 {
     Label1Canvas.Clear(Label1Color);
-    current->RepaintMainWindow();
+    current->RepaintWindow();
 }
+
+void Hold(int milliseconds)
+{
+    current->PresentBeforeHold();
+    BlockingWait(milliseconds);
+}
+
+} // namespace core

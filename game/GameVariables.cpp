@@ -1,5 +1,7 @@
 #include "game/GameVariables.h"
 
+namespace core {
+
 BoardGrid Board{};
 int FieldWidth = 0;
 int FieldHeight = 0;
@@ -72,3 +74,5 @@ void ResetGameVariables()
     Label4Caption.clear();
     Label1Canvas = FieldCanvas();
 }
+
+} // namespace core

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace core {
+
 // Cell codes. The ball is not a cell code: its cell is empty.
 constexpr int CellEmpty = 0;
 constexpr int CellPaddle = 1;
@@ -74,3 +76,5 @@ void PaintCell(int x, int y, TColor color, int value);
 // Every variable back to its value when the program starts (for tests and
 // for the window's creation, which then sets the defaults it owns).
 void ResetGameVariables();
+
+} // namespace core

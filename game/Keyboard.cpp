@@ -6,15 +6,17 @@
 #include "game/Round.h"
 #include "utils/FileHelpers.h"
 
+namespace core {
+
 namespace {
 
 void NoNameClose()
 {
-    Host().ShowMessageBox(QStringLiteral("Брамвель"),
-                          QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. "
-                                         "При нажатии любой кнопки программа закроется"),
-                          2);
-    Host().CloseMainWindow();
+    Host().ShowGameMessage(QStringLiteral("Брамвель"),
+                           QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. "
+                                          "При нажатии любой кнопки программа закроется"),
+                           MessageKind::Information);
+    Host().CloseWindow();
 }
 
 void MovePaddleLeft()
@@ -87,3 +89,5 @@ void Label1Click()
                 PaintCell(x, y, CubeColor, code);
         }
 }
+
+} // namespace core

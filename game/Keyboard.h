@@ -1,4 +1,6 @@
 #pragma once
+
+namespace core {
 // Keys and clicks on the main window.
 
 // Windows virtual-key codes, which the game logic speaks.
@@ -12,3 +14,5 @@ constexpr int VK_F5 = 116;
 
 void FormKeyDown(int key);
 void Label1Click();
+
+} // namespace core

@@ -7,6 +7,8 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 
+namespace core {
+
 bool FigureShape::IsCube(qint64 column, qint64 row) const
 {
     if (row < 0 || row >= qint64(rows.size()) || column < 0 || column >= width)
@@ -91,13 +93,15 @@ void NewRound()
 
     GameState = StateStop;
     EndGame(QStringLiteral("Размер фигуры большой!"), false);
-    Host().ShowMessageBox(
+    Host().ShowGameMessage(
         QStringLiteral("Поле и картинка - размеры не точные!"),
         Format(QStringLiteral("%s, к сожалению, выбранная Вами картинка из файла \"%s\" не может поместиться "
                               "в поле целиком, поскольку она размером %d*%d, а поле - %d*%d. Попробуйте найти "
                               "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
                               "окно \"Параметры\"."),
                {PlayerName, FigureFile, width, height, qint64(FieldWidth), qint64(FieldHeight)}),
-        2);
+        MessageKind::Information);
     RepaintMainWindow();
 }
+
+} // namespace core

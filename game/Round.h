@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+namespace core {
+
 // What the round setup needs of a figure file, read with bounded memory
 // whatever the file holds: the first line's length, the number of lines, and
 // the first `keepColumns` characters of the first `keepRows` lines.
@@ -46,3 +48,5 @@ FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows);
 
 // Empties the field, places ball and paddle and loads FigureFile, centred.
 void NewRound();
+
+} // namespace core

@@ -12,19 +12,9 @@ public:
 
 RealClock realClock;
 WaitClock *currentClock = &realClock;
-std::function<void()> presentHook;
 
 } // namespace
 
-WaitClock &CurrentWaitClock() { return *currentClock; }
-
 void SetWaitClock(WaitClock *c) { currentClock = c ? c : &realClock; }
 
-void SetPresentHook(std::function<void()> hook) { presentHook = std::move(hook); }
-
-void BlockingWait(int milliseconds)
-{
-    if (presentHook)
-        presentHook();
-    currentClock->Sleep(milliseconds);
-}
+void BlockingWait(int milliseconds) { currentClock->Sleep(milliseconds); }

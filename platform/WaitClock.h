@@ -1,8 +1,7 @@
 #pragma once
-// The one place where the game blocks: the hold after a miss and at a game's
-// end. Tests install a clock that only records; the real program shows what
-// was drawn (the present hook) and then sleeps, handling no events.
-#include <functional>
+// The clock of the one place where the game blocks (the hold after a miss
+// and at a game's end). Tests install a clock that only records; the real
+// one sleeps, handling no events.
 
 class WaitClock {
 public:
@@ -10,12 +9,8 @@ public:
     virtual void Sleep(int milliseconds) = 0;
 };
 
-// The clock in use; by default a real sleep.
-WaitClock &CurrentWaitClock();
+// The clock in use is by default a real sleep.
 void SetWaitClock(WaitClock *clock); // nullptr restores the real one
 
-// Called before every blocking wait so the screen shows the latest picture.
-void SetPresentHook(std::function<void()> hook);
-
-// Present, then sleep through the current clock.
+// Sleeps through the current clock.
 void BlockingWait(int milliseconds);

@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <functional>
 
+using namespace core;
+
 namespace {
 
 // A clock that looks at the field while the game holds still.

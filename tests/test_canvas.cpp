@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace core;
+
 using Op = std::function<void(FieldCanvas &)>;
 Q_DECLARE_METATYPE(Op)
 

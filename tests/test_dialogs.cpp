@@ -32,6 +32,8 @@
 
 #include <functional>
 
+using namespace core;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -271,7 +273,7 @@ private Q_SLOTS:
     void messageBoxGeometry()
     {
         QFETCH(QString, text);
-        MessageBoxDialog box(QStringLiteral("Заголовок"), text, 7);
+        MessageBoxDialog box(QStringLiteral("Заголовок"), text, MessageKind(7));
         auto *label = box.findChild<QLabel *>(QStringLiteral("text"));
         QVERIFY(label);
         QCOMPARE(label->text(), WrappedLines(text, label->font(), 600).join(u'\n'));
@@ -751,7 +753,7 @@ private Q_SLOTS:
                 if (close)
                     box->close();
             });
-            QTEST(ShowMessageBox(u"Заголовок"_s, u"Текст"_s, kind), "result");
+            QTEST(int(ShowMessageBox(u"Заголовок"_s, u"Текст"_s, kind)), "result");
         }
     }
 
@@ -768,7 +770,7 @@ private Q_SLOTS:
             box->close();
             afterClose = box->Sound().Current();
         });
-        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Звук"_s, 2), 2);
+        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Звук"_s, MessageKind::Information), MessageResult::Cancel);
         QCOMPARE(playing, sound);
         QCOMPARE(afterClose, QString());
         // The search for the sound leaves its folder current.

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace core;
+
 class TestEventLog : public QObject {
     Q_OBJECT
 

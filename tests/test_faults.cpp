@@ -45,6 +45,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+using namespace core;
+
 namespace {
 
 // Whether this process has a mount namespace of its own (see main()).

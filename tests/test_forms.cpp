@@ -34,6 +34,8 @@
 
 #include <memory>
 
+using namespace core;
+
 namespace {
 
 struct Refusal {

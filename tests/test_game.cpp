@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+using namespace core;
+
 class TestGame : public QObject {
     Q_OBJECT
 
@@ -36,6 +38,7 @@ private Q_SLOTS:
         QCOMPARE(GameState, StateStop);
         QCOMPARE(QPoint(BallX, BallY), QPoint(19, 39));
         QCOMPARE(fixture.clock.waits, (std::vector<int>{1000, 3000}));
+        QCOMPARE(fixture.host.presents, 2); // each hold shows its picture first
         QCOMPARE(Label3Caption, QStringLiteral("Игрок, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 0"));
 
         QCOMPARE(ReadBytes(LogFile),

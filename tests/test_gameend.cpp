@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QtTest>
 
+using namespace core;
+
 namespace {
 
 QByteArray CounterBytes(const QByteArray &first, const QString &second, const QByteArray &rest = {})
@@ -194,6 +196,7 @@ private Q_SLOTS:
         QCOMPARE(GameState, state);
         QCOMPARE(ReadBytes(LogFile), logLine);
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
+        QCOMPARE(fixture.host.presents, 1); // the window shows the result before the hold
         QCOMPARE(fixture.host.repaints, 1);
         QCOMPARE(Label1Canvas.Pixel(305, 300), clWhite); // the repaint blanked the field
         QCOMPARE(Label1Canvas.Pixel(scoreAt.x(), scoreAt.y()), TColor(scoreBackground));

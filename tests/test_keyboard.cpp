@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace core;
+
 namespace {
 
 QString BottomRow()
@@ -142,7 +144,7 @@ private Q_SLOTS:
         GameState = StateNone;
         FormKeyDown(key);
         QCOMPARE(fixture.host.boxes.size(), size_t(1));
-        QCOMPARE(fixture.host.boxes[0].kind, 2);
+        QCOMPARE(fixture.host.boxes[0].kind, MessageKind::Information);
         QCOMPARE(fixture.host.boxes[0].caption, QStringLiteral("Брамвель"));
         QCOMPARE(fixture.host.boxes[0].text,
                  QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. При нажатии "

@@ -38,6 +38,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+using namespace core;
+
 namespace {
 
 // Runs `action` on the next modal window to appear, from inside its loop.
@@ -603,7 +605,7 @@ private Q_SLOTS:
         QCOMPARE(form->Timer1->interval(), 120);
         // A blocking hold shows the texts of that moment first.
         Label4Caption = "Вася, хотите еще сыграть?";
-        BlockingWait(3000);
+        Hold(3000);
         QCOMPARE(Shown(form->Label4), "Вася, хотите еще сыграть?");
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
         // Texts are never read as markup, and their spaces stay.

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace core;
+
 namespace {
 
 OptionsInput Input(const QString &speed, const QString &width, const QString &height, const QString &paddle,

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QtTest>
 
+using namespace core;
+
 namespace {
 
 QStringList Kept(const FigureShape &shape)
@@ -163,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(CubeCells().isEmpty());
         QCOMPARE(fixture.host.boxes.size(), size_t(1));
         const RecordedBox &box = fixture.host.boxes.front();
-        QCOMPARE(box.kind, 2);
+        QCOMPARE(box.kind, MessageKind::Information);
         QCOMPARE(box.caption, QStringLiteral("Поле и картинка - размеры не точные!"));
         const qint64 width = columns == 0 ? 1 : columns;
         QCOMPARE(box.text, QStringLiteral("Игрок %s, к сожалению, выбранная Вами картинка из файла \"") + FigureFile

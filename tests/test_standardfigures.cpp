@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+using namespace core;
+
 class TestStandardFigures : public QObject {
     Q_OBJECT
 

@@ -51,11 +51,11 @@ int main(int argc, char *argv[])
     std::printf("after start-up: %ld kB resident, media plugin %s\n", ResidentKb(),
                 MultimediaLoaded() ? "loaded" : "not loaded");
     Measure("message box without sound (kind 7)",
-            [] { MessageBoxDialog box(QStringLiteral("a"), QStringLiteral("b"), 7); });
+            [] { MessageBoxDialog box(QStringLiteral("a"), QStringLiteral("b"), MessageKind(7)); });
     Measure("first message box with sound (kind 2)",
-            [] { MessageBoxDialog box(QStringLiteral("a"), QStringLiteral("b"), 2); });
+            [] { MessageBoxDialog box(QStringLiteral("a"), QStringLiteral("b"), MessageKind::Information); });
     Measure("second message box with sound (kind 2)",
-            [] { MessageBoxDialog box(QStringLiteral("a"), QStringLiteral("b"), 2); });
+            [] { MessageBoxDialog box(QStringLiteral("a"), QStringLiteral("b"), MessageKind::Information); });
     const QString text = QStringLiteral("слово ").repeated(2000);
     Measure("wrapping 12000 characters at 600", [&text] { WrappedLabelSize(text, QApplication::font(), 600); });
     QDir::setCurrent(here);

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace core;
+
 namespace {
 
 class NoWait : public WaitClock {

@@ -103,7 +103,7 @@ int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return '0' + (qtKey - Qt::Key_0);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return VK_F1 + (qtKey - Qt::Key_F1);
+        return core::VK_F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab:
@@ -122,9 +122,9 @@ int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
     case Qt::Key_PageDown: return 34;
     case Qt::Key_End: return 35;
     case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Left: return core::VK_LEFT;
     case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Right: return core::VK_RIGHT;
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
@@ -141,8 +141,7 @@ TForm1::TForm1(QWidget *parent) : TForm1(ChooseProgramDir(QCoreApplication::appl
 TForm1::TForm1(const QString &programDir, QWidget *parent) : QMainWindow(parent), programDir_(programDir)
 {
     BuildWindow();
-    SetGameHost(this);
-    SetPresentHook([this] { Present(); });
+    core::SetGameHost(this);
     // The game timer runs from here on, also inside the name prompt and every
     // other modal loop.
     Timer1->start();
@@ -151,9 +150,8 @@ TForm1::TForm1(const QString &programDir, QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
-    if (&Host() == this)
-        SetGameHost(nullptr);
-    SetPresentHook(nullptr);
+    if (&core::Host() == this)
+        core::SetGameHost(nullptr);
 }
 
 void TForm1::BuildWindow()
@@ -169,7 +167,7 @@ void TForm1::BuildWindow()
     client->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(client);
 
-    Label1 = new FieldView(Label1Canvas, client);
+    Label1 = new FieldView(core::Label1Canvas, client);
     Label1->hide();
     connect(Label1, &FieldView::clicked, this, &TForm1::Label1Click);
 
@@ -219,12 +217,12 @@ void TForm1::FormCreate()
         Label2->adjustSize();
     }
     Guarded([this] {
-        PrepareProgram(programDir_);
+        core::PrepareProgram(programDir_);
         SyncFromCore();
-        if (AcceptPlayerName(AskPlayerName(LogFile))) {
+        if (core::AcceptPlayerName(AskPlayerName(core::LogFile))) {
             // A label that appears paints itself in its colour: what the first
             // round drew while it was hidden is not seen.
-            Label1Canvas.Clear(Label1Color);
+            core::Label1Canvas.Clear(core::Label1Color);
             Label1->show();
             Label2->show();
             Label3->show();
@@ -236,65 +234,65 @@ void TForm1::FormCreate()
 
 void TForm1::SyncFromCore()
 {
-    if (Label3Caption != shownLabel3_) {
-        shownLabel3_ = Label3Caption;
+    if (core::Label3Caption != shownLabel3_) {
+        shownLabel3_ = core::Label3Caption;
         SetPitchedText(Label3, shownLabel3_);
     }
-    if (Label4Caption != shownLabel4_) {
-        shownLabel4_ = Label4Caption;
+    if (core::Label4Caption != shownLabel4_) {
+        shownLabel4_ = core::Label4Caption;
         SetPitchedText(Label4, shownLabel4_);
     }
     // Whatever the core holds, the timer never runs faster than every 10 ms.
-    const int interval = int(std::clamp<std::uint32_t>(Timer1Interval, 10, INT_MAX));
+    const int interval = int(std::clamp<std::uint32_t>(core::Timer1Interval, 10, INT_MAX));
     if (Timer1->interval() != interval)
         Timer1->setInterval(interval);
     Label1->ShowChanges();
 }
 
-void TForm1::Present()
+void TForm1::PresentBeforeHold()
 {
-    // Before a blocking hold: the player is to see the picture of this moment.
+    // The player is to see the picture of this moment through the hold.
     SyncFromCore();
     repaint();
 }
 
-void TForm1::RepaintMainWindow()
+void TForm1::RepaintWindow()
 {
     SyncFromCore();
     update();
 }
 
-void TForm1::CloseMainWindow() { close(); }
+void TForm1::CloseWindow() { close(); }
 
-int TForm1::ShowMessageBox(const QString &caption, const QString &text, int kind)
+MessageResult TForm1::ShowGameMessage(const QString &caption, const QString &text, MessageKind kind)
 {
-    return ::ShowMessageBox(caption, text, MessageKind(kind));
+    return ShowMessageBox(caption, text, kind);
 }
 
 void TForm1::Timer1Timer()
 {
-    Guarded([] { ::Timer1Timer(); });
+    Guarded([] { core::Timer1Timer(); });
     SyncFromCore();
 }
 
 void TForm1::Label1Click()
 {
-    Guarded([] { ::Label1Click(); });
+    Guarded([] { core::Label1Click(); });
     SyncFromCore();
 }
 
 void TForm1::N2Click()
 {
     Guarded([this] {
-        ::FormKeyDown(VK_F5);
-        StopForDialog();
+        core::FormKeyDown(core::VK_F5);
+        core::StopForDialog();
         if (Form2) {
-            Form2->Fill(CubeColor, Speed, FieldWidth, FieldHeight);
+            Form2->Fill(core::CubeColor, core::Speed, core::FieldWidth, core::FieldHeight);
             // Without a name the key above has closed the program already.
             if (!closed_)
                 Form2->exec();
         }
-        ::RepaintMainWindow();
+        core::RepaintMainWindow();
     });
     SyncFromCore();
 }
@@ -302,11 +300,11 @@ void TForm1::N2Click()
 void TForm1::N6Click()
 {
     Guarded([this] {
-        ::FormKeyDown(VK_F1);
-        StopForDialog();
+        core::FormKeyDown(core::VK_F1);
+        core::StopForDialog();
         if (Form3 && !closed_)
             Form3->exec();
-        ::RepaintMainWindow();
+        core::RepaintMainWindow();
     });
     SyncFromCore();
 }
@@ -316,7 +314,7 @@ void TForm1::N4Click() { close(); }
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     const int key = VirtualKeyOf(event->key(), event->nativeVirtualKey());
-    Guarded([key] { ::FormKeyDown(key); });
+    Guarded([key] { core::FormKeyDown(key); });
     SyncFromCore();
 }
 
@@ -340,7 +338,7 @@ bool TForm1::FormClose()
 {
     bool done = false;
     Guarded([&done] {
-        LogWindowClosing();
+        core::LogWindowClosing();
         done = true;
     });
     SyncFromCore();

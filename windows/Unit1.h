@@ -11,7 +11,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 
-class TForm1 : public QMainWindow, public GameHost {
+class TForm1 : public QMainWindow, public core::GameHost {
     Q_OBJECT
 public:
     // Keeps its files in the folder ChooseProgramDir picks for the executable.
@@ -20,10 +20,11 @@ public:
     explicit TForm1(const QString &programDir, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // GameHost
-    void RepaintMainWindow() override;
-    void CloseMainWindow() override;
-    int ShowMessageBox(const QString &caption, const QString &text, int kind) override;
+    // The core's channel to the window.
+    void RepaintWindow() override;
+    void PresentBeforeHold() override;
+    void CloseWindow() override;
+    MessageResult ShowGameMessage(const QString &caption, const QString &text, MessageKind kind) override;
 
     // Copies the core's captions and timer period onto the window and shows
     // what the field canvas changed.
@@ -54,7 +55,6 @@ protected:
 
 private:
     void BuildWindow();
-    void Present();
     bool FormClose();
 
     QString programDir_;

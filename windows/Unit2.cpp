@@ -100,9 +100,9 @@ TForm2::TForm2(QWidget *parent)
 
     UpDown1 = new UpDown(Edit1, 1, 30, 1, this);
     UpDown1->move(41, 72);
-    UpDown2 = new UpDown(Edit2, MinFieldSize, MaxFieldSize, 40, this);
+    UpDown2 = new UpDown(Edit2, core::MinFieldSize, core::MaxFieldSize, 40, this);
     UpDown2->move(105, 72);
-    UpDown3 = new UpDown(Edit3, MinFieldSize, MaxFieldSize, 40, this);
+    UpDown3 = new UpDown(Edit3, core::MinFieldSize, core::MaxFieldSize, 40, this);
     UpDown3->move(161, 72);
     UpDown4 = new UpDown(Edit4, 1, 7, 5, this);
     UpDown4->move(145, 115);
@@ -134,8 +134,8 @@ TForm2::TForm2(QWidget *parent)
 
 void TForm2::FormCreate()
 {
-    UpDown2->SetMax(MaxFieldSize);
-    UpDown3->SetMax(MaxFieldSize);
+    UpDown2->SetMax(core::MaxFieldSize);
+    UpDown3->SetMax(core::MaxFieldSize);
     // The chooser's sixteen custom colours all start white.
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, QColor(255, 255, 255));
@@ -183,16 +183,16 @@ bool TForm2::Reporting(Step &&step)
 
 void TForm2::Button1Click()
 {
-    const OptionsInput input{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), swatch_};
-    std::optional<OptionsRefusal> refusal;
-    if (!Reporting([&] { refusal = CheckOptions(input, Label1Color); }))
+    const core::OptionsInput input{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), swatch_};
+    std::optional<core::OptionsRefusal> refusal;
+    if (!Reporting([&] { refusal = core::CheckOptions(input, core::Label1Color); }))
         return;
     if (refusal) {
         ShowRefusal(refusal->caption, refusal->text);
         return;
     }
     // A log that cannot be written leaves the values applied and the dialog open.
-    if (Reporting([&] { ApplyOptions(input); }))
+    if (Reporting([&] { core::ApplyOptions(input); }))
         accept();
 }
 
@@ -203,7 +203,7 @@ void TForm2::BitBtn1Click()
         return;
     // The chosen file's folder stays current, as the system's file dialog leaves it.
     SetCurrentDirectory(QFileInfo(path).absolutePath());
-    Reporting([&] { ChooseFigure(path); });
+    Reporting([&] { core::ChooseFigure(path); });
 }
 
 std::optional<QColor> TForm2::RunColorDialog(const QColor &start)

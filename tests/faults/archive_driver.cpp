@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace core;
+
 namespace {
 
 void Say(const QByteArray &text)

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+using namespace core;
+
 void FuzzFail(const char *file, int line, const char *condition, const QString &message)
 {
     std::fprintf(stderr, "%s:%d: check failed: %s\n  %s\n", file, line, condition, qPrintable(message));

@@ -28,14 +28,14 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes);
 
 // The game variables at their start values, pointing into the scratch folder,
 // with a silent host and a clock that never sleeps installed.
-struct CountingHost : GameHost {
+struct CountingHost : core::GameHost {
     int boxes = 0;
-    int lastKind = 0;
-    int ShowMessageBox(const QString &, const QString &, int kind) override
+    MessageKind lastKind = MessageKind::Error;
+    MessageResult ShowGameMessage(const QString &, const QString &, MessageKind kind) override
     {
         ++boxes;
         lastKind = kind;
-        return 2;
+        return MessageResult::Cancel;
     }
 };
 struct NoSleep : WaitClock {

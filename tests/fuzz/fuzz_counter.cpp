@@ -13,6 +13,8 @@
 #include <climits>
 #include <optional>
 
+using namespace core;
+
 namespace {
 
 const QByteArray FreshCounter("\r\n\xd4\xe0\xe9\xeb \xb9"

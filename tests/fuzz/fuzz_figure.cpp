@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+using namespace core;
+
 namespace {
 
 void CheckShape(const FigureShape &shape, const QList<QByteArray> &lines, int keepColumns, int keepRows,

@@ -38,8 +38,7 @@ inline void AddLineRuleRows()
     QTest::newRow("figure: LF only") << QByteArray("20\n02\n") << QStringList{"20", "02"};
     QTest::newRow("figure: mixed") << QByteArray("2\r\n0\r2\n0") << QStringList{"2", "0", "2", "0"};
     QTest::newRow("figure: LF CR is two breaks") << QByteArray("2\n\r2") << QStringList{"2", "", "2"};
-    QTest::newRow("figure: CR LF CR LF ends with an empty line")
-        << QByteArray("22\r\n\r\n") << QStringList{"22", ""};
+    QTest::newRow("figure: CR LF CR LF ends with an empty line") << QByteArray("22\r\n\r\n") << QStringList{"22", ""};
     QTest::newRow("figure: empty first line") << QByteArray("\r\n222\r\n") << QStringList{"", "222"};
     QTest::newRow("figure: NUL ends the text") << QByteArray("22\r\n20\0"
                                                              "2\r\n2\r\n",

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace core;
+
 GameFixture::GameFixture() : previousDir_(CurrentDirectory())
 {
     dir_ = root_.path() + QStringLiteral("/Игры и.прочее");

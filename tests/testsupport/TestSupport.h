@@ -13,21 +13,23 @@
 struct RecordedBox {
     QString caption;
     QString text;
-    int kind;
+    MessageKind kind;
 };
 
-class RecordingHost : public GameHost {
+class RecordingHost : public core::GameHost {
 public:
-    void RepaintMainWindow() override { ++repaints; }
-    void CloseMainWindow() override { ++closes; }
-    int ShowMessageBox(const QString &caption, const QString &text, int kind) override
+    void RepaintWindow() override { ++repaints; }
+    void PresentBeforeHold() override { ++presents; }
+    void CloseWindow() override { ++closes; }
+    MessageResult ShowGameMessage(const QString &caption, const QString &text, MessageKind kind) override
     {
         boxes.push_back({caption, text, kind});
         return answer;
     }
     int repaints = 0;
+    int presents = 0;
     int closes = 0;
-    int answer = 2;
+    MessageResult answer = MessageResult::Cancel;
     std::vector<RecordedBox> boxes;
 };
 

@@ -14,18 +14,18 @@ MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, 
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(caption);
-    setResult(ResultCancel);
+    setResult(int(MessageResult::Cancel));
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setGeometry(MessageIconLeft, MessageIconTop, MessageIconSize, MessageIconSize);
-    const QImage image = MessageIconImage(kind);
+    const QImage image = MessageIconImage(int(kind));
     if (!image.isNull())
         icon->setPixmap(QPixmap::fromImage(image));
 
     // The sound starts before the rest of the box is built. The search also
     // leaves the sound folder current, whether or not the file is there.
-    const QString soundPath = MessageSoundPath(kind);
+    const QString soundPath = MessageSoundPath(int(kind));
     if (!soundPath.isEmpty() && FileFound(soundPath))
         sound_.Play(soundPath);
 
@@ -41,10 +41,10 @@ MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, 
     const struct {
         QString caption;
         int left;
-        int result;
-    } buttons[] = {{QStringLiteral("Да"), l.yesLeft, ResultYes},
-                   {QStringLiteral("Нет"), l.noLeft, ResultNo},
-                   {QStringLiteral("Отмена"), l.cancelLeft, ResultCancel}};
+        MessageResult result;
+    } buttons[] = {{QStringLiteral("Да"), l.yesLeft, MessageResult::Yes},
+                   {QStringLiteral("Нет"), l.noLeft, MessageResult::No},
+                   {QStringLiteral("Отмена"), l.cancelLeft, MessageResult::Cancel}};
     QPushButton *yes = nullptr;
     for (const auto &b : buttons) {
         auto *button = new QPushButton(b.caption, this);
@@ -59,13 +59,13 @@ MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, 
     setFixedSize(ClientSize(l.windowWidth, l.windowHeight));
 }
 
-void MessageBoxDialog::Leave(int result)
+void MessageBoxDialog::Leave(MessageResult result)
 {
     sound_.Stop();
-    done(result);
+    done(int(result));
 }
 
-void MessageBoxDialog::reject() { Leave(ResultCancel); }
+void MessageBoxDialog::reject() { Leave(MessageResult::Cancel); }
 
 void MessageBoxDialog::keyPressEvent(QKeyEvent *event)
 {
@@ -77,8 +77,8 @@ void MessageBoxDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-int ShowMessageBox(const QString &caption, const QString &text, MessageKind kind)
+MessageResult ShowMessageBox(const QString &caption, const QString &text, MessageKind kind)
 {
     MessageBoxDialog box(caption, text, kind);
-    return box.exec();
+    return MessageResult(box.exec());
 }

@@ -1,18 +1,13 @@
 #pragma once
 // The game's own message box: icon, sound, text and "Да"/"Нет"/"Отмена".
+#include "utils/MessageKind.h"
 #include "utils/dialogs/SoundPlayer.h"
 
 #include <QDialog>
 #include <QString>
 
-using MessageKind = unsigned char;
-
-constexpr int ResultYes = 6;
-constexpr int ResultNo = 7;
-constexpr int ResultCancel = 2;
-
-// Modal; returns 6 ("Да"), 7 ("Нет") or 2 ("Отмена", or the title-bar close).
-int ShowMessageBox(const QString &caption, const QString &text, MessageKind kind);
+// Modal; "Отмена" and the title-bar close both give Cancel.
+MessageResult ShowMessageBox(const QString &caption, const QString &text, MessageKind kind);
 
 // The window of one box. Built whole, with its sound already started, by the
 // constructor; ShowMessageBox makes a new one for every call.
@@ -31,7 +26,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Leave(int result);
+    void Leave(MessageResult result);
 
     SoundPlayer sound_;
 };

@@ -8,6 +8,8 @@
 #include "platform/FileSystem.h"
 #include "utils/FileHelpers.h"
 
+namespace core {
+
 void PrepareProgram(const QString &programDir)
 {
     ProgramDir = programDir;
@@ -54,3 +56,5 @@ void LogWindowClosing()
 }
 
 void StopForDialog() { GameState = StateStop; }
+
+} // namespace core

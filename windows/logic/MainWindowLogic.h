@@ -2,6 +2,8 @@
 // What the main window does at its creation and closing that needs no widget.
 #include <QString>
 
+namespace core {
+
 // The creation's preparing steps, in order: program directory, counter file,
 // event log, standard figures, figure 1, timer and game defaults, state "Нет",
 // the first round. Stops at the first failure (PlatformError), earlier steps done.
@@ -16,3 +18,5 @@ void LogWindowClosing();
 
 // The menu's "Вызов параметров" and "Вызов справки" drop any game: "Стоп".
 void StopForDialog();
+
+} // namespace core

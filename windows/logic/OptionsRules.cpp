@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <limits>
 
+namespace core {
+
 namespace {
 
 const QString kDigits = QStringLiteral("0123456789");
@@ -112,3 +114,5 @@ void ChooseFigure(const QString &path)
         }
     }
 }
+
+} // namespace core

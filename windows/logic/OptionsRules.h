@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace core {
+
 struct OptionsRefusal {
     QString caption;
     QString text;
@@ -30,3 +32,5 @@ void ApplyOptions(const OptionsInput &input);
 // A figure file the player chose: becomes FigureFile, is logged, and takes
 // the first free slot of 11 to 20 (FigureIndex 0); all taken: not stored.
 void ChooseFigure(const QString &path);
+
+} // namespace core

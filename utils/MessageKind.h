@@ -1,0 +1,7 @@
+#pragma once
+// The game's message box: which kind of message it shows (its icon and
+// sound), and which button closed it.
+enum class MessageKind : unsigned char { Error = 0, Warning = 1, Information = 2, Question = 3 };
+
+// The values are the box's own return codes.
+enum class MessageResult { Cancel = 2, Yes = 6, No = 7 };
