@@ -4,12 +4,11 @@
 #include "game/GameHost.h"
 #include "game/GameVariables.h"
 #include "game/Round.h"
+#include "platform/Format.h"
 
 namespace core {
 
 namespace {
-
-const QString LineBreak = QStringLiteral("\n\r");
 
 void EraseCell(int x, int y) { PaintCell(x, y, Label1Color, CellEmpty); }
 
@@ -183,7 +182,7 @@ void Timer1Timer()
 
     if (Timer1Interval < 10)
         Timer1Interval = 10;
-    Speed = (310 - int(Timer1Interval)) / 10;
+    Speed = SpeedOfPeriod(Timer1Interval);
     Label3Caption = QStringLiteral("Счет: ") + QString::number(Score) + LineBreak + QStringLiteral("Скорость: ")
                     + QString::number(Speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(Tour) + LineBreak
                     + QStringLiteral("Размер поля: ") + QString::number(FieldWidth) + u'*'

@@ -19,34 +19,6 @@ const QString CounterPrefix = QStringLiteral("Файл №");
 
 QStringList StartingCounterLines() { return {QString(), CounterPrefix + u'0'}; }
 
-// Whole-number conversion as the counter file needs it: leading blanks and a
-// sign allowed, then decimal digits only, within 32 bits.
-int CounterNumber(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    const qsizetype digitsStart = i;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            break;
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 2147483648LL)
-            break;
-    }
-    if (digitsStart == i || i != text.size())
-        throw PlatformError(Format(QStringLiteral("\"%s\" не является допустимым целым числом"), {text}));
-    if (negative)
-        value = -value;
-    if (value > INT_MAX || value < INT_MIN)
-        throw PlatformError(Format(QStringLiteral("\"%s\" не является допустимым целым числом"), {text}));
-    return int(value);
-}
-
 QString ArchivePath(int number) { return ProgramDir + u'/' + QString::number(number) + QStringLiteral(".игра"); }
 
 } // namespace
@@ -79,7 +51,7 @@ void SaveBoard()
         QStringList lines = LoadLines(CounterFile);
         if (lines.size() < 2)
             throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {CounterFile}));
-        const int last = CounterNumber(lines[1].mid(6, 10));
+        const int last = StrToInt(lines[1].mid(6, 10));
         if (last == INT_MAX)
             throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
         number = last + 1;
@@ -113,13 +85,12 @@ void EndGame(const QString &reason, bool won)
         GameState = StateStop;
         SaveBoard();
     }
-    const QString breakLine = QStringLiteral("\n\r");
     const QString scoreText = QString::number(Score);
     if (won)
-        Label3Caption = PlayerName + QStringLiteral(", Вы выиграли!") + breakLine + QStringLiteral("Ваш счет: ")
+        Label3Caption = PlayerName + QStringLiteral(", Вы выиграли!") + LineBreak + QStringLiteral("Ваш счет: ")
                         + scoreText;
     else
-        Label3Caption = PlayerName + QStringLiteral(", Вы проиграли!") + breakLine + reason + breakLine
+        Label3Caption = PlayerName + QStringLiteral(", Вы проиграли!") + LineBreak + reason + LineBreak
                         + QStringLiteral("Ваш счет: ") + scoreText;
     Label4Caption = PlayerName + QStringLiteral(", хотите еще сыграть? Нажмите клавишу \"F2\" для ")
                     + QStringLiteral("новой игры");

@@ -23,7 +23,7 @@ QString ProgramDir;
 QString LogFile;
 QString CounterFile;
 int ArchiveNumber = 0;
-std::uint32_t Timer1Interval = 300;
+std::uint32_t Timer1Interval = DefaultTimer1Interval;
 QString Label3Caption;
 QString Label4Caption;
 FieldCanvas Label1Canvas;
@@ -46,30 +46,35 @@ void PaintCell(int x, int y, TColor color, int value)
     }
 }
 
+void SetGameDefaults()
+{
+    Timer1Interval = DefaultTimer1Interval;
+    Score = 0;
+    Tour = 1;
+    CubeColor = DefaultCubeColor;
+    FieldWidth = DefaultFieldSize;
+    FieldHeight = DefaultFieldSize;
+    PaddleLength = DefaultPaddleLength;
+}
+
 void ResetGameVariables()
 {
+    SetGameDefaults();
     Board = BoardGrid{};
-    FieldWidth = 40;
-    FieldHeight = 40;
     BallX = BallY = 0;
     BallDX = BallDY = 0;
     PaddleLeft = 0;
-    PaddleLength = 5;
     CubesLeft = 0;
     Speed = 0;
-    Score = 0;
-    Tour = 1;
     FigureIndex = 1;
     FigureList = {};
     FigureFile.clear();
-    CubeColor = clBlue;
     GameState.clear();
     PlayerName.clear();
     ProgramDir.clear();
     LogFile.clear();
     CounterFile.clear();
     ArchiveNumber = 0;
-    Timer1Interval = 300;
     Label3Caption.clear();
     Label4Caption.clear();
     Label1Canvas = FieldCanvas();

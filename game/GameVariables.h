@@ -31,6 +31,17 @@ using BoardGrid = std::array<std::array<std::int32_t, BoardRows>, BoardColumns>;
 
 constexpr int MinFieldSize = 10;
 constexpr int MaxFieldSize = 50;
+
+// The defaults of a run, which the options dialog changes for that run only.
+constexpr int DefaultFieldSize = 40; // columns and rows
+constexpr int DefaultPaddleLength = 5;
+constexpr TColor DefaultCubeColor = clBlue;
+constexpr std::uint32_t DefaultTimer1Interval = 300; // milliseconds
+
+// The speed that a tick period shows, and the period of a speed chosen in
+// the options: 300 ms is speed 1, every 10 ms less one more.
+constexpr int SpeedOfPeriod(std::uint32_t period) { return (310 - int(period)) / 10; }
+constexpr std::uint32_t PeriodOfSpeed(int speed) { return std::uint32_t(310 - 10 * speed); }
 constexpr int FigureSlots = 20;
 constexpr int CellPixels = 10;
 
@@ -73,8 +84,13 @@ int Cell(int x, int y);
 // Stores value in the cell and paints its 9 x 9 square in color.
 void PaintCell(int x, int y, TColor color, int value);
 
-// Every variable back to its value when the program starts (for tests and
-// for the window's creation, which then sets the defaults it owns).
+// The defaults of a run: timer period, score and tour, cube colour, field
+// size and paddle length. The main window's creation sets them.
+void SetGameDefaults();
+
+// Every variable back to where the main window's creation starts from, with
+// the defaults of a run set (for tests and tools; the program itself starts
+// from the variables' initial values).
 void ResetGameVariables();
 
 } // namespace core

@@ -9,7 +9,6 @@ constexpr int VK_RIGHT = 39;
 constexpr int VK_F1 = 112;
 constexpr int VK_F2 = 113;
 constexpr int VK_F3 = 114;
-constexpr int VK_F4 = 115;
 constexpr int VK_F5 = 116;
 
 void FormKeyDown(int key);

@@ -174,16 +174,16 @@ void FieldCanvas::FloodFill(int x, int y, TColor border)
     const QRgb borderRgb = ToRgb(border) & 0xFFFFFF;
     const QRgb brushRgb = ToRgb(brushColor_);
     const bool hatch = brushStyle_ == BrushStyle::DiagCross;
-    // The game fills on every tick, mostly a small piece between hatch lines:
-    // the visited marks are reused from call to call instead of cleared.
-    static std::vector<std::uint32_t> visited(size_t(kSize) * kSize, 0);
-    static std::uint32_t generation = 0;
-    if (++generation == 0) {
+    if (fill_.visited.empty())
+        fill_.visited.assign(size_t(kSize) * kSize, 0);
+    auto &visited = fill_.visited;
+    auto &stack = fill_.stack;
+    auto &region = fill_.region;
+    if (++fill_.generation == 0) {
         std::fill(visited.begin(), visited.end(), 0);
-        generation = 1;
+        fill_.generation = 1;
     }
-    static std::vector<int> stack;
-    static std::vector<int> region;
+    const std::uint32_t generation = fill_.generation;
     stack.clear();
     region.clear();
     stack.push_back(y * kSize + x);

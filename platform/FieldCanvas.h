@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -86,4 +88,15 @@ private:
     int penY_ = 0;
     // The changed area, inclusive; empty while left > right.
     int dirtyLeft_ = kSize, dirtyTop_ = kSize, dirtyRight_ = -1, dirtyBottom_ = -1;
+    // The flood fill's working memory, this canvas's own, made at its first
+    // fill and kept: the game fills on every tick, mostly a small piece
+    // between hatch lines, so the visited marks are reused from call to call
+    // instead of cleared. Copies of a canvas make their own.
+    struct FillScratch {
+        std::vector<std::uint32_t> visited;
+        std::uint32_t generation = 0;
+        std::vector<int> stack;
+        std::vector<int> region;
+    };
+    FillScratch fill_;
 };

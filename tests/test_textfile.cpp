@@ -297,6 +297,41 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(result, expected);
     }
+
+    // The one reader of whole numbers (the counter, the options, the arrows' box).
+    void parseInt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<int>("value");
+        QTest::newRow("leading zeros") << "0005" << true << 5;
+        QTest::newRow("leading blanks") << "  7" << true << 7;
+        QTest::newRow("plus") << "+3" << true << 3;
+        QTest::newRow("minus") << "-12" << true << -12;
+        QTest::newRow("largest") << "2147483647" << true << 2147483647;
+        QTest::newRow("smallest") << "-2147483648" << true << int(-2147483647 - 1);
+        QTest::newRow("one beyond the largest") << "2147483648" << false << 0;
+        QTest::newRow("one beyond the smallest") << "-2147483649" << false << 0;
+        QTest::newRow("far beyond") << "99999999999999999999" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("a sign alone") << "-" << false << 0;
+        QTest::newRow("trailing blank") << "5 " << false << 0;
+        QTest::newRow("a letter after the digits") << "1a" << false << 0;
+        QTest::newRow("blank after the sign") << "- 5" << false << 0;
+    }
+    void parseInt()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(int, value);
+        QCOMPARE(ParseInt(text).has_value(), number);
+        if (number) {
+            QCOMPARE(*ParseInt(text), value);
+            QCOMPARE(StrToInt(text), value);
+        } else {
+            QCOMPARE(ErrorText([&] { StrToInt(text); }), "\"" + text + "\" не является допустимым целым числом");
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextFile)

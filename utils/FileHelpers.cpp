@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 
@@ -67,7 +68,7 @@ struct Search {
             if (switches.date)
                 listing += QStringLiteral(", изменен: ") + TimeStampText(e.modified);
         }
-        listing += QStringLiteral("\n\r");
+        listing += LineBreak;
     }
 
     // Walks the current directory; returns true when the search is to stop.

@@ -9,6 +9,9 @@
 
 void ShowErrorText(const QString &text);
 
+// Shows the exception being handled, whatever it is; never throws.
+void ShowCurrentException();
+
 // The text as the error box lays it out: a run of characters with no place
 // to break it (a long folder name) gets invisible break points, so that it
 // wraps inside the box instead of running past its edge.
@@ -21,9 +24,6 @@ void Guarded(Handler &&handler)
     try {
         std::forward<Handler>(handler)();
     } catch (...) {
-        extern void ShowCurrentException();
         ShowCurrentException();
     }
 }
-
-void ShowCurrentException();

@@ -5,6 +5,7 @@
 #include "game/BallStep.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
+#include "platform/Format.h"
 #include "platform/WaitClock.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
@@ -84,9 +85,8 @@ void SetPitchedText(QLabel *label, const QString &text)
 
 QString KeyHelpText()
 {
-    const QString lineBreak = QStringLiteral("\n\r");
-    return QStringLiteral("F1 - справка") + lineBreak + QStringLiteral("F2 - новая игра") + lineBreak
-           + QStringLiteral("F3 - пауза/возобновление игры") + lineBreak + QStringLiteral("F5 - параметры");
+    return QStringLiteral("F1 - справка") + LineBreak + QStringLiteral("F2 - новая игра") + LineBreak
+           + QStringLiteral("F3 - пауза/возобновление игры") + LineBreak + QStringLiteral("F5 - параметры");
 }
 
 int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
@@ -181,7 +181,7 @@ void TForm1::BuildWindow()
     Label4->setWordWrap(true);
 
     Timer1 = new QTimer(this);
-    Timer1->setInterval(300);
+    Timer1->setInterval(int(core::DefaultTimer1Interval));
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     N1 = menuBar()->addMenu(QStringLiteral("Параметры"));

@@ -70,7 +70,9 @@ TForm2::TForm2(QWidget *parent)
     Label1->move(40, 0);
     Label1->adjustSize();
     Label1->installEventFilter(this);
-    SetSwatch(clBlue);
+    SetSwatch(core::DefaultCubeColor);
+    // The colour chooser opens on the default cube colour the first time.
+    lastDialogColor_ = ToQColor(core::DefaultCubeColor);
 
     // A substitute face may be wider than the one the layout was made for:
     // the headings then grow rather than lose their ends.
@@ -84,10 +86,12 @@ TForm2::TForm2(QWidget *parent)
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setGeometry(24, 112, 82, std::max(26, Label2->heightForWidth(82)));
 
-    Edit1 = NumberEdit(QStringLiteral("1"), 8, 72, this);
-    Edit2 = NumberEdit(QStringLiteral("40"), 72, 72, this);
-    Edit3 = NumberEdit(QStringLiteral("40"), 128, 72, this);
-    Edit4 = NumberEdit(QStringLiteral("5"), 112, 115, this);
+    // The run's defaults until the first Fill.
+    constexpr int speed = core::SpeedOfPeriod(core::DefaultTimer1Interval);
+    Edit1 = NumberEdit(QString::number(speed), 8, 72, this);
+    Edit2 = NumberEdit(QString::number(core::DefaultFieldSize), 72, 72, this);
+    Edit3 = NumberEdit(QString::number(core::DefaultFieldSize), 128, 72, this);
+    Edit4 = NumberEdit(QString::number(core::DefaultPaddleLength), 112, 115, this);
 
     BitBtn1 = new QPushButton(QStringLiteral("Выбрать фигуру"), this);
     BitBtn1->setGeometry(32, 160, 129, 25);
@@ -98,13 +102,13 @@ TForm2::TForm2(QWidget *parent)
     Button1->setGeometry(16, 200, 161, 25);
     Button1->setDefault(true);
 
-    UpDown1 = new UpDown(Edit1, 1, 30, 1, this);
+    UpDown1 = new UpDown(Edit1, 1, 30, speed, this);
     UpDown1->move(41, 72);
-    UpDown2 = new UpDown(Edit2, core::MinFieldSize, core::MaxFieldSize, 40, this);
+    UpDown2 = new UpDown(Edit2, core::MinFieldSize, core::MaxFieldSize, core::DefaultFieldSize, this);
     UpDown2->move(105, 72);
-    UpDown3 = new UpDown(Edit3, core::MinFieldSize, core::MaxFieldSize, 40, this);
+    UpDown3 = new UpDown(Edit3, core::MinFieldSize, core::MaxFieldSize, core::DefaultFieldSize, this);
     UpDown3->move(161, 72);
-    UpDown4 = new UpDown(Edit4, 1, 7, 5, this);
+    UpDown4 = new UpDown(Edit4, 1, 7, core::DefaultPaddleLength, this);
     UpDown4->move(145, 115);
 
     // Every control stays inside the window, with the margin the layout keeps

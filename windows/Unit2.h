@@ -20,7 +20,6 @@ public:
     // Before each opening: the swatch and the three edit boxes (not Edit4).
     void Fill(TColor cubeColor, int speed, int width, int height);
     TColor SwatchColor() const { return swatch_; }
-    QColor LastDialogColor() const { return lastDialogColor_; }
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -62,6 +61,6 @@ private:
     std::optional<QColor> RunColorDialog(const QColor &start);
     QString RunFileDialog();
 
-    TColor swatch_ = clBlue;
-    QColor lastDialogColor_ = QColor(0, 0, 255);
+    TColor swatch_ = 0;
+    QColor lastDialogColor_;
 };

@@ -1,5 +1,7 @@
 #include "windows/UpDown.h"
 
+#include "platform/Format.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,16 +11,14 @@
 
 namespace {
 
-// The edit box's text as a number: an optional minus and decimal digits only.
+// The edit box's text as a number: an optional minus and at most nine
+// decimal digits, nothing before them.
 std::optional<int> BuddyNumber(const QString &text)
 {
-    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
-    if (text.size() == start || text.size() - start > 9)
+    const qsizetype digits = text.size() - (text.startsWith(u'-') ? 1 : 0);
+    if (digits > 9 || text.startsWith(u' ') || text.startsWith(u'+'))
         return std::nullopt;
-    for (qsizetype i = start; i < text.size(); ++i)
-        if (text.at(i) < u'0' || text.at(i) > u'9')
-            return std::nullopt;
-    return text.toInt();
+    return ParseInt(text);
 }
 
 QToolButton *ArrowButton(Qt::ArrowType arrow, QWidget *parent)

@@ -24,13 +24,7 @@ void PrepareProgram(const QString &programDir)
     SetCurrentDirectory(ProgramDir);
     FigureIndex = 1;
     FigureFile = FigureList[1];
-    Timer1Interval = 300;
-    Score = 0;
-    Tour = 1;
-    CubeColor = clBlue;
-    FieldWidth = 40;
-    FieldHeight = 40;
-    PaddleLength = 5;
+    SetGameDefaults();
     GameState = StateNone;
     NewRound();
 }

@@ -2,7 +2,7 @@
 
 #include "files/EventLog.h"
 #include "game/GameVariables.h"
-#include "platform/PlatformError.h"
+#include "platform/Format.h"
 #include "utils/FileHelpers.h"
 
 #include <QtGlobal>
@@ -30,19 +30,6 @@ bool OnlyDigits(const QString &text)
         if (!kDigits.contains(c))
             return false;
     return true;
-}
-
-// A whole number from a text of digits; leading zeros are allowed, a value
-// beyond 32 bits is a conversion failure.
-int DigitsToInt(const QString &text)
-{
-    qint64 value = 0;
-    for (const QChar c : text) {
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > std::numeric_limits<qint32>::max())
-            throw PlatformError(QStringLiteral("\"") + text + QStringLiteral("\" не является допустимым целым числом"));
-    }
-    return int(value);
 }
 
 } // namespace
@@ -74,25 +61,26 @@ std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fie
             return OptionsRefusal{rule.caption, rule.emptyText};
         if (!OnlyDigits(text))
             return OptionsRefusal{rule.caption, rule.charactersText};
-        const int value = DigitsToInt(text);
+        const int value = StrToInt(text);
         if (value < rule.min || value > rule.max)
             return OptionsRefusal{rule.caption, rule.rangeText};
     }
     if (input.cubeColor == fieldColor)
         return OptionsRefusal{QStringLiteral("Выбор цветов"),
-                              QStringLiteral("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
-                                             "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!")};
+                              QStringLiteral("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.")
+                                  + LineBreak
+                                  + QStringLiteral("Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!")};
     return std::nullopt;
 }
 
 void ApplyOptions(const OptionsInput &input)
 {
     // Every text is converted before any value changes.
-    const int speed = DigitsToInt(input.speed);
-    const int width = DigitsToInt(input.width);
-    const int height = DigitsToInt(input.height);
-    const int paddle = DigitsToInt(input.paddle);
-    Timer1Interval = std::uint32_t(310 - 10 * speed);
+    const int speed = StrToInt(input.speed);
+    const int width = StrToInt(input.width);
+    const int height = StrToInt(input.height);
+    const int paddle = StrToInt(input.paddle);
+    Timer1Interval = PeriodOfSpeed(speed);
     CubeColor = input.cubeColor;
     FieldWidth = width;
     FieldHeight = height;
