@@ -36,12 +36,14 @@ FileDescriptor OpenFile(const QByteArray &name, int flags, mode_t mode = 0)
     return FileDescriptor(::open(name.constData(), flags | O_CLOEXEC, mode));
 }
 
-// Writes all bytes, at the descriptor's position or at `offset`, going on
-// after interrupted and short writes; false on a real failure.
-bool WriteAll(int fd, const char *data, qsizetype size)
+// Writes all bytes, at the descriptor's position or, when `offset` is not
+// negative, at that offset, going on after interrupted and short writes;
+// false on a real failure.
+bool WriteAll(int fd, const char *data, qsizetype size, qint64 offset = -1)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
+        const ssize_t n = offset < 0 ? ::write(fd, data, size_t(size))
+                                     : ::pwrite(fd, data, size_t(size), off_t(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -49,22 +51,8 @@ bool WriteAll(int fd, const char *data, qsizetype size)
         }
         data += n;
         size -= n;
-    }
-    return true;
-}
-
-bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
+        if (offset >= 0)
+            offset += n;
     }
     return true;
 }
@@ -416,7 +404,7 @@ void Rewrite(const QString &path, const FileDescriptor &fd, const struct stat &s
     // is overwritten, so a full disk leaves the file as it was.
     if (bytes.size() > st.st_size && ::fallocate(fd.Get(), 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
         throw CannotWriteFile(path, errno);
-    if (!WriteAllAt(fd.Get(), bytes.constData(), bytes.size(), 0) || ::ftruncate(fd.Get(), off_t(bytes.size())) != 0)
+    if (!WriteAll(fd.Get(), bytes.constData(), bytes.size(), 0) || ::ftruncate(fd.Get(), off_t(bytes.size())) != 0)
         throw CannotWriteFile(path, errno);
 }
 

@@ -158,17 +158,6 @@ private:
 
 const char *kNoMounts = "mounting needs root, CAP_SYS_ADMIN or a user namespace, and this process has none";
 
-// The text of the error the call raised, or "" when it raised none.
-QString ErrorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const PlatformError &e) {
-        return e.text();
-    }
-    return {};
-}
-
 // Every entry of a folder, hidden ones too, with the bytes of the files.
 std::map<QString, QByteArray> Snapshot(const QString &dir)
 {
@@ -243,7 +232,7 @@ void StartGameTowardsAMiss(GameFixture &fixture)
 QString TickUntilTheGameEnds()
 {
     for (int tick = 0; tick < 1000 && GameState == StatePlay; ++tick) {
-        const QString error = ErrorOf(Timer1Timer);
+        const QString error = ErrorText(Timer1Timer);
         if (!error.isEmpty())
             return error;
     }
@@ -518,20 +507,20 @@ private Q_SLOTS:
         SetCurrentDirectory(ProgramDir);
 
         // Start-up finds everything it needs and writes nothing.
-        QCOMPARE(ErrorOf([&] { PrepareProgram(ProgramDir); }), QString());
+        QCOMPARE(ErrorText([&] { PrepareProgram(ProgramDir); }), QString());
         // A lost game: the counter cannot be replaced, so no number is used.
         GameState = StatePlay;
         const QString counterRefused = "Не удается открыть для записи файл \"" + CounterFile + "\": " + reason;
-        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }), counterRefused);
+        QCOMPARE(ErrorText([] { EndGame("Мимо ползунка!", false); }), counterRefused);
         QCOMPARE(GameState, StateStop);
         QCOMPARE(ArchiveNumber, 1);
         // The window closed during a game: the same, and no closing line.
         GameState = StatePlay;
-        QCOMPARE(ErrorOf(LogWindowClosing), counterRefused);
+        QCOMPARE(ErrorText(LogWindowClosing), counterRefused);
         // Any log line.
         const QString logRefused = "Не удается открыть для записи файл \"" + LogFile + "\": " + reason;
-        QCOMPARE(ErrorOf([] { AppendLine("x", LogFile); }), logRefused);
-        QCOMPARE(ErrorOf([] { ChooseFigure(FigureList[2]); }), logRefused);
+        QCOMPARE(ErrorText([] { AppendLine("x", LogFile); }), logRefused);
+        QCOMPARE(ErrorText([] { ChooseFigure(FigureList[2]); }), logRefused);
 
         bits.reset();
         readOnly.reset();
@@ -614,7 +603,7 @@ private Q_SLOTS:
             if (!bits->Hold(QDir::tempPath()))
                 QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
         }
-        const QString error = ErrorOf(write);
+        const QString error = ErrorText(write);
         bits.reset();
 
         struct stat st {};
@@ -676,10 +665,10 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(CounterFile), CounterBytes(1));
 
         // F2 still starts a game; only its line is missing.
-        QCOMPARE(ErrorOf([] { FormKeyDown(VK_F2); }), error);
+        QCOMPARE(ErrorText([] { FormKeyDown(VK_F2); }), error);
         QCOMPARE(GameState, StatePlay);
         // Closing during that game still archives it first.
-        QCOMPARE(ErrorOf(LogWindowClosing), error);
+        QCOMPARE(ErrorText(LogWindowClosing), error);
         QCOMPARE(ArchiveNumber, 2);
         QVERIFY(QFileInfo(fixture.Path("2.игра")).isFile());
 
@@ -722,7 +711,7 @@ private Q_SLOTS:
         QCOMPARE(GameState, StateStop);
         QCOMPARE(ArchiveNumber, 0);
         GameState = StatePlay;
-        QCOMPARE(ErrorOf(LogWindowClosing), error);
+        QCOMPARE(ErrorText(LogWindowClosing), error);
         // No archive, no log line, the counter as it was.
         QVERIFY(Snapshot(ProgramDir) == before);
     }
@@ -773,7 +762,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(second));
 
         // The tour is won, then the next figure cannot be read.
-        QCOMPARE(ErrorOf(Timer1Timer), "Не удается открыть файл \"" + second + "\": файл не существует");
+        QCOMPARE(ErrorText(Timer1Timer), "Не удается открыть файл \"" + second + "\": файл не существует");
         QCOMPARE(GameState, StatePlay);
         QCOMPARE(Tour, 2);
         QCOMPARE(FigureFile, second);
@@ -783,7 +772,7 @@ private Q_SLOTS:
 
         // With no cube left the next tick wins again and goes round to the
         // first figure; the game goes on.
-        QCOMPARE(ErrorOf(Timer1Timer), QString());
+        QCOMPARE(ErrorText(Timer1Timer), QString());
         QCOMPARE(Tour, 3);
         QCOMPARE(FigureFile, first);
         QCOMPARE(Cell(21, 37), CellCube);
@@ -814,7 +803,7 @@ private Q_SLOTS:
         SetBoard(40, 40, {"2"});
         ArchiveNumber = 1;
         GameState = StatePlay;
-        QCOMPARE(ErrorOf([] { EndGame("Мимо ползунка!", false); }),
+        QCOMPARE(ErrorText([] { EndGame("Мимо ползунка!", false); }),
                  "Не удается записать файл \"" + CounterFile + "\": диск заполнен");
         QCOMPARE(ArchiveNumber, 1);
         QCOMPARE(GameState, StateStop);
@@ -865,7 +854,7 @@ private Q_SLOTS:
         }
         const auto before = Snapshot(ProgramDir);
 
-        QCOMPARE(ErrorOf([&] { AppendLine(line, LogFile); }),
+        QCOMPARE(ErrorText([&] { AppendLine(line, LogFile); }),
                  "Не удается записать файл \"" + LogFile + "\": диск заполнен");
         const auto after = Snapshot(ProgramDir);
         QCOMPARE(Names(after), Names(before));
@@ -888,7 +877,7 @@ private Q_SLOTS:
         const rlimit limit{2000, old.rlim_max};
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
         GameState = StatePlay;
-        const QString error = ErrorOf([] { EndGame("Мимо ползунка!", false); });
+        const QString error = ErrorText([] { EndGame("Мимо ползунка!", false); });
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 
@@ -991,7 +980,7 @@ private Q_SLOTS:
         NewRound();
         QCOMPARE(Cell(19, 19), CellCube);
         QVERIFY(QFile::remove(path));
-        QCOMPARE(ErrorOf(NewRound), "Не удается открыть файл \"" + path + "\": файл не существует");
+        QCOMPARE(ErrorText(NewRound), "Не удается открыть файл \"" + path + "\": файл не существует");
         GameState = StateStop;
         const QString tooLarge = fixture.Path("Кубик %s.игра");
         WriteFigure(tooLarge, QStringList(40, "2"));

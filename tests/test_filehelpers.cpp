@@ -25,17 +25,6 @@
 
 namespace {
 
-template <typename F>
-QString ErrorText(F &&f)
-{
-    try {
-        f();
-    } catch (const PlatformError &e) {
-        return e.text();
-    }
-    return {};
-}
-
 struct FileId {
     dev_t dev = 0;
     ino_t ino = 0;

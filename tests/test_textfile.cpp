@@ -19,22 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Runs f and returns the text of the PlatformError it throws ("" if none).
-template <typename F>
-QString ErrorText(F &&f)
-{
-    try {
-        f();
-    } catch (const PlatformError &e) {
-        return e.text();
-    }
-    return {};
-}
-
-} // namespace
-
 class TestTextFile : public QObject {
     Q_OBJECT
 

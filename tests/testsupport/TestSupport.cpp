@@ -1,5 +1,7 @@
 #include "testsupport/TestSupport.h"
 
+#include "platform/PlatformError.h"
+
 #include "game/GameVariables.h"
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
@@ -90,4 +92,14 @@ QStringList CubeCells()
             if (Cell(x, y) == CellCube)
                 cubes << QStringLiteral("%1,%2").arg(x).arg(y);
     return cubes;
+}
+
+QString ErrorText(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const PlatformError &e) {
+        return e.text();
+    }
+    return {};
 }

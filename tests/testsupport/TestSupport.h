@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <vector>
 
 struct RecordedBox {
@@ -59,6 +60,9 @@ private:
     QString dir_;
     QString previousDir_;
 };
+
+// The text of the PlatformError the call raised, or "" when it raised none.
+QString ErrorText(const std::function<void()> &call);
 
 QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);
