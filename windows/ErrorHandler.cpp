@@ -3,7 +3,9 @@
 #include "platform/PlatformError.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <new>
 
@@ -36,6 +38,8 @@ void ShowErrorText(const QString &text)
                     QApplication::activeWindow());
     // Error texts carry paths and names; none of it is markup.
     box.setTextFormat(Qt::PlainText);
+    // Like the game's other boxes, a button without the style's picture on it.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }
 
