@@ -54,6 +54,7 @@ stop_pid() {
 cleanup() {
     stop_pid "$prog_pid"
     stop_pid "$xvfb_pid"
+    chmod -R u+w "$tmp" 2>/dev/null # the unpacked program folder was made read-only
     rm -rf "$tmp"
 }
 trap cleanup EXIT
