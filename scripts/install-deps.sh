@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libcanberra-dev
   sound-theme-freedesktop fonts-dejavu-core fonts-liberation
 )
 for arg in "$@"; do
@@ -21,8 +21,10 @@ if ((${testing:-0})); then
   # (its window-close helper is built against xcb); it is built with clang and
   # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
   # format with clang-format 14.
+  # The package lane makes the Debian package (dpkg-dev for shlibdeps),
+  # checks it with lintian and validates its desktop files.
   packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
-             clang-format-14)
+             clang-format-14 dpkg-dev lintian desktop-file-utils appstream)
 fi
 
 missing=()

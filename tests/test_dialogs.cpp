@@ -6,6 +6,7 @@
 #include "game/GameVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
+#include "platform/Sound.h"
 #include "resources/MessageIcons.h"
 #include "utils/DialogLayout.h"
 #include "utils/EditMask.h"
@@ -123,6 +124,15 @@ private:
     QString savedDir_;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // No sound device, on any machine: the sound library is pointed at
+        // one that does not exist, as on a machine without sound hardware.
+        qputenv("CANBERRA_DRIVER", "alsa");
+        qputenv("CANBERRA_DEVICE", "bramvel-no-such-device");
+        // Nothing has played yet, so the sound library has not been touched.
+        QVERIFY(!EventSoundsStarted());
+    }
     void init() { savedDir_ = CurrentDirectory(); }
     void cleanup()
     {
@@ -796,6 +806,68 @@ private Q_SLOTS:
         const QString path = MessageSoundPath(kind);
         QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(theme).canonicalFilePath());
         QCOMPARE(FileFound(path), QFileInfo::exists(theme));
+    }
+
+    void messageBoxSoundOfEachKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("themeFile");
+        QTest::newRow("error") << 0 << u"dialog-error.oga"_s;
+        QTest::newRow("warning") << 1 << u"dialog-warning.oga"_s;
+        QTest::newRow("information") << 2 << u"dialog-information.oga"_s;
+        QTest::newRow("question") << 3 << u"window-question.oga"_s;
+        QTest::newRow("kind 4") << 4 << QString();
+        QTest::newRow("kind 255") << 255 << QString();
+    }
+    void messageBoxSoundOfEachKind()
+    {
+        // The box plays the theme's file of its kind, or nothing; a file the
+        // theme lacks leaves it silent. Either way it is shown as usual.
+        QFETCH(int, kind);
+        QFETCH(QString, themeFile);
+        const QString theme = themeFile.isEmpty() ? QString() : SystemSoundFolder + u'/' + themeFile;
+        if (!theme.isEmpty() && !QFileInfo::exists(theme))
+            QSKIP("the desktop's sound theme is not installed");
+        QString playing = u"not looked"_s;
+        OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
+            playing = box->Sound().Current();
+            QVERIFY(box->isVisible());
+        });
+        ShowMessageBox(u"Звук"_s, u"Текст"_s, MessageKind(kind));
+        QCOMPARE(QFileInfo(playing).canonicalFilePath(), QFileInfo(theme).canonicalFilePath());
+        QCOMPARE(playing.isEmpty(), theme.isEmpty());
+    }
+
+    void messageBoxSilentWithoutSoundDevice()
+    {
+        // The library cannot play here; the box is shown all the same, with
+        // its sound chosen, nothing audible and no error anywhere.
+        const QString sound = MessageSoundPath(2);
+        if (!QFileInfo::exists(sound))
+            QSKIP("the desktop's sound theme is not installed");
+        bool shown = false;
+        bool audible = true;
+        QString chosen;
+        QStringList otherWindows;
+        OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
+            shown = box->isVisible();
+            audible = box->Sound().Audible();
+            chosen = box->Sound().Current();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != box && w->isVisible())
+                    otherWindows << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle();
+            Click(box, u"Нет"_s);
+        });
+        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Без звука"_s, 2), ResultNo);
+        QVERIFY(shown);
+        QCOMPARE(chosen, sound);
+        QVERIFY(!audible);
+        QCOMPARE(otherWindows, QStringList());
+        // The library was first used by this box.
+        QVERIFY(EventSoundsStarted());
+        // Stopping a sound that never played, or one already stopped, is harmless.
+        StopEventSound(0);
+        StopEventSound(PlayEventSound(sound));
     }
 
     void messageBoxIcons_data()

@@ -1,5 +1,5 @@
 // bench_dialogs: what building the dialogs costs, and what the first sound
-// adds (the media layer is loaded then, not at start). Prints wall time and
+// adds (the sound library's driver is loaded then, not at start). Prints wall time and
 // resident memory after each step. Run by hand, e.g.
 //   QT_QPA_PLATFORM=offscreen bench_dialogs
 #include "utils/DialogLayout.h"
@@ -26,10 +26,10 @@ long ResidentKb()
     return -1;
 }
 
-bool MultimediaLoaded()
+bool SoundDriverLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("mediaplugin");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcanberra-0.30/");
 }
 
 template <typename Step>
@@ -38,8 +38,8 @@ void Measure(const char *what, Step step)
     QElapsedTimer t;
     t.start();
     step();
-    std::printf("%-44s %8.2f ms  %7ld kB resident  media plugin %s\n", what, t.nsecsElapsed() / 1e6, ResidentKb(),
-                MultimediaLoaded() ? "loaded" : "not loaded");
+    std::printf("%-44s %8.2f ms  %7ld kB resident  sound driver %s\n", what, t.nsecsElapsed() / 1e6, ResidentKb(),
+                SoundDriverLoaded() ? "loaded" : "not loaded");
 }
 
 } // namespace
@@ -48,8 +48,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString here = QDir::currentPath();
-    std::printf("after start-up: %ld kB resident, media plugin %s\n", ResidentKb(),
-                MultimediaLoaded() ? "loaded" : "not loaded");
+    std::printf("after start-up: %ld kB resident, sound driver %s\n", ResidentKb(),
+                SoundDriverLoaded() ? "loaded" : "not loaded");
     Measure("message box without sound (kind 7)",
             [] { MessageBoxDialog box(QStringLiteral("a"), QStringLiteral("b"), MessageKind(7)); });
     Measure("first message box with sound (kind 2)",

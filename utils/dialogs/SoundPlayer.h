@@ -3,7 +3,7 @@
 // failure after the file was found is silent.
 #include <QString>
 
-class QObject;
+#include <cstdint>
 
 // The folder of the desktop's sound theme that stands in for the system's
 // sound folder.
@@ -19,15 +19,18 @@ public:
     SoundPlayer(const SoundPlayer &) = delete;
     SoundPlayer &operator=(const SoundPlayer &) = delete;
 
-    // The media layer is loaded on the first call, never before.
+    // The sound library is first used by the first call, never before.
     void Play(const QString &path);
     void Stop(); // does nothing when nothing plays
 
     // The file the last Play started, until Stop ("" when stopped). A sound
-    // that the media layer could not play still counts as started.
+    // that the library could not play still counts as started.
     const QString &Current() const { return current_; }
+    // Whether the library took the last Play's file and plays it (it may
+    // have ended since); false with no sound device or a refused file.
+    bool Audible() const { return sound_ != 0; }
 
 private:
-    QObject *player_ = nullptr;
     QString current_;
+    uint32_t sound_ = 0;
 };

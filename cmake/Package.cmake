@@ -1,0 +1,48 @@
+# The Debian package: cpack -G DEB in a Release build (preset "package")
+# writes bramvel_<version>_amd64.deb, laid out as Debian lays out games.
+# Its dependencies are those dpkg-shlibdeps finds in the binary plus what the
+# game loads by name at run time.
+
+set(BRAMVEL_PACKAGE_MAINTAINER "Команда разработчиков игры «Брамвель» <bramvel@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME bramvel)
+set(CPACK_PACKAGE_VENDOR "Команда разработчиков игры «Брамвель»")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # bramvel_1.0.0_amd64.deb
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRAMVEL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CPack indents the lines after the first.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "arcade game: bounce the ball and destroy the cubes
+A single-player arcade game with a Russian interface. A ball on a grid of
+square cells bounces off the walls and off a paddle moved with the arrow
+keys, and destroys the cubes of a figure loaded from a small text file.
+Clearing a figure wins the tour, speeds the ball up and brings the next
+figure; letting the ball past the paddle ends the game, and the board that
+was left is kept as a numbered figure file. Every run is written to an
+event log in the player's data folder.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded by name, so invisible to shlibdeps: the X11 platform plugin, the
+# faces the windows ask for (platform/FontFaces.h), the sound theme the
+# message box plays, and Qt's Russian texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, sound-theme-freedesktop, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# What Debian wants of every package: a copyright file and a changelog,
+# compressed like the manual page (resources/).
+set(package_doc ${CMAKE_CURRENT_BINARY_DIR}/package-doc)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../resources/debian/changelog.in ${package_doc}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${package_doc}/changelog.gz
+  COMMAND gzip -9nf -k ${package_doc}/changelog
+  DEPENDS ${package_doc}/changelog
+  VERBATIM)
+add_custom_target(bramvel_package_doc ALL DEPENDS ${package_doc}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright ${package_doc}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+include(CPack)

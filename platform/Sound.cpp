@@ -1,0 +1,61 @@
+#include "platform/Sound.h"
+
+#include <QFileInfo>
+
+#include <canberra.h>
+#include <memory>
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(ca_context *context) const { ca_context_destroy(context); }
+};
+
+std::unique_ptr<ca_context, ContextDeleter> &Context()
+{
+    static std::unique_ptr<ca_context, ContextDeleter> context;
+    return context;
+}
+
+// The context, made on the first call. Making it only reads the
+// environment; the library connects when the first sound plays.
+ca_context *OpenContext()
+{
+    auto &context = Context();
+    if (!context) {
+        ca_context *made = nullptr;
+        if (ca_context_create(&made) != CA_SUCCESS)
+            return nullptr;
+        ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Брамвель", CA_PROP_APPLICATION_ID,
+                                "ru.bramvel.bramvel", CA_PROP_APPLICATION_ICON_NAME, "bramvel", nullptr);
+        context.reset(made);
+    }
+    return context.get();
+}
+
+} // namespace
+
+uint32_t PlayEventSound(const QString &path)
+{
+    ca_context *context = OpenContext();
+    if (!context)
+        return 0;
+    // Every sound gets its own number, so stopping one never stops another.
+    static uint32_t last = 0;
+    const uint32_t sound = ++last == 0 ? ++last : last;
+    const QByteArray event = QFileInfo(path).completeBaseName().toUtf8();
+    const QByteArray file = QFile::encodeName(path);
+    if (ca_context_play(context, sound, CA_PROP_EVENT_ID, event.constData(), CA_PROP_MEDIA_FILENAME, file.constData(),
+                        CA_PROP_MEDIA_ROLE, "event", nullptr)
+        != CA_SUCCESS)
+        return 0;
+    return sound;
+}
+
+void StopEventSound(uint32_t sound)
+{
+    if (sound != 0 && Context())
+        ca_context_cancel(Context().get(), sound);
+}
+
+bool EventSoundsStarted() { return Context() != nullptr; }
