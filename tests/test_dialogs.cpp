@@ -858,7 +858,7 @@ private Q_SLOTS:
                     otherWindows << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle();
             Click(box, u"Нет"_s);
         });
-        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Без звука"_s, 2), ResultNo);
+        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Без звука"_s, MessageKind::Information), MessageResult::No);
         QVERIFY(shown);
         QCOMPARE(chosen, sound);
         QVERIFY(!audible);
