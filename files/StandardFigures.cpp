@@ -200,6 +200,8 @@ void PrepareStandardFigures()
         // in a subfolder.
         if (PlainFileExists(path) && ScanFigureFile(path, 0, 0).height >= figure.rewriteBelow)
             continue;
-        SaveLinesAtomic(path, figure.rows); // at most once per start
+        // A new file is not flushed: a crash can only leave it missing or
+        // short, and the next start writes it again.
+        SaveLinesAtomic(path, figure.rows, false); // at most once per start
     }
 }

@@ -232,7 +232,7 @@ void KeepOwnerAndMode(int fd, const struct stat &original)
     ::fchmod(fd, original.st_mode & 07777);
 }
 
-void WriteFileAtomic(const QString &path, const QByteArray &bytes)
+void WriteFileAtomic(const QString &path, const QByteArray &bytes, bool flushNew)
 {
     const QByteArray name = QFile::encodeName(path);
     const qsizetype slash = name.lastIndexOf('/');
@@ -245,8 +245,11 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
         throw CannotCreateFile(path, errno);
     if (replacing)
         KeepOwnerAndMode(fd, existing);
+    // Each flush waits for the disk; a fresh folder gets a dozen files
+    // before the first window.
+    const bool flush = replacing || flushNew;
     bool ok = WriteAll(fd, bytes.constData(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!flush || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -261,6 +264,8 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
         ::unlink(temp.constData());
         throw CannotCreateFile(path, error);
     }
+    if (!flush)
+        return;
     // The rename itself must reach the disk before anything relies on it.
     const int dfd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -269,4 +274,7 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
     }
 }
 
-void SaveLinesAtomic(const QString &path, const QStringList &lines) { WriteFileAtomic(path, JoinLines(lines)); }
+void SaveLinesAtomic(const QString &path, const QStringList &lines, bool flushNew)
+{
+    WriteFileAtomic(path, JoinLines(lines), flushNew);
+}

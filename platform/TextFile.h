@@ -27,7 +27,10 @@ void SaveLines(const QString &path, const QStringList &lines);
 
 // Writes a temporary file beside the target and renames it over the target,
 // so a crash leaves either the old or the new file, never a truncated one.
-void SaveLinesAtomic(const QString &path, const QStringList &lines);
+// With flushNew false, a file that did not exist yet is not forced to the
+// disk: for files that the next start writes again when a crash has left
+// them missing or short.
+void SaveLinesAtomic(const QString &path, const QStringList &lines, bool flushNew = true);
 
 // Writes all bytes to a descriptor, at its position or at `offset`, going on
 // after interrupted and short writes; false on a real failure.
@@ -36,8 +39,8 @@ bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset);
 // Replaces the file through a temporary file renamed over it. A file that
 // is there keeps its owner (where the process may give it) and its mode,
 // and is replaced only when it could have been written in place; a new file
-// gets the ordinary mode under the umask.
-void WriteFileAtomic(const QString &path, const QByteArray &bytes);
+// gets the ordinary mode under the umask. flushNew as for SaveLinesAtomic.
+void WriteFileAtomic(const QString &path, const QByteArray &bytes, bool flushNew = true);
 // Gives the file open at fd the owner and mode of `original`, as far as the
 // process may.
 void KeepOwnerAndMode(int fd, const struct stat &original);
