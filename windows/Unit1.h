@@ -54,6 +54,7 @@ protected:
 
 private:
     void BuildWindow();
+    void FinishWindow();
     void Present();
     bool FormClose();
 
