@@ -528,9 +528,11 @@ private Q_SLOTS:
             QCOMPARE(c.Image(), fresh.Image());
             const QRect changed = Changed(before, c.Image());
             const QRect dirty = c.TakeDirtyRect();
-            QVERIFY(dirty.contains(changed));
+            // A drawing that changes nothing leaves nothing to repaint.
             if (changed.isEmpty())
                 QCOMPARE(dirty, QRect());
+            else
+                QVERIFY(dirty.contains(changed));
         }
         // Drawn often enough, the texts settle and ask for no repaint.
         for (int i = 0; i < 20; ++i)
