@@ -168,6 +168,15 @@ declare -A launch=()
 kinds=(bare)
 [[ -n $peer ]] && kinds+=(peer)
 for ((g = 0; g < ${#games[@]}; g++)); do kinds+=("${labels[g]}-fresh" "${labels[g]}-again"); done
+# Every round's folder holds a copy of the executable, written to disk
+# before the rounds: an installed program is not a file written a moment
+# ago, whose pages the start would wait on.
+for ((r = 1; r <= rounds; r++)); do
+    for ((g = 0; g < ${#games[@]}; g++)); do
+        mkdir -p "$work/launch-$r-${labels[g]}" && cp "${games[g]}" "$work/launch-$r-${labels[g]}/bramvel"
+    done
+done
+sync "$work"/launch-*/bramvel
 for ((r = 1; r <= rounds; r++)); do
     line="  round $r:" ok=1
     declare -A got=()
@@ -177,7 +186,6 @@ for ((r = 1; r <= rounds; r++)); do
     fi
     for ((g = 0; g < ${#games[@]}; g++)); do
         folder=$work/launch-$r-${labels[g]}
-        mkdir -p "$folder" && cp "${games[g]}" "$folder/bramvel"
         launch_ms "${labels[g]}-fresh-$r" 'Ввод имени' "$folder/bramvel" && got[${labels[g]}-fresh]=$ms || ok=
         launch_ms "${labels[g]}-again-$r" 'Ввод имени' "$folder/bramvel" && got[${labels[g]}-again]=$ms || ok=
     done
