@@ -199,7 +199,9 @@ std::array<QString, 10> PrepareStandardFigures(const QString &programDir)
         // in a subfolder.
         if (PlainFileExists(path) && CountLines(path) >= figure.rewriteBelow)
             continue;
-        SaveLinesAtomic(path, figure.rows); // at most once per start
+        // A new file is not flushed: a crash can only leave it missing or
+        // short, and the next start writes it again.
+        SaveLinesAtomic(path, figure.rows, false); // at most once per start
     }
     return paths;
 }

@@ -31,8 +31,10 @@ void PrepareCounterFile()
     const FileDescriptor lock = LockFolder(ExtractDir(CounterFile, true));
     // Only this exact path counts: a file of the same name in a subfolder must
     // not stop the counter from being created.
+    // A new counter is not flushed: a crash can only leave it missing or
+    // short, which the lines below and the next start repair.
     if (!PlainFileExists(CounterFile))
-        SaveLinesAtomic(CounterFile, StartingCounterLines());
+        SaveLinesAtomic(CounterFile, StartingCounterLines(), false);
     if (LoadLines(CounterFile).size() >= 2)
         return;
     SaveLinesAtomic(CounterFile, StartingCounterLines());

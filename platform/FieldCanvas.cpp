@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -53,6 +54,8 @@ FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
     fontColor_ = other.fontColor_;
     penX_ = other.penX_;
     penY_ = other.penY_;
+    for (SettledText &t : settled_)
+        t = SettledText();
     dirtyLeft_ = other.dirtyLeft_;
     dirtyTop_ = other.dirtyTop_;
     dirtyRight_ = other.dirtyRight_;
@@ -149,9 +152,22 @@ void FieldCanvas::LineTo(int x, int y)
 
 void FieldCanvas::TextOut(int x, int y, const QString &text)
 {
+    const auto same = [&](const SettledText &t) {
+        return !t.area.isEmpty() && t.at == QPoint(x, y) && t.fontSize == fontSize_ && t.fontColor == fontColor_
+               && t.brushColor == brushColor_ && t.text == text;
+    };
+    // The same drawing on the same pixels gives the same pixels again.
+    if (std::any_of(std::begin(settled_), std::end(settled_), same))
+        return;
+
     const QFont font = CanvasFont(fontSize_);
     const QFontMetrics metrics(font);
     const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
+    // Glyphs may reach past the box (accents above, slanted letters); the
+    // area looked at covers them too.
+    const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent()).adjusted(-1, -1, 1, 1);
+    const QRect shown = (box | ink) & image_.rect();
+    const QImage before = image_.copy(shown);
     QPainter painter(&image_);
     painter.fillRect(box, ToQColor(brushColor_));
     painter.setFont(font);
@@ -159,12 +175,30 @@ void FieldCanvas::TextOut(int x, int y, const QString &text)
     painter.drawText(x, y + metrics.ascent(), text);
     painter.end();
     bits_ = reinterpret_cast<QRgb *>(image_.bits()); // painting may have detached the image
-    // Glyphs may reach past the box (accents above, slanted letters); the
-    // changed area covers them too.
-    const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent()).adjusted(-1, -1, 1, 1);
-    const QRect shown = (box | ink) & image_.rect();
-    if (!shown.isEmpty())
-        MarkDirty(shown.left(), shown.top(), shown.right(), shown.bottom());
+
+    // Only the pixels that changed count as changed: the glyphs' soft edges
+    // outside the box darken a little more with each drawing until they stay.
+    int left = kSize, top = kSize, right = -1, bottom = -1;
+    for (int row = 0; row < before.height(); ++row) {
+        const auto *old = reinterpret_cast<const QRgb *>(before.constScanLine(row));
+        const QRgb *now = bits_ + (shown.top() + row) * kSize + shown.left();
+        for (int col = 0; col < before.width(); ++col)
+            if (old[col] != now[col]) {
+                left = std::min(left, shown.left() + col);
+                right = std::max(right, shown.left() + col);
+                top = std::min(top, shown.top() + row);
+                bottom = shown.top() + row;
+            }
+    }
+    if (right >= 0) {
+        MarkDirty(left, top, right, bottom);
+        return;
+    }
+    if (shown.isEmpty())
+        return;
+    SettledText &entry = settled_[nextSettled_];
+    nextSettled_ = (nextSettled_ + 1) % int(std::size(settled_));
+    entry = SettledText{shown, QPoint(x, y), text, fontSize_, fontColor_, brushColor_};
 }
 
 void FieldCanvas::FloodFill(int x, int y, TColor border)

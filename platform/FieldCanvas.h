@@ -44,7 +44,9 @@ public:
     TColor FontColor() const { return fontColor_; }
 
     // The text with its top-left corner at (x, y), on an opaque background of
-    // the brush colour.
+    // the brush colour. The game draws the same text on every tick; once a
+    // drawing has changed no pixel, the same text over the same pixels is
+    // skipped until something else draws there (copies start afresh).
     void TextOut(int x, int y, const QString &text);
 
     // Fills the 4-connected region around (x, y) bounded by pixels of the
@@ -75,7 +77,23 @@ private:
         dirtyTop_ = std::min(dirtyTop_, std::max(top, 0));
         dirtyRight_ = std::max(dirtyRight_, std::min(right, kSize - 1));
         dirtyBottom_ = std::max(dirtyBottom_, std::min(bottom, kSize - 1));
+        for (SettledText &t : settled_)
+            if (t.area.intersects(QRect(QPoint(left, top), QPoint(right, bottom))))
+                t.area = QRect();
     }
+
+    // A text whose last drawing changed no pixel of `area`, and nothing has
+    // drawn there since; an empty area marks a free entry.
+    struct SettledText {
+        QRect area;
+        QPoint at;
+        QString text;
+        int fontSize = 0;
+        TColor fontColor = 0;
+        TColor brushColor = 0;
+    };
+    SettledText settled_[4];
+    int nextSettled_ = 0;
 
     QImage image_;
     QRgb *bits_ = nullptr; // image_'s pixels, rows of kSize without padding

@@ -116,7 +116,10 @@ struct Replacement {
 // being replaced, whose owner and mode the new one takes; without it the new
 // file gets the ordinary mode under the umask. What failed leaves no
 // temporary file behind.
-Replacement ReplaceThroughTemporary(const QByteArray &target, const QByteArray &bytes, const struct stat *keep)
+// With flush false the file is not forced to the disk: each flush waits for
+// it, and a fresh folder gets a dozen files before the first window.
+Replacement ReplaceThroughTemporary(const QByteArray &target, const QByteArray &bytes, const struct stat *keep,
+                                    bool flush = true)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = slash < 0 ? QByteArray() : target.left(slash + 1);
@@ -127,7 +130,7 @@ Replacement ReplaceThroughTemporary(const QByteArray &target, const QByteArray &
     if (keep)
         KeepOwnerAndMode(fd.Get(), *keep);
     bool ok = WriteAll(fd.Get(), bytes.constData(), bytes.size());
-    ok = ok && ::fsync(fd.Get()) == 0;
+    ok = ok && (!flush || ::fsync(fd.Get()) == 0);
     int error = errno;
     if (!fd.Close() && ok) {
         ok = false;
@@ -142,6 +145,8 @@ Replacement ReplaceThroughTemporary(const QByteArray &target, const QByteArray &
         ::unlink(temp.constData());
         return {ReplaceStep::Rename, error};
     }
+    if (!flush)
+        return {};
     // The rename itself must reach the disk before anything relies on it.
     const FileDescriptor folder = OpenFile(dir.isEmpty() ? QByteArray(".") : dir, O_RDONLY | O_DIRECTORY);
     if (folder.IsOpen())
@@ -315,19 +320,23 @@ bool ExistingFile(const QString &path, const QByteArray &name, struct stat &exis
 
 } // namespace
 
-void WriteFileAtomic(const QString &path, const QByteArray &bytes)
+void WriteFileAtomic(const QString &path, const QByteArray &bytes, bool flushNew)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat existing {};
     const bool replacing = ExistingFile(path, name, existing);
-    const Replacement done = ReplaceThroughTemporary(name, bytes, replacing ? &existing : nullptr);
+    const Replacement done = ReplaceThroughTemporary(name, bytes, replacing ? &existing : nullptr,
+                                                     replacing || flushNew);
     if (done.failed == ReplaceStep::Write)
         throw CannotWriteFile(path, done.error);
     if (done.failed != ReplaceStep::Done)
         throw CannotCreateFile(path, done.error);
 }
 
-void SaveLinesAtomic(const QString &path, const QStringList &lines) { WriteFileAtomic(path, JoinLines(lines)); }
+void SaveLinesAtomic(const QString &path, const QStringList &lines, bool flushNew)
+{
+    WriteFileAtomic(path, JoinLines(lines), flushNew);
+}
 
 void CreateFileIfMissing(const QString &path)
 {

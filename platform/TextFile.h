@@ -51,8 +51,11 @@ qint64 CountLines(const QString &path);
 // new file gets the ordinary mode under the umask. Throws CannotCreateFile
 // when the file cannot be made or replaced, CannotWriteFile when the disk
 // refuses the bytes.
-void WriteFileAtomic(const QString &path, const QByteArray &bytes);
-void SaveLinesAtomic(const QString &path, const QStringList &lines);
+// With flushNew false, a file that did not exist yet is not forced to the
+// disk: for files that the next start writes again when a crash has left
+// them missing or short.
+void WriteFileAtomic(const QString &path, const QByteArray &bytes, bool flushNew = true);
+void SaveLinesAtomic(const QString &path, const QStringList &lines, bool flushNew = true);
 
 // Makes an empty file where nothing of the name is; a file that is there,
 // even one that another process has only just begun, is left as it is.

@@ -458,6 +458,91 @@ private Q_SLOTS:
                                                          .arg(changed.height())));
         QCOMPARE(c.TakeDirtyRect(), QRect());
     }
+
+    // The game draws its welcome and pause texts on every tick. However the
+    // ticks and other drawing interleave, the picture must be the one that
+    // drawing every text afresh gives (a copy of the canvas draws afresh),
+    // and a text that shows no change must leave nothing to repaint.
+    void repeatedTextsDrawLikeFreshOnes_data()
+    {
+        QTest::addColumn<QList<Op>>("ops");
+        const Op welcome = [](FieldCanvas &c) {
+            c.SetFontSize(22);
+            c.SetFontColor(clRed);
+            c.SetBrushColor(clWhite);
+            c.TextOut(80, 120, "Добро пожаловать в игру");
+            c.SetFontSize(48);
+            c.SetBrushColor(clLime);
+            c.TextOut(70, 200, "Брамвель");
+        };
+        const Op pause = [](FieldCanvas &c) {
+            c.SetFontSize(18);
+            c.SetFontColor(clYellow);
+            c.SetBrushColor(clBlue);
+            c.TextOut(0, 0, "Пауза");
+        };
+        const Op lineThroughTexts = [](FieldCanvas &c) {
+            c.SetPenColor(clBlue);
+            c.MoveTo(60, 110);
+            c.LineTo(300, 260);
+        };
+        const Op cellOnWelcome = [](FieldCanvas &c) {
+            c.SetPenColor(clMaroon);
+            for (int i = 1; i <= 9; ++i) {
+                c.MoveTo(100 + i, 211);
+                c.LineTo(100 + i, 220);
+            }
+        };
+        const Op hatchOverAll = [](FieldCanvas &c) {
+            c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
+            c.SetBrushColor(clBlack);
+            c.FloodFill(3, 3, clBlack);
+            c.SetBrushStyle(FieldCanvas::BrushStyle::Solid);
+        };
+        const Op clear = [](FieldCanvas &c) { c.Clear(clWhite); };
+        const Op otherColour = [](FieldCanvas &c) {
+            c.SetFontSize(22);
+            c.SetFontColor(clBlue);
+            c.SetBrushColor(clWhite);
+            c.TextOut(80, 120, "Добро пожаловать в игру");
+        };
+        QTest::newRow("ticks of the welcome") << QList<Op>{welcome, welcome, welcome, welcome, welcome};
+        QTest::newRow("a line across, then ticks")
+            << QList<Op>{welcome, welcome, welcome, lineThroughTexts, welcome, welcome};
+        QTest::newRow("a cell inside a text") << QList<Op>{welcome, welcome, welcome, cellOnWelcome, welcome};
+        QTest::newRow("a fill over everything") << QList<Op>{welcome, welcome, welcome, hatchOverAll, welcome, welcome};
+        QTest::newRow("the repaint between") << QList<Op>{welcome, welcome, welcome, clear, welcome, welcome};
+        QTest::newRow("the same text in another colour")
+            << QList<Op>{welcome, welcome, welcome, otherColour, welcome, otherColour, welcome};
+        QTest::newRow("pause over the welcome") << QList<Op>{welcome, welcome, pause, pause, pause, welcome, pause};
+    }
+    void repeatedTextsDrawLikeFreshOnes()
+    {
+        QFETCH(QList<Op>, ops);
+        FieldCanvas c;
+        FieldCanvas fresh;
+        for (const Op &op : ops) {
+            fresh = FieldCanvas(fresh);
+            op(fresh);
+            const QImage before = c.Image();
+            c.TakeDirtyRect();
+            op(c);
+            QCOMPARE(c.Image(), fresh.Image());
+            const QRect changed = Changed(before, c.Image());
+            const QRect dirty = c.TakeDirtyRect();
+            // A drawing that changes nothing leaves nothing to repaint.
+            if (changed.isEmpty())
+                QCOMPARE(dirty, QRect());
+            else
+                QVERIFY(dirty.contains(changed));
+        }
+        // Drawn often enough, the texts settle and ask for no repaint.
+        for (int i = 0; i < 20; ++i)
+            ops.back()(c);
+        c.TakeDirtyRect();
+        ops.back()(c);
+        QCOMPARE(c.TakeDirtyRect(), QRect());
+    }
 };
 
 QTEST_MAIN(TestCanvas)

@@ -565,6 +565,28 @@ private Q_SLOTS:
         QVERIFY(form->Timer1->isActive());
     }
 
+    // The icon, the menu, the size and the key help's fit are made after the
+    // name prompt; with a name or without, the window is whole when created.
+    void theWindowIsWholeWhateverThePromptGave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a name") << "Вася";
+        QTest::newRow("no name") << "";
+    }
+    void theWindowIsWholeWhateverThePromptGave()
+    {
+        QFETCH(QString, name);
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), name);
+        QVERIFY(!form->windowIcon().isNull());
+        QCOMPARE(form->menuBar()->actions().size(), 2);
+        QVERIFY(!form->menuBar()->isNativeMenuBar());
+        QCOMPARE(form->centralWidget()->size(), QSize(799, 510));
+        QCOMPARE(form->Label2->size(), form->Label2->sizeHint());
+        QVERIFY(form->centralWidget()->rect().contains(form->Label2->geometry()));
+    }
+
     void menuItemsAndShortcuts()
     {
         GameFixture fixture;

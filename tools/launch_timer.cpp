@@ -3,7 +3,8 @@
 // _NET_WM_NAME or else WM_NAME) is mapped on $DISPLAY; then ends COMMAND.
 // The X server reports the mapping as an event, so the figure is not rounded
 // to a polling interval. Meant for a display without a window manager, where
-// top-level windows are children of the root window.
+// top-level windows are children of the root window. COMMAND's own output
+// goes to stderr, so stdout holds the figure alone.
 // Exit status: 0 measured, 1 no such window within SECONDS or COMMAND ended
 // first, 2 bad use or no display.
 #include <xcb/xcb.h>
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
     }
     if (child == 0) {
         ::close(xcb_get_file_descriptor(c));
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);
         ::execvp(argv[3], argv + 3);
         std::perror("launch_timer: exec");
         ::_exit(127);

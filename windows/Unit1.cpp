@@ -146,6 +146,7 @@ TForm1::TForm1(const QString &programDir, QWidget *parent) : QMainWindow(parent)
     // other modal loop.
     Timer1->start();
     FormCreate();
+    FinishWindow();
 }
 
 TForm1::~TForm1()
@@ -161,7 +162,6 @@ void TForm1::BuildWindow()
     palette.setColor(QPalette::Window, BtnFace);
     setPalette(palette);
     setAutoFillBackground(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
 
     auto *client = new QWidget(this);
     client->setFocusPolicy(Qt::NoFocus);
@@ -183,7 +183,18 @@ void TForm1::BuildWindow()
     Timer1 = new QTimer(this);
     Timer1->setInterval(int(core::DefaultTimer1Interval));
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
 
+// What only the shown window needs, its icon, menu, size and the key help's
+// fit, is done after the name prompt: fonts, pictures and images loaded here
+// would otherwise hold the prompt back. The window is still hidden then.
+void TForm1::FinishWindow()
+{
+    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
+
+    // The menu stays in the window, whose size counts it; asking the desktop
+    // for a global menu bar would also cost a session-bus connection at start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     N1 = menuBar()->addMenu(QStringLiteral("Параметры"));
     N2 = N1->addAction(QStringLiteral("Вызов параметров"));
     N2->setShortcut(QKeySequence(Qt::Key_F5));
@@ -201,12 +212,7 @@ void TForm1::BuildWindow()
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     CentreOnScreen(this);
-}
 
-void TForm1::FormCreate()
-{
-    setWindowTitle(QStringLiteral("Брамвель"));
-    Label2->setText(DisplayText(KeyHelpText()));
     Label2->adjustSize();
     // A wider fallback face is narrowed until the key help fits beside the field.
     const int room = ClientWidth - Label2->x();
@@ -216,6 +222,12 @@ void TForm1::FormCreate()
         Label2->setFont(narrower);
         Label2->adjustSize();
     }
+}
+
+void TForm1::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Брамвель"));
+    Label2->setText(DisplayText(KeyHelpText())); // sized to it by FinishWindow
     Guarded([this] {
         core::PrepareProgram(programDir_);
         SyncFromCore();

@@ -55,6 +55,7 @@ protected:
 
 private:
     void BuildWindow();
+    void FinishWindow();
     bool FormClose();
 
     QString programDir_;

@@ -11,6 +11,11 @@
 
 int main(int argc, char *argv[])
 {
+    // A tick repaints a cell or two. Through shared memory the toolkit has
+    // to wait for the X server to finish reading the last repaint before it
+    // may draw the next, a round trip on every tick; pixels sent with the
+    // request cost the program and the server less.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // Desktop shells find the name "Брамвель" and the icon through the
     // desktop entry. No application display name is set: the window system
