@@ -41,6 +41,7 @@ chmod 755 "$tmp"
 failures=0
 xvfb_pid=
 prog_pid=
+lintian_pid=
 t_start=$EPOCHREALTIME
 
 stop_pid() {
@@ -53,6 +54,7 @@ stop_pid() {
 }
 cleanup() {
     stop_pid "$prog_pid"
+    stop_pid "$lintian_pid"
     stop_pid "$xvfb_pid"
     chmod -R u+w "$tmp" 2>/dev/null # the unpacked program folder was made read-only
     rm -rf "$tmp"
@@ -159,12 +161,10 @@ fi
 # lintian warns when it runs as root; it needs no rights beyond reading.
 cp "$deb" "$tmp/" && chmod 644 "$tmp/$(basename "$deb")"
 lintian_home=$(user_dir lintian-home)
-(cd "$lintian_home" && "${as_user[@]}" env HOME="$lintian_home" lintian --fail-on error "$tmp/$(basename "$deb")") \
-    >"$artefacts/lintian.txt" 2>&1
-lintian_status=$?
-sed 's/^/     lintian: /' "$artefacts/lintian.txt"
-check "lintian reports no errors" test "$lintian_status" -eq 0
-lap "lintian"
+# It takes seconds of its own, so it runs while the game is played.
+(cd "$lintian_home" && exec "${as_user[@]}" env HOME="$lintian_home" lintian --fail-on error \
+    "$tmp/$(basename "$deb")") >"$artefacts/lintian.txt" 2>&1 &
+lintian_pid=$!
 
 root=$tmp/root
 dpkg -x "$deb" "$root" || give_up "dpkg -x fails"
@@ -321,6 +321,12 @@ while IFS= read -r f; do
     fi
 done <"$tmp/beside-files"
 cp -r "$data" "$artefacts/data-folder" 2>/dev/null
+
+wait "$lintian_pid"
+lintian_status=$?
+lintian_pid=
+sed 's/^/     lintian: /' "$artefacts/lintian.txt"
+check "lintian reports no errors" test "$lintian_status" -eq 0
 
 lap "done"
 echo
