@@ -41,6 +41,7 @@ chmod 755 "$tmp"
 failures=0
 xvfb_pid=
 prog_pid=
+lintian_pid=
 t_start=$EPOCHREALTIME
 
 stop_pid() {
@@ -53,6 +54,7 @@ stop_pid() {
 }
 cleanup() {
     stop_pid "$prog_pid"
+    stop_pid "$lintian_pid"
     stop_pid "$xvfb_pid"
     chmod -R u+w "$tmp" 2>/dev/null # the unpacked program folder was made read-only
     rm -rf "$tmp"
@@ -91,8 +93,8 @@ else
     player=$(id -un)
 fi
 player_uid=$(id -u "$player")
-user_dir() { # name -> a fresh folder of the player's
-    mkdir -p "$tmp/$1"
+user_dir() { # name -> a fresh folder of the player's, for none but them
+    mkdir -p -m 700 "$tmp/$1"
     ((EUID == 0)) && chown "$player_uid:$(id -g "$player")" "$tmp/$1"
     echo "$tmp/$1"
 }
@@ -159,12 +161,10 @@ fi
 # lintian warns when it runs as root; it needs no rights beyond reading.
 cp "$deb" "$tmp/" && chmod 644 "$tmp/$(basename "$deb")"
 lintian_home=$(user_dir lintian-home)
-(cd "$lintian_home" && "${as_user[@]}" env HOME="$lintian_home" lintian --fail-on error "$tmp/$(basename "$deb")") \
-    >"$artefacts/lintian.txt" 2>&1
-lintian_status=$?
-sed 's/^/     lintian: /' "$artefacts/lintian.txt"
-check "lintian reports no errors" test "$lintian_status" -eq 0
-lap "lintian"
+# It takes seconds of its own, so it runs while the game is played.
+(cd "$lintian_home" && exec "${as_user[@]}" env HOME="$lintian_home" lintian --fail-on error \
+    "$tmp/$(basename "$deb")") >"$artefacts/lintian.txt" 2>&1 &
+lintian_pid=$!
 
 root=$tmp/root
 dpkg -x "$deb" "$root" || give_up "dpkg -x fails"
@@ -198,12 +198,15 @@ done
 export DISPLAY=:$display
 root_win=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -n1)
 
+# A window being destroyed may still be listed, with its title, after it is
+# gone; only one that xwininfo still sees mapped counts.
 find_window() { # title [width to skip] -> id of a mapped window with that title
-    local w
+    local w width
     for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
         [[ $w == "$root_win" ]] && continue
         [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$1" ]] || continue
-        [[ -n ${2:-} && $(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ { print $2 }') == "$2" ]] && continue
+        width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ { w = $2 } /Map State: IsViewable/ { v = 1 } END { if (v) print w }')
+        [[ -z $width || $width == "${2:-}" ]] && continue
         echo "$w"
         return 0
     done
@@ -221,8 +224,11 @@ wait_window() { # seconds title [width to skip]
 send_keys() { # id key...
     local id=$1
     shift
-    timeout 10 xdotool windowfocus --sync "$id" && xdotool key --delay 40 "$@"
+    timeout 10 xdotool windowfocus --sync "$id" && timeout 10 xdotool key --delay 40 "$@"
 }
+
+# Screenshots are kept for a look, not checked; none may hold the run up.
+shot() { timeout 10 import -window "$1" "$2" 2>/dev/null || echo "     (no screenshot $(basename "$2"))"; }
 
 # Starts PROGRAM as the player with HOME, answers the name prompt, waits for
 # the main window and closes it with Alt+F4.
@@ -243,8 +249,8 @@ play() { # name program home
     pass "$name: the name prompt appears"
     check "$name: the game runs as $player" \
         test "$(awk '/^Uid:/ { print $2 }' "/proc/$prog_pid/status")" == "$player_uid"
-    import -window "$prompt" "$artefacts/$name-name-prompt.png" 2>/dev/null
-    timeout 10 xdotool windowfocus --sync "$prompt" && xdotool type --delay 60 "iGROK"
+    shot "$prompt" "$artefacts/$name-name-prompt.png"
+    timeout 10 xdotool windowfocus --sync "$prompt" && timeout 10 xdotool type --delay 60 "iGROK"
     send_keys "$prompt" Return
     # The splash has the same title and is 400 wide.
     if ! main=$(wait_window 60 "Брамвель" 400); then
@@ -258,8 +264,8 @@ play() { # name program home
     check "$name: no sound driver or server connection at start" \
         test -z "$(grep -oE 'libcanberra-0\.30/[^ ]*|libasound[^ /]*|libpulse[^ /]*' "/proc/$prog_pid/maps" | sort -u)"
     sleep 0.5
-    import -window "$main" "$artefacts/$name-main-window.png" 2>/dev/null
-    import -window root "$artefacts/$name-screen.png" 2>/dev/null
+    shot "$main" "$artefacts/$name-main-window.png"
+    shot root "$artefacts/$name-screen.png"
     send_keys "$main" alt+F4
     for ((i = 0; i < 300; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$prog_pid" 2>/dev/null; then
@@ -315,6 +321,12 @@ while IFS= read -r f; do
     fi
 done <"$tmp/beside-files"
 cp -r "$data" "$artefacts/data-folder" 2>/dev/null
+
+wait "$lintian_pid"
+lintian_status=$?
+lintian_pid=
+sed 's/^/     lintian: /' "$artefacts/lintian.txt"
+check "lintian reports no errors" test "$lintian_status" -eq 0
 
 lap "done"
 echo
