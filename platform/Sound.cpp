@@ -3,17 +3,15 @@
 #include <QFileInfo>
 
 #include <canberra.h>
-#include <memory>
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(ca_context *context) const { ca_context_destroy(context); }
-};
-
-std::unique_ptr<ca_context, ContextDeleter> &Context()
+// Kept until the process ends. Destroying it unloads the sound driver the
+// library loaded, which at exit only races with the program's shutdown
+// (threads, the leak checker's scan) and frees nothing the end would not.
+ca_context *&Context()
 {
-    static std::unique_ptr<ca_context, ContextDeleter> context;
+    static ca_context *context = nullptr;
     return context;
 }
 
@@ -28,9 +26,9 @@ ca_context *OpenContext()
             return nullptr;
         ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Брамвель", CA_PROP_APPLICATION_ID,
                                 "ru.bramvel.bramvel", CA_PROP_APPLICATION_ICON_NAME, "bramvel", nullptr);
-        context.reset(made);
+        context = made;
     }
-    return context.get();
+    return context;
 }
 
 } // namespace
@@ -55,7 +53,7 @@ uint32_t PlayEventSound(const QString &path)
 void StopEventSound(uint32_t sound)
 {
     if (sound != 0 && Context())
-        ca_context_cancel(Context().get(), sound);
+        ca_context_cancel(Context(), sound);
 }
 
 bool EventSoundsStarted() { return Context() != nullptr; }

@@ -427,9 +427,12 @@ private Q_SLOTS:
             QVERIFY(!types->view()->isVisible());
 
             // Into the folder and a figure picked there, by keys alone.
+            // The list is sorted in the background, so the folder is found by
+            // typing its name rather than by its row.
             view->setFocus();
-            QTest::keyClick(view, Qt::Key_Home);
-            QCOMPARE(view->currentIndex().data().toString(), "кубики");
+            for (const QChar letter : QStringLiteral("кубики"))
+                QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, letter, Qt::NoModifier);
+            QTRY_COMPARE(view->currentIndex().data().toString(), "кубики");
             QTest::keyClick(view, Qt::Key_Return);
             QTRY_COMPARE(Listed(view), QStringList{"Кубик-3.игра"});
             QTest::keyClick(view, Qt::Key_End);
