@@ -596,6 +596,9 @@ scenario_session() {
             pass "\"Выбрать фигуру\" opens the file dialog \"Открыть\""
             check "no window is named after the executable" test -z "$(find_window bramvel)"
             check "the file dialog lists the figure files" wait_dark 20 "$chooser" 480x280+120+45 2000
+            # The list is sorted in the background once it is filled; End must
+            # find the sorted order.
+            sleep 1
             shot file-dialog "$chooser"
             send_keys "$chooser" shift+Tab End Return
             check "the file dialog closes on Enter" wait_gone 10 "$chooser"
