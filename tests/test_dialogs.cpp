@@ -769,7 +769,7 @@ private Q_SLOTS:
 
     void messageBoxSoundAndFolder()
     {
-        const QString sound = MessageSoundPath(2);
+        const QString sound = MessageSoundPath(MessageKind::Information);
         if (!QFileInfo::exists(sound))
             QSKIP("the desktop's sound theme is not installed");
         QString playing = u"not looked"_s;
@@ -787,7 +787,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(SystemSoundFolder).canonicalPath());
     }
 
-    void soundOfEveryKindIsFound_data()
+    // The theme's sound file of each message kind.
+    static void AddThemeSoundRows()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("themeFile");
@@ -796,6 +797,8 @@ private Q_SLOTS:
         QTest::newRow("information") << 2 << u"dialog-information.oga"_s;
         QTest::newRow("question") << 3 << u"window-question.oga"_s;
     }
+
+    void soundOfEveryKindIsFound_data() { AddThemeSoundRows(); }
     void soundOfEveryKindIsFound()
     {
         // The theme links some of its sounds to others; the search, which
@@ -803,19 +806,14 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, themeFile);
         const QString theme = SystemSoundFolder + u'/' + themeFile;
-        const QString path = MessageSoundPath(kind);
+        const QString path = MessageSoundPath(MessageKind(kind));
         QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(theme).canonicalFilePath());
         QCOMPARE(FileFound(path), QFileInfo::exists(theme));
     }
 
     void messageBoxSoundOfEachKind_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("themeFile");
-        QTest::newRow("error") << 0 << u"dialog-error.oga"_s;
-        QTest::newRow("warning") << 1 << u"dialog-warning.oga"_s;
-        QTest::newRow("information") << 2 << u"dialog-information.oga"_s;
-        QTest::newRow("question") << 3 << u"window-question.oga"_s;
+        AddThemeSoundRows();
         QTest::newRow("kind 4") << 4 << QString();
         QTest::newRow("kind 255") << 255 << QString();
     }
@@ -842,7 +840,7 @@ private Q_SLOTS:
     {
         // The library cannot play here; the box is shown all the same, with
         // its sound chosen, nothing audible and no error anywhere.
-        const QString sound = MessageSoundPath(2);
+        const QString sound = MessageSoundPath(MessageKind::Information);
         if (!QFileInfo::exists(sound))
             QSKIP("the desktop's sound theme is not installed");
         bool shown = false;
@@ -893,10 +891,10 @@ private Q_SLOTS:
             QCOMPARE(shown.size(), QSize(32, 32));
             QCOMPARE(qAlpha(shown.pixel(0, 31)), 0);
             QCOMPARE(qAlpha(shown.pixel(16, 14)), 255);
-            QCOMPARE(box.Sound().Current().isEmpty(), !QFileInfo::exists(MessageSoundPath(kind)));
+            QCOMPARE(box.Sound().Current().isEmpty(), !QFileInfo::exists(MessageSoundPath(MessageKind(kind))));
         } else {
             QVERIFY(MessageIconImage(kind).isNull());
-            QCOMPARE(MessageSoundPath(kind), QString());
+            QCOMPARE(MessageSoundPath(MessageKind(kind)), QString());
             QCOMPARE(box.Sound().Current(), QString());
         }
     }

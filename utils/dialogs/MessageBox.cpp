@@ -25,7 +25,7 @@ MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, 
 
     // The sound starts before the rest of the box is built. The search also
     // leaves the sound folder current, whether or not the file is there.
-    const QString soundPath = MessageSoundPath(int(kind));
+    const QString soundPath = MessageSoundPath(kind);
     if (!soundPath.isEmpty() && FileFound(soundPath))
         sound_.Play(soundPath);
 

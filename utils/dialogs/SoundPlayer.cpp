@@ -4,13 +4,16 @@
 
 #include <QFileInfo>
 
-QString MessageSoundPath(int kind)
+#include <iterator>
+
+QString MessageSoundPath(MessageKind kind)
 {
     static const char *const files[] = {"dialog-error.oga", "dialog-warning.oga", "dialog-information.oga",
                                         "window-question.oga"};
-    if (kind < 0 || kind > 3)
+    const auto index = size_t(kind);
+    if (index >= std::size(files))
         return {};
-    const QString path = SystemSoundFolder + u'/' + QLatin1String(files[kind]);
+    const QString path = SystemSoundFolder + u'/' + QLatin1String(files[index]);
     // The theme makes some sounds links to others, and the file search takes
     // plain files only: use the file the link leads to.
     const QFileInfo info(path);

@@ -1,6 +1,8 @@
 #pragma once
 // The sound of a message box. Playing starts and returns at once; any
 // failure after the file was found is silent.
+#include "utils/MessageKind.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 inline const QString SystemSoundFolder = QStringLiteral("/usr/share/sounds/freedesktop/stereo");
 
 // The sound file of a message kind on this system ("" for none).
-QString MessageSoundPath(int kind);
+QString MessageSoundPath(MessageKind kind);
 
 class SoundPlayer {
 public:
