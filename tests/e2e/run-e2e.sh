@@ -56,14 +56,8 @@ prog_pid=
 
 # --- processes: only what this script started is ever signalled ------------
 
-stop_pid() {
-    local pid=$1 i
-    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
-    kill -TERM "$pid" 2>/dev/null
-    for ((i = 0; i < 30; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+# shellcheck source=../testsupport/processes.sh
+source "$here/../testsupport/processes.sh"
 
 cleanup() {
     stop_pid "$prog_pid"

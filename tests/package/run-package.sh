@@ -44,14 +44,8 @@ prog_pid=
 lintian_pid=
 t_start=$EPOCHREALTIME
 
-stop_pid() {
-    local pid=$1 i
-    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
-    kill -TERM "$pid" 2>/dev/null
-    for ((i = 0; i < 30; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+# shellcheck source=../testsupport/processes.sh
+source "$source_dir/tests/testsupport/processes.sh"
 cleanup() {
     stop_pid "$prog_pid"
     stop_pid "$lintian_pid"
