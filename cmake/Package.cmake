@@ -26,10 +26,10 @@ was left is kept as a numbered figure file. Every run is written to an
 event log in the player's data folder.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by name, so invisible to shlibdeps: the X11 platform plugin, the
-# faces the windows ask for (platform/FontFaces.h), the sound theme the
-# message box plays, and Qt's Russian texts.
+# faces the windows ask for (platform/FontFaces.h), the sound library and
+# the sound theme the message box plays, and Qt's Russian texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, sound-theme-freedesktop, qt6-translations-l10n")
+    "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, libcanberra0, sound-theme-freedesktop, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # What Debian wants of every package: a copyright file and a changelog,

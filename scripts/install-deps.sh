@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libcanberra-dev
+  libcanberra-dev libfontconfig-dev
   sound-theme-freedesktop fonts-dejavu-core fonts-liberation
 )
 for arg in "$@"; do

@@ -39,6 +39,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether a shared library whose file name starts so is mapped into this process.
+bool LibraryLoaded(const QByteArray &name)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.mid(line.lastIndexOf('/') + 1).startsWith(name))
+            return true;
+    return false;
+}
+
 QPushButton *Button(QWidget *window, const QString &caption)
 {
     for (QPushButton *b : window->findChildren<QPushButton *>())
@@ -130,8 +142,10 @@ private Q_SLOTS:
         // one that does not exist, as on a machine without sound hardware.
         qputenv("CANBERRA_DRIVER", "alsa");
         qputenv("CANBERRA_DEVICE", "bramvel-no-such-device");
-        // Nothing has played yet, so the sound library has not been touched.
+        // Nothing has played yet, so the sound library has not been touched,
+        // nor even loaded.
         QVERIFY(!EventSoundsStarted());
+        QVERIFY(!LibraryLoaded("libcanberra.so"));
     }
     void init() { savedDir_ = CurrentDirectory(); }
     void cleanup()
@@ -861,8 +875,9 @@ private Q_SLOTS:
         QCOMPARE(chosen, sound);
         QVERIFY(!audible);
         QCOMPARE(otherWindows, QStringList());
-        // The library was first used by this box.
+        // The library was loaded and first used by this box.
         QVERIFY(EventSoundsStarted());
+        QVERIFY(LibraryLoaded("libcanberra.so"));
         // Stopping a sound that never played, or one already stopped, is harmless.
         StopEventSound(0);
         StopEventSound(PlayEventSound(sound));

@@ -253,10 +253,10 @@ play() { # name program home
         return 1
     fi
     pass "$name: the main window appears"
-    # The sound library is loaded with the program, but no sound driver and
-    # no sound server's client is until a message box plays.
-    check "$name: no sound driver or server connection at start" \
-        test -z "$(grep -oE 'libcanberra-0\.30/[^ ]*|libasound[^ /]*|libpulse[^ /]*' "/proc/$prog_pid/maps" | sort -u)"
+    # Neither the sound library nor a sound driver or server's client is
+    # loaded until a message box plays.
+    check "$name: no sound library, driver or server connection at start" \
+        test -z "$(grep -oE 'libcanberra[^ /]*|libasound[^ /]*|libpulse[^ /]*' "/proc/$prog_pid/maps" | sort -u)"
     sleep 0.5
     shot "$main" "$artefacts/$name-main-window.png"
     shot root "$artefacts/$name-screen.png"
