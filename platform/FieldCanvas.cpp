@@ -12,6 +12,8 @@
 #include <iterator>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
 
 QRgb ToRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -30,9 +32,24 @@ QFont CanvasFont(int points)
     return font;
 }
 
+// The surface's pixels, mapped in one piece with every page present. A fresh
+// megabyte touched page by page costs a page fault for every 4 KiB, which a
+// virtual machine makes dear, and the first board is drawn before the name
+// prompt appears.
+QImage PrefaultedSurface()
+{
+    constexpr std::size_t bytes = std::size_t(FieldCanvas::kSize) * FieldCanvas::kSize * sizeof(QRgb);
+    void *pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pixels == MAP_FAILED)
+        return QImage(FieldCanvas::kSize, FieldCanvas::kSize, QImage::Format_RGB32);
+    return QImage(
+        static_cast<uchar *>(pixels), FieldCanvas::kSize, FieldCanvas::kSize, FieldCanvas::kSize * int(sizeof(QRgb)),
+        QImage::Format_RGB32, [](void *mapped) { ::munmap(mapped, bytes); }, pixels);
+}
+
 } // namespace
 
-FieldCanvas::FieldCanvas() : image_(kSize, kSize, QImage::Format_RGB32)
+FieldCanvas::FieldCanvas() : image_(PrefaultedSurface())
 {
     image_.fill(ToRgb(clWhite));
     bits_ = reinterpret_cast<QRgb *>(image_.bits());
