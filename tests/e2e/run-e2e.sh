@@ -67,23 +67,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-: >"$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for ((i = 0; i < 100; i++)); do
-    read -r display <"$tmp/displayfd" 2>/dev/null
-    [[ -n $display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -z $display ]]; then
+if ! start_xvfb "$tmp"; then
     echo "run-e2e: Xvfb did not start:"
     cat "$tmp/xvfb.log"
     exit 1
 fi
-export DISPLAY=:$display
-root_win=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -n1)
 echo "run-e2e: display $DISPLAY, artefacts in $artefacts"
 
 # --- reporting ---------------------------------------------------------------

@@ -178,19 +178,7 @@ check "the manual page reads" bash -c "gzip -dc '$root/usr/share/man/man6/bramve
 
 touch "$tmp/unpacked"
 
-: >"$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for ((i = 0; i < 100; i++)); do
-    read -r display <"$tmp/displayfd" 2>/dev/null
-    [[ -n $display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -n $display ]] || { cat "$tmp/xvfb.log"; give_up "Xvfb did not start"; }
-export DISPLAY=:$display
-root_win=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -n1)
+start_xvfb "$tmp" || { cat "$tmp/xvfb.log"; give_up "Xvfb did not start"; }
 
 # A window being destroyed may still be listed, with its title, after it is
 # gone; only one that xwininfo still sees mapped counts.
