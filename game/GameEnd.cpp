@@ -19,16 +19,17 @@ const QString CounterPrefix = QStringLiteral("Файл №");
 
 QStringList StartingCounterLines() { return {QString(), CounterPrefix + u'0'}; }
 
+// Two copies of the program in one folder never hand out the same archive
+// number: the counter's folder is locked while it is read, raised and written.
+FileDescriptor LockCounter() { return LockFolder(ExtractDir(CounterFile, true)); }
+
 QString ArchivePath(int number) { return ProgramDir + u'/' + QString::number(number) + QStringLiteral(".игра"); }
 
 } // namespace
 
 void PrepareCounterFile()
 {
-    // Two copies of the program in one folder never hand out the same
-    // archive number: the counter's folder is locked while it is read,
-    // raised and written.
-    const FileDescriptor lock = LockFolder(ExtractDir(CounterFile, true));
+    const FileDescriptor lock = LockCounter();
     // Only this exact path counts: a file of the same name in a subfolder must
     // not stop the counter from being created.
     // A new counter is not flushed: a crash can only leave it missing or
@@ -46,10 +47,7 @@ void SaveBoard()
 {
     int number = 0;
     {
-        // Two copies of the program in one folder never hand out the same
-        // archive number: the counter's folder is locked while it is read,
-        // raised and written.
-        const FileDescriptor lock = LockFolder(ExtractDir(CounterFile, true));
+        const FileDescriptor lock = LockCounter();
         QStringList lines = LoadLines(CounterFile);
         if (lines.size() < 2)
             throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {CounterFile}));
