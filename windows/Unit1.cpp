@@ -21,6 +21,7 @@
 #include "windows/Unit3.h"
 #include "windows/logic/MainWindowLogic.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -268,6 +269,11 @@ void TForm1::PresentBeforeHold()
     // The player is to see the picture of this moment through the hold.
     SyncFromCore();
     repaint();
+    // A Wayland compositor gets what the toolkit queued for it only when the
+    // event loop is about to wait; the hold waits outside the loop, so the
+    // loop's cue is given here.
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        Q_EMIT dispatcher->aboutToBlock();
 }
 
 void TForm1::RepaintWindow()
