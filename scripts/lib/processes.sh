@@ -15,13 +15,17 @@ stop_pid() {
 }
 
 # Waits up to SECONDS for a command to succeed, every tenth of a second;
-# gives up early when the process PID has ended.
+# gives up early when the process PID has ended (after one last try, since
+# it may have ended just after doing what was waited for).
 wait_for() { # seconds pid command...
     local end=$((SECONDS + $1)) pid=$2
     shift 2
     while ((SECONDS < end)); do
         "$@" && return 0
-        [[ -z $pid ]] || kill -0 "$pid" 2>/dev/null || return 1
+        if [[ -n $pid ]] && ! kill -0 "$pid" 2>/dev/null; then
+            "$@"
+            return
+        fi
         sleep 0.1
     done
     return 1

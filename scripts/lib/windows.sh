@@ -243,7 +243,9 @@ shot_window() { # id file
         r=($(client_rect "$1")) || return 1
         timeout 20 grim -g "${r[0]},${r[1]} ${r[2]}x${r[3]}" "$2" 2>/dev/null
     else
-        timeout 20 import -window "$1" "$2" 2>/dev/null
+        # The server's own picture of the window, converted; ImageMagick's
+        # import may hang on a window that is going away.
+        timeout 20 xwd -silent -id "$1" 2>/dev/null | convert xwd:- "png:$2" 2>/dev/null
     fi
 }
 
@@ -254,7 +256,7 @@ shot_frame() { # id file
     if is_wayland; then
         timeout 20 grim -g "${r[0]},${r[1]} ${r[2]}x${r[3]}" "$2" 2>/dev/null
     else
-        timeout 20 import -window root -crop "${r[2]}x${r[3]}+${r[0]}+${r[1]}" +repage "$2" 2>/dev/null
+        timeout 20 xwd -silent -root 2>/dev/null | convert xwd:- -crop "${r[2]}x${r[3]}+${r[0]}+${r[1]}" +repage "png:$2" 2>/dev/null
     fi
 }
 
@@ -262,7 +264,7 @@ shot_screen() { # file
     if is_wayland; then
         timeout 20 grim "$1" 2>/dev/null
     else
-        timeout 20 import -window root "$1" 2>/dev/null
+        timeout 20 xwd -silent -root 2>/dev/null | convert xwd:- "png:$1" 2>/dev/null
     fi
 }
 

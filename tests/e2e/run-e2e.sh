@@ -42,8 +42,8 @@ use_session "$session" "$tools" || exit 2
 
 needed=(iconv cmp od timeout convert compare)
 case $session in
-    x11) needed+=(Xvfb xdotool xwininfo xprop import) ;;
-    x11-wm) needed+=(Xvfb xdotool xwininfo xprop import openbox dbus-daemon dbus-send) ;;
+    x11) needed+=(Xvfb xdotool xwininfo xprop xwd) ;;
+    x11-wm) needed+=(Xvfb xdotool xwininfo xprop xwd openbox dbus-daemon dbus-send) ;;
     wayland) needed+=(sway swaymsg wtype grim jq)
         ((EUID == 0)) && needed+=(setpriv) ;;
 esac
@@ -251,7 +251,7 @@ readonly White='#FFFFFF' Red='#FF0000' Lime='#00FF00' Blue='#0000FF' Green='#008
 blue_cells() { # png first-row
     convert "$1" -crop "$(field_area 400 $((400 - 10 * $2)) 0 $((10 * $2)))" +repage -alpha off \
         -fill white +opaque "$Blue" -fill black -opaque "$Blue" -scale "40x$((40 - $2))!" -threshold 50% \
-        -compress none pbm:- 2>/dev/null | tail -n +3 | tr -d ' \n' | fold -w 40
+        -compress none pbm:- 2>/dev/null | grep -v '^#' | tail -n +3 | tr -d ' \n' | fold -w 40
     echo
 }
 
@@ -280,23 +280,24 @@ shows_figure() { # id file
 
 # Whether a window is centred on the screen, as the program asks for its
 # windows. On a bare server the window has no frame and lies where the
-# program put it. A window manager puts its frame round the window and lays
-# the frame out from the program's request, so the frame counts; but before
-# a window has been shown once, the program cannot know the frame it will
-# get, and centres it for the toolkit's guess: at its first opening the
-# frame may lie off the centre by less than the frame's own thickness (the
-# check says "first"), at later openings it must be centred exactly. On
-# Wayland the compositor places every window and the program cannot: there
-# is nothing to check.
-centred() { # id [first]
+# program put it: exactly centred. A window manager puts its frame round the
+# window and lays the frame out from the program's request, so the frame
+# counts; but the toolkit learns the frame only after the manager has
+# framed the window, which happens as it is shown: it centres a window for
+# the frame it knew of when it showed it (none before the first showing),
+# so the frame lies within its own thickness of the centre, sometimes
+# exactly on it. On Wayland the compositor places every window and the
+# program cannot: there is nothing to check.
+centred() { # id
     is_wayland && return 0
     local at want
     at=($(frame_origin "$1" | tr , ' ')) want=($(centred_frame_origin "$1" | tr , ' '))
-    if [[ $session == x11-wm && ${2:-} == first ]]; then
-        local c f
+    ((${#at[@]} == 2 && ${#want[@]} == 2)) || return 1
+    if [[ $session == x11-wm ]]; then
+        local c f dx dy
         c=($(client_rect "$1")) f=($(frame_rect "$1"))
-        ((${#at[@]} == 2 && ${#want[@]} == 2)) && ((${at[0]} - ${want[0]} <= f[2] - c[2] && ${want[0]} - ${at[0]} <= f[2] - c[2] &&
-            ${at[1]} - ${want[1]} <= f[3] - c[3] && ${want[1]} - ${at[1]} <= f[3] - c[3]))
+        dx=$((at[0] - want[0])) dy=$((at[1] - want[1]))
+        ((${dx#-} <= f[2] - c[2] && ${dy#-} <= f[3] - c[3]))
         return
     fi
     [[ ${at[*]} == "${want[*]}" ]]
@@ -479,11 +480,15 @@ expect_startup() { # what to do in the prompt: type|cancel
     fi
     t0=$EPOCHREALTIME
     pass "the splash appears"
-    # Its three seconds are short: the picture first.
+    # Its three seconds are short: where it lies and its picture first.
+    local placed=no placement others
+    others=$(find_window "Брамвель" "$splash")
+    placement=$(where "$splash")
+    centred "$splash" && placed=yes
     shot splash "$splash"
+    check "the main window is not shown with the splash" test -z "$others"
+    check "the splash is centred on the screen ($placement)" test $placed == yes
     check "the name prompt is gone when the splash shows" wait_gone 10 "$prompt"
-    check "the main window is not shown with the splash" test -z "$(find_window "Брамвель" "$splash")"
-    check "the splash is centred on the screen ($(where "$splash"))" centred "$splash" first
     if wait_gone 60 "$splash"; then
         echo "     (splash seen for about $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s)"
     else
@@ -548,7 +553,7 @@ scenario_session() {
     # The swatch "Цвет кубиков" on the cube colour, blue.
     check "the options dialog shows its colour swatch" wait_colour 10 "$options" "$Blue" 120x24+40+0 1000
     keep_look options
-    check "the options dialog is centred on the screen ($(where "$options"))" centred "$options" first
+    check "the options dialog is centred on the screen ($(where "$options"))" centred "$options"
     check "the options dialog has the client size of a 201 x 267 window" test "$(client_size "$options")" == "193 233"
     send_keys "$options" ctrl+a
     type_text "$options" 0
@@ -727,7 +732,7 @@ scenario_session() {
         check "the help viewer shows its first page" wait_dark 10 "$help" "$memo" 2000
         keep_look help-page-1
         page1=$last_shot
-        check "the help viewer is centred on the screen ($(where "$help"))" centred "$help" first
+        check "the help viewer is centred on the screen ($(where "$help"))" centred "$help"
         check "the help viewer has the client size of a 392 x 302 window" test "$(client_size "$help")" == "384 268"
         # Закрыть, the page, Назад, Далее in the tab order.
         send_keys "$help" Tab Tab Tab space

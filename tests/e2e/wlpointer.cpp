@@ -51,8 +51,8 @@ uint32_t NowMs()
 int main(int argc, char **argv)
 {
     unsigned width = 0, height = 0;
-    if (argc != 3 || std::sscanf(argv[1], "%u", &width) != 1 || std::sscanf(argv[2], "%u", &height) != 1
-        || width == 0 || height == 0) {
+    if (argc != 3 || std::sscanf(argv[1], "%u", &width) != 1 || std::sscanf(argv[2], "%u", &height) != 1 || width == 0
+        || height == 0) {
         std::fprintf(stderr, "usage: wlpointer WIDTH HEIGHT\n");
         return 2;
     }

@@ -44,8 +44,7 @@ int main(int argc, char **argv)
                                                                        &std::free);
     // A depth-24 picture comes as 32 bits a pixel, blue first (the server's
     // byte order on the machines the tests run on), rows unpadded.
-    if (!image || image->depth != 24
-        || xcb_get_image_data_length(image.get()) != width * height * 4) {
+    if (!image || image->depth != 24 || xcb_get_image_data_length(image.get()) != width * height * 4) {
         std::fprintf(stderr, "xpixels: cannot read %ldx%ld+%ld+%ld of window 0x%lx\n", width, height, x, y,
                      static_cast<unsigned long>(id));
         xcb_disconnect(c);

@@ -25,7 +25,7 @@ mkdir -p "$2" || exit 2
 work=$(realpath "$2")
 version=$3
 
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate Xvfb xdotool xwininfo import \
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate Xvfb xdotool xwininfo xwd \
     convert iconv cmp setpriv timeout; do
     if ! command -v "$tool" >/dev/null; then
         echo "run-package: $tool is missing (scripts/install-deps.sh --test installs it); skipped"
@@ -127,6 +127,9 @@ for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libcanb
     check "Depends names $dependency" grep -qxF "$dependency" "$tmp/depends"
 done
 check "no Qt Multimedia or GStreamer in Depends" test -z "$(grep -oiE 'multimedia|gstreamer' <<<"$depends")"
+# The Wayland plugin is recommended, not required: the X one above is what
+# every session can fall back on.
+check "Recommends: qt6-wayland" test "$(field Recommends)" == qt6-wayland
 
 # Every file, with owner and mode; directories as the games layout wants.
 dpkg-deb -c "$deb" >"$artefacts/contents.txt"
