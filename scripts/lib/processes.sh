@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that start programs in a display of their own: the
 # end-to-end and package lanes and tools/measure.sh. Three sessions: a bare X
 # server (start_xvfb), an X desktop with a window manager and a session bus

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced after processes.sh by the scripts that drive a program's windows:
 # one set of window operations over the three sessions, so that a scenario
 # is written once. use_session picks the session; the rest asks it.
@@ -236,16 +237,16 @@ window_icon() { # id
 
 # --- pictures ----------------------------------------------------------------
 
-# The client area as PNG.
+# The client area as PNG (what went wrong on standard error).
 shot_window() { # id file
     if is_wayland; then
         local r
         r=($(client_rect "$1")) || return 1
-        timeout 20 grim -g "${r[0]},${r[1]} ${r[2]}x${r[3]}" "$2" 2>/dev/null
+        timeout 20 grim -g "${r[0]},${r[1]} ${r[2]}x${r[3]}" "$2"
     else
         # The server's own picture of the window, converted; ImageMagick's
         # import may hang on a window that is going away.
-        timeout 20 xwd -silent -id "$1" 2>/dev/null | convert xwd:- "png:$2" 2>/dev/null
+        timeout 20 xwd -silent -id "$1" | convert xwd:- "png:$2"
     fi
 }
 

@@ -151,7 +151,7 @@ shot_name() { # name -> a new numbered artefact name in $last_shot
 
 shot() { # name id -> the file in $last_shot
     shot_name "$1"
-    shot_window "$2" "$last_shot" || fail "no screenshot of $1"
+    shot_window "$2" "$last_shot" 2>"$tmp/shot-errors" || fail "no screenshot of $1: $(head -c 400 "$tmp/shot-errors")"
 }
 
 # Keeps the last look at a window as the next screenshot.
@@ -163,7 +163,7 @@ keep_look() { # name
 # A picture of the window in $last_look.
 look() { # id
     last_look=$tmp/look.png
-    shot_window "$1" "$last_look"
+    shot_window "$1" "$last_look" 2>/dev/null
 }
 
 # Dark pixels (text) in a part of a picture.

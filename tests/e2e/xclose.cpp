@@ -23,10 +23,11 @@ xcb_atom_t Atom(xcb_connection_t *c, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// Whether the window lists WM_DELETE_WINDOW among its protocols.
-bool TakesDelete(xcb_connection_t *c, xcb_window_t window, xcb_atom_t protocols, xcb_atom_t deleteWindow)
+// Whether a window's property, a list of atoms, holds the atom: the
+// protocols a window takes, or what a window manager supports on the root.
+bool Lists(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t atom)
 {
-    const auto cookie = xcb_get_property(c, 0, window, protocols, XCB_ATOM_ATOM, 0, 64);
+    const auto cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
                                                                           &std::free);
     if (!reply || reply->format != 32)
@@ -34,23 +35,7 @@ bool TakesDelete(xcb_connection_t *c, xcb_window_t window, xcb_atom_t protocols,
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     for (int i = 0; i < count; ++i)
-        if (atoms[i] == deleteWindow)
-            return true;
-    return false;
-}
-
-// Whether the running window manager says that it closes windows on request.
-bool ManagerCloses(xcb_connection_t *c, xcb_window_t root, xcb_atom_t closeWindow)
-{
-    const auto cookie = xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
-                                                                          &std::free);
-    if (!reply || reply->format != 32)
-        return false;
-    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i)
-        if (atoms[i] == closeWindow)
+        if (atoms[i] == atom)
             return true;
     return false;
 }
@@ -80,7 +65,7 @@ int main(int argc, char **argv)
     const auto window = xcb_window_t(id);
     const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
     const xcb_atom_t deleteWindow = Atom(c, "WM_DELETE_WINDOW");
-    if (!TakesDelete(c, window, protocols, deleteWindow)) {
+    if (!Lists(c, window, protocols, deleteWindow)) {
         std::fprintf(stderr, "xclose: window 0x%lx does not take WM_DELETE_WINDOW\n", id);
         xcb_disconnect(c);
         return 1;
@@ -94,7 +79,7 @@ int main(int argc, char **argv)
     if (throughManager) {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         const xcb_atom_t closeWindow = Atom(c, "_NET_CLOSE_WINDOW");
-        if (!ManagerCloses(c, root, closeWindow)) {
+        if (!Lists(c, root, Atom(c, "_NET_SUPPORTED"), closeWindow)) {
             std::fprintf(stderr, "xclose: no window manager closes windows on request\n");
             xcb_disconnect(c);
             return 1;

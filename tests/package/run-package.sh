@@ -81,19 +81,12 @@ give_up() {
     exit 1
 }
 
-# The player: a user who cannot write into the unpacked root.
-as_user=()
-if ((EUID == 0)); then
-    player=nobody
-    as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
-else
-    player=$(id -un)
-fi
-player_uid=$(id -u "$player")
+# The player: a user who cannot write into the unpacked root (nobody when
+# the script runs as root), as a session's programs run.
+choose_session_user
+player=$session_user player_uid=$session_uid as_user=("${as_session_user[@]}")
 user_dir() { # name -> a fresh folder of the player's, for none but them
-    mkdir -p -m 700 "$tmp/$1"
-    ((EUID == 0)) && chown "$player_uid:$(id -g "$player")" "$tmp/$1"
-    echo "$tmp/$1"
+    session_user_dir "$tmp/$1" && echo "$tmp/$1"
 }
 
 # --- the package ---------------------------------------------------------------
@@ -188,17 +181,17 @@ start_xvfb "$tmp" || { cat "$tmp/xvfb.log"; give_up "Xvfb did not start"; }
 
 # Screenshots are kept for a look, not checked; none may hold the run up.
 shot() { # id file
-    if [[ $1 == root ]]; then shot_screen "$2"; else shot_window "$1" "$2"; fi ||
+    if [[ $1 == root ]]; then shot_screen "$2"; else shot_window "$1" "$2"; fi 2>/dev/null ||
         echo "     (no screenshot $(basename "$2"))"
 }
 
-# Starts PROGRAM as the player with HOME, answers the name prompt, waits for
-# the main window and closes it with Alt+F4.
 shows_welcome() { # id: the lime of the welcome text, in the field below the menu bar
-    shot_window "$1" "$tmp/look.png" && (($(count_colour "$tmp/look.png" '#00FF00' 400x150+0+150) >= 1000))
+    shot_window "$1" "$tmp/look.png" 2>/dev/null && (($(count_colour "$tmp/look.png" '#00FF00' 400x150+0+150) >= 1000))
 }
 program_gone() { ! kill -0 "$1" 2>/dev/null; }
 
+# Starts PROGRAM as the player with HOME, answers the name prompt, waits for
+# the main window and closes it with Alt+F4.
 play() { # name program home
     local name=$1 program=$2 home=$3 prompt main
     (
