@@ -454,6 +454,8 @@ expect_startup() { # what to do in the prompt: type|cancel
     expect_program_icon "the name prompt" "$prompt"
     shot name-prompt "$prompt"
     blank=$last_shot
+    # In the session's frame, which shows the icon where there is one.
+    shot_frame "$prompt" "$artefacts/$scenario-name-prompt-in-$session.png"
     if [[ $1 == type ]]; then
         # The mask makes the first letter upper case and the others lower case.
         # Latin letters: xdotool types letters outside the keyboard map by
