@@ -640,7 +640,7 @@ private Q_SLOTS:
         auto seen = std::make_shared<Seen>();
         OnModal<QDialog>([typed, seen](QDialog *w) {
             Type(typed);
-            OnModal<QMessageBox>([seen](QMessageBox *box) {
+            OnShown<QMessageBox>([seen](QMessageBox *box) {
                 ++seen->warnings;
                 seen->caption = box->windowTitle();
                 seen->text = box->text();
@@ -660,6 +660,39 @@ private Q_SLOTS:
         QCOMPARE(seen->icon, QMessageBox::NoIcon);
         QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(!seen->owned);
+    }
+
+    // The warning belongs to no window and disables none: the prompt behind
+    // it goes on taking keys, and what is typed meanwhile is kept.
+    void thePromptTakesKeysWhileTheWarningIsOpen()
+    {
+        bool warned = false;
+        OnModal<QDialog>([&](QDialog *prompt) {
+            auto *edit = prompt->findChild<MaskedEdit *>();
+            QVERIFY(edit);
+            OnShown<QMessageBox>([&](QMessageBox *box) {
+                warned = true;
+                // The warning has the keys first, as any box that opens.
+                QTRY_COMPARE(QApplication::activeWindow(), box);
+                // Keys through the window system, which drops them for a
+                // window that a modal one blocks.
+                for (const QChar c : u"иГРОК"_s)
+                    QTest::sendKeyEvent(QTest::Click, prompt->windowHandle(), Qt::Key_unknown, QString(c),
+                                        Qt::NoModifier);
+                QCOMPARE(edit->Value().trimmed(), u"Игрок"_s);
+                QVERIFY(box->isVisible());
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            Press(Qt::Key_Return); // nothing typed yet: the warning
+            QVERIFY(warned);
+            QVERIFY(prompt->isVisible());
+            QCOMPARE(edit->Value().trimmed(), u"Игрок"_s);
+            // Closing the warning gives the keys back to the prompt.
+            QTRY_COMPARE(QApplication::focusWidget(), edit);
+            Press(Qt::Key_Return);
+        });
+        QCOMPARE(InputDialog(u"Ввод имени"_s, u"В поле ввода введите Ваше имя:"_s, PlayerNameMask), u"Игрок"_s);
+        QVERIFY(warned);
     }
 
     void systemMessageBoxShowsPlainText()

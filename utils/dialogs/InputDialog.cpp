@@ -118,7 +118,9 @@ private:
     {
         const QString text = TrimSpaces(edit_->Value());
         if (text.isEmpty()) {
-            SystemMessageBox(QStringLiteral("Ввод"), QStringLiteral("Пожалуйста, введите требуемые данные"));
+            // The prompt goes on taking keys while the warning is open.
+            SystemMessageBoxBeside(this, QStringLiteral("Ввод"),
+                                   QStringLiteral("Пожалуйста, введите требуемые данные"));
             return;
         }
         accepted_ = text;
