@@ -505,6 +505,56 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), u"Абвяде____________"_s);
     }
 
+    // The underscores of the blanks are seen whether selected or not: in the
+    // selection they are drawn in its text colour with its bar on both sides.
+    void blanksAreSeenSelectedOrNot_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing typed") << QString();
+        QTest::newRow("a name, then blanks") << u"Рыжий"_s;
+    }
+    void blanksAreSeenSelectedOrNot()
+    {
+        QFETCH(QString, typed);
+        QWidget window;
+        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        edit->resize(edit->WidthShowingEveryPosition(), edit->sizeHint().height());
+        window.show();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Type(typed);
+        // The underscores' row, and the columns of the blanks' ink, where the
+        // field shows no selection (and, without the focus, no cursor).
+        edit->clearFocus();
+        const QImage plain = edit->grab().toImage();
+        edit->setFocus();
+        const QRect inside = edit->contentsRect().adjusted(3, 3, -3, -3);
+        const auto dark = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        int lineRow = -1;
+        QList<int> blanks;
+        for (int y = inside.bottom(); y >= inside.top() && lineRow < 0; --y) {
+            blanks.clear();
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (dark(plain, x, y))
+                    blanks << x;
+            if (blanks.size() > 10)
+                lineRow = y;
+        }
+        QVERIFY2(lineRow >= 0, "no underscores where nothing is selected");
+
+        edit->selectAll();
+        const QImage selected = edit->grab().toImage();
+        const QRgb bar = edit->palette().color(QPalette::Highlight).rgb();
+        const QRgb ink = edit->palette().color(QPalette::HighlightedText).rgb();
+        int inked = 0;
+        for (const int x : std::as_const(blanks)) {
+            QCOMPARE(QColor(selected.pixel(x, lineRow - 1)), QColor(bar));
+            QCOMPARE(QColor(selected.pixel(x, lineRow + 1)), QColor(bar));
+            inked += qAbs(qGray(selected.pixel(x, lineRow)) - qGray(ink)) < 64;
+        }
+        QCOMPARE(inked, blanks.size());
+    }
+
     // Pasted text and input-method text go through the mask as typed text
     // does, characters Windows-1251 lacks left out.
     void maskPasteAndInputMethodGoThroughTheMask_data()
