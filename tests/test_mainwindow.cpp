@@ -608,6 +608,13 @@ private Q_SLOTS:
         QCOMPARE(form->N4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
         QCOMPARE(form->N6->text(), "Вызов справки");
         QCOMPARE(form->N6->shortcut(), QKeySequence(Qt::Key_F1));
+        // One face and size for the bar and its drop-downs.
+        const QFontInfo barFont(form->menuBar()->font());
+        for (QMenu *menu : {form->N1, form->N5}) {
+            const QFontInfo dropDown(menu->font());
+            QCOMPARE(dropDown.family(), barFont.family());
+            QCOMPARE(dropDown.pixelSize(), barFont.pixelSize());
+        }
     }
 
     void timerTicksReachTheLabels()

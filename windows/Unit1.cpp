@@ -27,6 +27,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
@@ -213,6 +214,10 @@ void TForm1::FinishWindow()
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N6, &QAction::triggered, this, &TForm1::N6Click);
     menuBar()->setFocusPolicy(Qt::NoFocus);
+    // The drop-downs are windows of their own, which take no font from the
+    // window: they are given the bar's, so the whole menu speaks in one face.
+    for (QMenu *menu : {N1, N5})
+        menu->setFont(menuBar()->font());
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     CentreOnScreen(this);
