@@ -2,19 +2,56 @@
 
 #include "utils/DialogLayout.h"
 
+#include <QEventLoop>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
+
+namespace {
+
+// No parent: the box belongs to no window, as the system's own would.
+class PlainBox : public QMessageBox {
+public:
+    PlainBox(const QString &caption, const QString &text)
+        : QMessageBox(QMessageBox::NoIcon, caption, DisplayText(text), QMessageBox::Ok)
+    {
+        // Paths and names may hold '<' or '&'; they are shown as typed.
+        setTextFormat(Qt::PlainText);
+        // A plain box: the style's picture on the button would be an icon after all.
+        button(QMessageBox::Ok)->setIcon(QIcon());
+    }
+};
+
+} // namespace
 
 void SystemMessageBox(const QString &caption, const QString &text)
 {
-    // No parent: the box belongs to no window, as the system's own would.
-    QMessageBox box(QMessageBox::NoIcon, caption, DisplayText(text), QMessageBox::Ok);
-    // Paths and names may hold '<' or '&'; they are shown as typed.
-    box.setTextFormat(Qt::PlainText);
-    // A plain box: the style's picture on the button would be an icon after all.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    PlainBox box(caption, text);
     box.exec();
+}
+
+void SystemMessageBoxBeside(QWidget *behind, const QString &caption, const QString &text)
+{
+    PlainBox box(caption, text);
+    box.setWindowModality(Qt::NonModal);
+    box.show();
+    // Qt keeps every window but a modal dialog's own from input. For that rule
+    // alone the box is made a transient of the dialog behind, once shown: the
+    // window system has been shown a box of no window, centred on the screen.
+    QWindow *behindWindow = behind ? behind->window()->windowHandle() : nullptr;
+    if (behindWindow && box.windowHandle())
+        box.windowHandle()->setTransientParent(behindWindow);
+    // The keys go to the box first, and back to the dialog once it has closed.
+    // Asked of the windows themselves: for Qt a transient of the active window
+    // counts as active already.
+    if (box.windowHandle())
+        box.windowHandle()->requestActivate();
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (behindWindow && behindWindow->isVisible())
+        behindWindow->requestActivate();
 }
 
 QString DisplayText(const QString &text) { return TextLines(text).join(u'\n'); }
