@@ -187,7 +187,7 @@ start_pointer() { # folder
     pointer_pid=$wlpointer_PID
     pointer_in=${wlpointer[1]} pointer_out=${wlpointer[0]}
     local answer
-    read -r -t 20 answer <&"$pointer_out" && [[ $answer == ok ]]
+    read -r -t 20 answer <&"$pointer_out" && [[ $answer == ok ]] && pointer "move 1279 1023"
 }
 
 stop_pointer() {
@@ -205,8 +205,8 @@ click_at() { # id x y
     fi
     local r
     r=($(client_rect "$1")) || return 1
-    # The compositor draws the pointer into the screen's picture: after the
-    # click it goes to the screen's last pixel, out of the windows' way.
+    # The compositor draws the pointer into the screen's picture: it rests on
+    # the screen's last pixel, out of the windows' way.
     pointer "click $((r[0] + $2)) $((r[1] + $3))" && pointer "move 1279 1023"
 }
 

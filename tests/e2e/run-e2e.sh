@@ -817,8 +817,108 @@ scenario_no_name() {
     finish_program
 }
 
+# --- scenario 3: the game goes on under an error box -------------------------
+
+# A won tour whose next figure file has gone shows the platform's error box
+# from inside the tick; the ticks go on in the box's loop: the next one wins
+# again with the figure after it, and the game runs on to its miss while the
+# box is still open. The files are those of the game played through.
+scenario_box() {
+    scenario=box shots=0
+    new_folder "Игра 3"
+    local log=$folder/Брамвель-1.txt rows=() i box
+    # On a field 40 wide and 30 high the ball, from (20, 28) up and to the
+    # right, meets figure 1's one cube, in the figure's last line at (30, 18),
+    # at its tenth step: the tour is won. Figure 3 holds one cube, at (10, 10),
+    # away from the ball's way; the ball, not met by the paddle where the
+    # round puts it (columns 18 to 22), misses at its 57th step, entering
+    # cell (1, 29). Figure files keep the line counts that start-up keeps.
+    for ((i = 0; i < 8; i++)); do rows+=("$(printf '%040d' 0)"); done
+    rows+=("$(printf '%030d' 0)2$(printf '%09d' 0)")
+    cp1251_lines "${rows[@]}" >"$folder/Стандарт - Кубик-1.игра"
+    rows=()
+    for ((i = 0; i < 20; i++)); do
+        if ((i == 5)); then rows+=("2$(printf '%019d' 0)"); else rows+=("$(printf '%020d' 0)"); fi
+    done
+    cp1251_lines "${rows[@]}" >"$folder/Стандарт - Кубик-3.игра"
+    start_program
+
+    expect_startup type || { finish_program; return; }
+    # Start-up wrote figure 2; it goes now, while the game runs.
+    rm "$folder/Стандарт - Кубик-2.игра" || fail "figure 2 was not written at start-up"
+
+    local options status="289x72+504+$((field_top + 100))"
+    look "$main"
+    cp "$last_look" "$tmp/before-speed.png"
+    send_keys "$main" F5
+    if ! options=$(wait_window 20 "$prog_pid" "Параметры"); then
+        fail "F5 opens no \"Параметры\""
+        finish_program
+        return
+    fi
+    # Speed box, then two tabs on, the height box.
+    send_keys "$options" ctrl+a
+    type_text "$options" 25
+    send_keys "$options" Tab Tab ctrl+a
+    type_text "$options" 30
+    send_keys "$options" Return
+    check "the options dialog applies speed 25 and a field of 40 * 30" wait_gone 10 "$options"
+    check "the status text shows the new speed and size" wait_change 10 "$main" "$tmp/before-speed.png" "$status" 20
+
+    send_keys "$main" F2
+    if box=$(wait_window 30 "$prog_pid" "Брамвель" "$main" '!400x300'); then
+        pass "the won tour whose next figure has gone shows the error box \"Брамвель\""
+        check "the box shows its text" wait_dark 10 "$box" "$(client_size "$box" | tr ' ' x)+0+0" 200
+        keep_look error-box
+        check "behind the open box the game goes on to its miss" wait_log 60 "$log" "Мимо ползунка!"
+        check "the box is still open" window_shown "$box"
+        shot_screen "$artefacts/$scenario-$(printf %02d $((++shots)))-miss-behind-box.png"
+    else
+        fail "no error box for the figure file that has gone"
+    fi
+    local game_lines=(
+        "Igrok: <stamp>"
+        "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 25; размер поля: 40*30; длина нижнего ползунка: 5"
+        "   Новая игра. Скорость: 25; размер поля: 40*30"
+        "   Вы выиграли! Счет: 53; скорость: 25; тур: 1; размер поля: 40*30. Файл: 0.игра"
+        "   Вы выиграли! Счет: 77; скорость: 25; тур: 2; размер поля: 40*30. Файл: 0.игра"
+        "   Мимо ползунка! Счет: 77; скорость: 27; тур: 3; размер поля: 40*30. Файл: 1.игра")
+    # The first win: the cube (25 + 1200 / 300) and the tour bonus (1200 /
+    # 50). The tick that fails skips its status, so the second win, a tick
+    # later, still shows speed 25; the period is 40 ms from then on.
+    expect_lines "the log is that of the game played through" "$log" "${game_lines[@]}"
+    local board=() row
+    for ((i = 0; i < 30; i++)); do
+        row=$(printf '%040d' 0)
+        ((i == 10)) && row=${row:0:10}2${row:11}
+        ((i == 29)) && row=${row:0:18}11111${row:23}
+        board+=("$row")
+    done
+    expect_lines "the archive 1.игра holds the board of figure 3 at the miss" "$folder/1.игра" "${board[@]}"
+    cp1251_lines "" "Файл №1" >"$tmp/counter"
+    expect_bytes "the counter file holds the new number" "$folder/Unit1.dat" "$tmp/counter"
+
+    if [[ -n ${box:-} ]]; then
+        # After the hold of the game's end the ticks of "Стоп" draw the welcome
+        # text, still under the box. Keys wait for that: a Wayland client may
+        # drop the first key of a new virtual keyboard that reaches it in a hold.
+        check "the welcome text returns behind the box" wait_colour 30 "$main" "$Lime" "$(field_area 330 75 70 200)" 1000
+        send_keys "$box" Return
+        check "Enter closes the error box at last" wait_gone 10 "$box"
+    fi
+    send_keys "$main" alt+F4
+    if wait_until 60 program_ended; then
+        check "Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" -eq 0
+    else
+        fail "Alt+F4 does not end the program"
+    fi
+    expect_lines "the log ends with the closing line" "$log" "${game_lines[@]}" "   Закрытие окна: <stamp>"
+    finish_program
+}
+
 scenario_session
 scenario_no_name
+scenario_box
 
 echo
 if ((failures)); then
