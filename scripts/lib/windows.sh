@@ -257,7 +257,7 @@ shot_frame() { # id file
     if is_wayland; then
         timeout 20 grim -g "${r[0]},${r[1]} ${r[2]}x${r[3]}" "$2" 2>/dev/null
     else
-        timeout 20 xwd -silent -root 2>/dev/null | convert xwd:- -crop "${r[2]}x${r[3]}+${r[0]}+${r[1]}" +repage "png:$2" 2>/dev/null
+        timeout 20 import -window root -crop "${r[2]}x${r[3]}+${r[0]}+${r[1]}" +repage "$2" 2>/dev/null
     fi
 }
 
@@ -265,7 +265,9 @@ shot_screen() { # file
     if is_wayland; then
         timeout 20 grim "$1" 2>/dev/null
     else
-        timeout 20 xwd -silent -root 2>/dev/null | convert xwd:- "png:$1" 2>/dev/null
+        # The screen is put together window by window: a single picture of
+        # the root shows a dialog with an owner as black on Xvfb.
+        timeout 20 import -window root "$1" 2>/dev/null
     fi
 }
 

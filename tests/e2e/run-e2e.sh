@@ -42,8 +42,8 @@ use_session "$session" "$tools" || exit 2
 
 needed=(iconv cmp od timeout convert compare)
 case $session in
-    x11) needed+=(Xvfb xdotool xwininfo xprop xwd) ;;
-    x11-wm) needed+=(Xvfb xdotool xwininfo xprop xwd openbox dbus-daemon dbus-send) ;;
+    x11) needed+=(Xvfb xdotool xwininfo xprop xwd import) ;;
+    x11-wm) needed+=(Xvfb xdotool xwininfo xprop xwd import openbox dbus-daemon dbus-send) ;;
     wayland) needed+=(sway swaymsg wtype grim jq)
         ((EUID == 0)) && needed+=(setpriv) ;;
 esac

@@ -25,7 +25,7 @@ mkdir -p "$2" || exit 2
 work=$(realpath "$2")
 version=$3
 
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate Xvfb xdotool xwininfo xwd \
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate Xvfb xdotool xwininfo xwd import \
     convert iconv cmp setpriv timeout; do
     if ! command -v "$tool" >/dev/null; then
         echo "run-package: $tool is missing (scripts/install-deps.sh --test installs it); skipped"
