@@ -414,6 +414,18 @@ finish_program() {
     fi
 }
 
+# Alt+F4 to the main window ends the program with status 0. With a window
+# manager, Alt+F4 is the manager's: it sends the main window its close
+# request, which ends the program all the same.
+quit_by_alt_f4() {
+    send_keys "$main" alt+F4
+    if wait_until 60 program_ended; then
+        check "Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" -eq 0
+    else
+        fail "Alt+F4 does not end the program"
+    fi
+}
+
 # --- the program's icon ------------------------------------------------------
 
 # On X the window carries the icon's pixels (_NET_WM_ICON: width, height,
@@ -748,14 +760,7 @@ scenario_session() {
     fi
 
     shot before-exit "$main"
-    # With a window manager, Alt+F4 is the manager's: it sends the main window
-    # its close request, which ends the program all the same.
-    send_keys "$main" alt+F4
-    if wait_until 60 program_ended; then
-        check "Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" -eq 0
-    else
-        fail "Alt+F4 does not end the program"
-    fi
+    quit_by_alt_f4
     expect_lines "the log ends with the closing line" "$log" "${game_lines[@]}" \
         "   Выбран файл для игры: $figure10" \
         "   Новая игра. Скорость: 25; размер поля: 40*40" \
@@ -906,12 +911,7 @@ scenario_box() {
         send_keys "$box" Return
         check "Enter closes the error box at last" wait_gone 10 "$box"
     fi
-    send_keys "$main" alt+F4
-    if wait_until 60 program_ended; then
-        check "Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" -eq 0
-    else
-        fail "Alt+F4 does not end the program"
-    fi
+    quit_by_alt_f4
     expect_lines "the log ends with the closing line" "$log" "${game_lines[@]}" "   Закрытие окна: <stamp>"
     finish_program
 }
