@@ -1,6 +1,7 @@
 #include "resources/Pictures.h"
 
 #include "platform/Color.h"
+#include "platform/FieldCanvas.h"
 #include "platform/FormFont.h"
 
 #include <QFont>
@@ -52,9 +53,11 @@ int GlyphsWidth(std::initializer_list<Glyph> glyphs)
     return width;
 }
 
-// A field cell in the game's style: a 9 x 9 square in a 10-pixel block,
-// leaving the block's top row and left column free.
-void Square(QPainter &p, int col, int row, const QColor &color) { p.fillRect(10 * col + 1, 10 * row + 1, 9, 9, color); }
+// A field cell in the game's style, as the field draws it.
+void Square(QPainter &p, int col, int row, const QColor &color)
+{
+    p.fillRect(FieldCanvas::CellSquare(col, row), color);
+}
 
 void Squares(QPainter &p, int left, int top, std::initializer_list<const char *> rows, const QColor &color)
 {
@@ -157,8 +160,9 @@ QImage HelpPicture()
     QImage image(63, 63, QImage::Format_RGB32);
     image.fill(kWhite);
     QPainter p(&image);
+    // The field's cells, a pixel further from the picture's edge.
     const auto cell = [&](int col, int row, TColor color) {
-        p.fillRect(2 + 10 * col, 2 + 10 * row, 9, 9, ToQColor(color));
+        p.fillRect(FieldCanvas::CellSquare(col, row).translated(1, 1), ToQColor(color));
     };
     cell(3, 0, clBlue);
     cell(4, 0, clBlue);
@@ -177,8 +181,8 @@ QImage ChooseFigureGlyph()
     QImage image(21, 21, QImage::Format_RGB32);
     image.fill(kWhite);
     QPainter p(&image);
-    p.fillRect(11, 1, 9, 9, ToQColor(clBlue));
-    p.fillRect(1, 11, 9, 9, ToQColor(clBlue));
+    Square(p, 1, 0, ToQColor(clBlue));
+    Square(p, 0, 1, ToQColor(clBlue));
     return image;
 }
 
@@ -187,7 +191,7 @@ QImage CloseGlyph()
     QImage image(11, 11, QImage::Format_RGB32);
     image.fill(kWhite);
     QPainter p(&image);
-    p.fillRect(1, 1, 9, 9, ToQColor(clMaroon));
+    Square(p, 0, 0, ToQColor(clMaroon));
     return image;
 }
 

@@ -10,7 +10,9 @@
 #include "game/GameEnd.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
+#include "game/OptionsRules.h"
 #include "game/Round.h"
+#include "game/Startup.h"
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
@@ -18,8 +20,6 @@
 #include "testsupport/TestSupport.h"
 #include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
-#include "windows/logic/MainWindowLogic.h"
-#include "windows/logic/OptionsRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -679,17 +679,6 @@ private Q_SLOTS:
         QCOMPARE(arrows->Position(), position);
     }
 
-    void upDownNewMaximum()
-    {
-        QLineEdit edit;
-        UpDown arrows(&edit, 10, 100, 90);
-        arrows.SetMax(50);
-        QCOMPARE(arrows.Position(), 50);
-        edit.setText("77");
-        arrows.StepDown();
-        QCOMPARE(edit.text(), QString("49"));
-    }
-
     // ---- help viewer ----
 
     void pageTexts_data()

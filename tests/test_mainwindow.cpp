@@ -5,6 +5,7 @@
 #include "game/GameEnd.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
+#include "game/Startup.h"
 #include "platform/Cp1251.h"
 #include "platform/FieldCanvas.h"
 #include "platform/FileSystem.h"
@@ -13,10 +14,8 @@
 #include "testsupport/TestSupport.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
-#include "windows/ProgramDir.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
-#include "windows/logic/MainWindowLogic.h"
 
 #include <QAbstractButton>
 #include <QApplication>

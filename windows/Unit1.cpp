@@ -3,8 +3,10 @@
 #include "platform/FormFont.h"
 
 #include "game/BallStep.h"
+#include "game/GameEnd.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
+#include "game/Startup.h"
 #include "platform/Format.h"
 #include "platform/WaitClock.h"
 #include "resources/Pictures.h"
@@ -16,10 +18,8 @@
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
 #include "windows/NamePrompt.h"
-#include "windows/ProgramDir.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
-#include "windows/logic/MainWindowLogic.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -136,7 +136,7 @@ int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
     }
 }
 
-TForm1::TForm1(QWidget *parent) : TForm1(ChooseProgramDir(QCoreApplication::applicationFilePath()), parent) {}
+TForm1::TForm1(QWidget *parent) : TForm1(core::ChooseProgramDir(QCoreApplication::applicationFilePath()), parent) {}
 
 TForm1::TForm1(const QString &programDir, QWidget *parent) : QMainWindow(parent), programDir_(programDir)
 {
@@ -171,12 +171,12 @@ void TForm1::BuildWindow()
     Label1->hide();
     connect(Label1, &FieldView::clicked, this, &TForm1::Label1Click);
 
-    Label2 = MakeLabel(client, QColor(255, 0, 0), true);
+    Label2 = MakeLabel(client, ToQColor(clRed), true);
     Label2->move(504, 0);
-    Label3 = MakeLabel(client, QColor(0, 0, 255), false);
+    Label3 = MakeLabel(client, ToQColor(clBlue), false);
     Label3->setGeometry(504, 100, 289, 72);
     Label3->setWordWrap(true);
-    Label4 = MakeLabel(client, QColor(0, 128, 0), false);
+    Label4 = MakeLabel(client, ToQColor(clGreen), false);
     Label4->setGeometry(504, 175, 289, 72);
     Label4->setWordWrap(true);
 
@@ -226,7 +226,7 @@ void TForm1::FinishWindow()
 
 void TForm1::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Брамвель"));
+    setWindowTitle(core::ProgramTitle);
     Label2->setText(DisplayText(KeyHelpText())); // sized to it by FinishWindow
     Guarded([this] {
         core::PrepareProgram(programDir_);
@@ -254,8 +254,8 @@ void TForm1::SyncFromCore()
         shownLabel4_ = core::Label4Caption;
         SetPitchedText(Label4, shownLabel4_);
     }
-    // Whatever the core holds, the timer never runs faster than every 10 ms.
-    const int interval = int(std::clamp<std::uint32_t>(core::Timer1Interval, 10, INT_MAX));
+    // Whatever the core holds, the timer never runs faster than its shortest period.
+    const int interval = int(std::clamp<std::uint32_t>(core::Timer1Interval, core::MinTimer1Interval, INT_MAX));
     if (Timer1->interval() != interval)
         Timer1->setInterval(interval);
     Label1->ShowChanges();

@@ -1,5 +1,6 @@
 #include "windows/Unit4.h"
 
+#include "game/GameVariables.h"
 #include "resources/Pictures.h"
 #include "windows/CentreOnScreen.h"
 
@@ -18,7 +19,7 @@ TForm4::TForm4(QWidget *parent, int milliseconds) : QDialog(parent, Qt::Dialog |
     CentreOnScreen(this);
     // Without a frame there is no caption to read, but a window list still
     // names the window: by the game's name, not the executable's.
-    setWindowTitle(QStringLiteral("Брамвель"));
+    setWindowTitle(core::ProgramTitle);
 
     // The timer counts from the window's creation, just before it is shown.
     Timer1 = new QTimer(this);
@@ -32,11 +33,8 @@ TForm4::TForm4(QWidget *parent, int milliseconds) : QDialog(parent, Qt::Dialog |
 
 void TForm4::FormCreate() { exec(); }
 
-void TForm4::Timer1Timer()
-{
-    close();
-    Timer1->stop();
-}
+// A single-shot timer: it has stopped by the time it fires.
+void TForm4::Timer1Timer() { close(); }
 
 void TForm4::keyPressEvent(QKeyEvent *event)
 {
