@@ -78,3 +78,10 @@ void SetBoard(int width, int height, const QStringList &rows);
 QStringList CubeCells();
 // The field as rows of digits, top row first.
 QStringList FieldRows();
+
+// A game of "Игрок" under way on the default field, from a figure of one
+// cube far from the ball's path, the paddle at the left wall: the ball
+// misses at its 77th step.
+void StartGameTowardsAMiss(const GameFixture &fixture);
+// The board that game archives after the miss: the cube and the paddle.
+QByteArray MissedBoard();
