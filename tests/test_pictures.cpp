@@ -73,9 +73,8 @@ private Q_SLOTS:
         if (differing != 0) {
             const QString shown = QDir::currentPath() + u'/' + name + QStringLiteral("-drawn.png");
             drawn.save(shown);
-            QFAIL(qPrintable(QStringLiteral("%1 pixels differ from %2; the drawing is in %3")
-                                 .arg(differing)
-                                 .arg(path, shown)));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 pixels differ from %2; the drawing is in %3").arg(differing).arg(path, shown)));
         }
     }
 

@@ -7,8 +7,8 @@
 #include "platform/PlatformError.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
+#include "utils/dialogs/CentredDialog.h"
 #include "utils/dialogs/SystemMessageBox.h"
-#include "windows/CentreOnScreen.h"
 #include "windows/ErrorHandler.h"
 #include "windows/UpDown.h"
 

@@ -2,21 +2,18 @@
 
 #include "game/GameVariables.h"
 #include "resources/Pictures.h"
-#include "windows/CentreOnScreen.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 
-TForm4::TForm4(QWidget *parent, int milliseconds) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TForm4::TForm4(QWidget *parent, int milliseconds) : CentredDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     const QPixmap picture = QPixmap::fromImage(SplashPicture());
     Image1 = new QLabel(this);
     Image1->setPixmap(picture);
     Image1->setGeometry(0, 0, picture.width(), picture.height());
     setFixedSize(picture.size());
-    CentreOnScreen(this);
     // Without a frame there is no caption to read, but a window list still
     // names the window: by the game's name, not the executable's.
     setWindowTitle(core::ProgramTitle);
@@ -35,13 +32,3 @@ void TForm4::FormCreate() { exec(); }
 
 // A single-shot timer: it has stopped by the time it fires.
 void TForm4::Timer1Timer() { close(); }
-
-void TForm4::keyPressEvent(QKeyEvent *event)
-{
-    // Only the timer closes the splash.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
