@@ -13,6 +13,14 @@ namespace {
 
 const QColor kWhite(255, 255, 255);
 
+// A picture of one colour, without transparency.
+QImage Opaque(int width, int height, const QColor &background)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(background);
+    return image;
+}
+
 // A letter of a small bitmap font: '#' is a set dot.
 struct Glyph {
     int top; // rows below the line's top where the bitmap starts
@@ -74,8 +82,7 @@ void Squares(QPainter &p, int left, int top, std::initializer_list<const char *>
 // its tip, on a shaft nine pixels wide and seven rows high.
 QImage Arrow(const QColor &color, bool up)
 {
-    QImage image(15, 15, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(15, 15, kWhite);
     for (int i = 0; i < 15; ++i) {
         const int halfWidth = i < 8 ? i : 4;
         const int y = up ? i : 14 - i;
@@ -89,8 +96,7 @@ QImage Arrow(const QColor &color, bool up)
 
 QImage ProgramIconImage()
 {
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 128));
+    QImage image = Opaque(48, 48, QColor(255, 255, 128));
     QPainter p(&image);
     p.fillRect(QRect(QPoint(4, 9), QPoint(42, 47)), ToQColor(clRed));
     p.fillRect(QRect(QPoint(19, 0), QPoint(46, 27)), ToQColor(clBlue));
@@ -105,8 +111,7 @@ QImage ProgramIconImage()
 
 QImage SplashPicture()
 {
-    QImage image(400, 300, QImage::Format_RGB32);
-    image.fill(QColor(128, 255, 255));
+    QImage image = Opaque(400, 300, QColor(128, 255, 255));
     QPainter p(&image);
 
     // The title, 36 cells wide on the 40-cell grid: capitals seven rows
@@ -157,8 +162,7 @@ QImage SplashPicture()
 
 QImage HelpPicture()
 {
-    QImage image(63, 63, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(63, 63, kWhite);
     QPainter p(&image);
     // The field's cells, a pixel further from the picture's edge.
     const auto cell = [&](int col, int row, TColor color) {
@@ -178,8 +182,7 @@ QImage HelpPicture()
 
 QImage ChooseFigureGlyph()
 {
-    QImage image(21, 21, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(21, 21, kWhite);
     QPainter p(&image);
     Square(p, 1, 0, ToQColor(clBlue));
     Square(p, 0, 1, ToQColor(clBlue));
@@ -188,8 +191,7 @@ QImage ChooseFigureGlyph()
 
 QImage CloseGlyph()
 {
-    QImage image(11, 11, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(11, 11, kWhite);
     QPainter p(&image);
     Square(p, 0, 0, ToQColor(clMaroon));
     return image;
