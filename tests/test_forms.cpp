@@ -6,7 +6,7 @@
 #include "resources/Pictures.h"
 #include "testsupport/Modal.h"
 #include "testsupport/TestSupport.h"
-#include "utils/dialogs/SystemMessageBox.h"
+#include "utils/DialogLayout.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"

@@ -14,7 +14,6 @@
 #include "utils/dialogs/CentredDialog.h"
 #include "utils/dialogs/InputDialog.h"
 #include "utils/dialogs/MessageBox.h"
-#include "utils/dialogs/SystemMessageBox.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
 #include "windows/NamePrompt.h"

@@ -3,7 +3,6 @@
 #include "platform/FormFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
-#include "utils/dialogs/SystemMessageBox.h"
 
 #include <QLabel>
 #include <QPixmap>
