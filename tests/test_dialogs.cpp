@@ -505,6 +505,56 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), u"Абвяде____________"_s);
     }
 
+    // The underscores of the blanks are seen whether selected or not: in the
+    // selection they are drawn in its text colour with its bar on both sides.
+    void blanksAreSeenSelectedOrNot_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing typed") << QString();
+        QTest::newRow("a name, then blanks") << u"Рыжий"_s;
+    }
+    void blanksAreSeenSelectedOrNot()
+    {
+        QFETCH(QString, typed);
+        QWidget window;
+        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        edit->resize(edit->WidthShowingEveryPosition(), edit->sizeHint().height());
+        window.show();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Type(typed);
+        // The underscores' row, and the columns of the blanks' ink, where the
+        // field shows no selection (and, without the focus, no cursor).
+        edit->clearFocus();
+        const QImage plain = edit->grab().toImage();
+        edit->setFocus();
+        const QRect inside = edit->contentsRect().adjusted(3, 3, -3, -3);
+        const auto dark = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        int lineRow = -1;
+        QList<int> blanks;
+        for (int y = inside.bottom(); y >= inside.top() && lineRow < 0; --y) {
+            blanks.clear();
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (dark(plain, x, y))
+                    blanks << x;
+            if (blanks.size() > 10)
+                lineRow = y;
+        }
+        QVERIFY2(lineRow >= 0, "no underscores where nothing is selected");
+
+        edit->selectAll();
+        const QImage selected = edit->grab().toImage();
+        const QRgb bar = edit->palette().color(QPalette::Highlight).rgb();
+        const QRgb ink = edit->palette().color(QPalette::HighlightedText).rgb();
+        int inked = 0;
+        for (const int x : std::as_const(blanks)) {
+            QCOMPARE(QColor(selected.pixel(x, lineRow - 1)), QColor(bar));
+            QCOMPARE(QColor(selected.pixel(x, lineRow + 1)), QColor(bar));
+            inked += qAbs(qGray(selected.pixel(x, lineRow)) - qGray(ink)) < 64;
+        }
+        QCOMPARE(inked, blanks.size());
+    }
+
     // Pasted text and input-method text go through the mask as typed text
     // does, characters Windows-1251 lacks left out.
     void maskPasteAndInputMethodGoThroughTheMask_data()
@@ -640,7 +690,7 @@ private Q_SLOTS:
         auto seen = std::make_shared<Seen>();
         OnModal<QDialog>([typed, seen](QDialog *w) {
             Type(typed);
-            OnModal<QMessageBox>([seen](QMessageBox *box) {
+            OnShown<QMessageBox>([seen](QMessageBox *box) {
                 ++seen->warnings;
                 seen->caption = box->windowTitle();
                 seen->text = box->text();
@@ -660,6 +710,39 @@ private Q_SLOTS:
         QCOMPARE(seen->icon, QMessageBox::NoIcon);
         QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(!seen->owned);
+    }
+
+    // The warning belongs to no window and disables none: the prompt behind
+    // it goes on taking keys, and what is typed meanwhile is kept.
+    void thePromptTakesKeysWhileTheWarningIsOpen()
+    {
+        bool warned = false;
+        OnModal<QDialog>([&](QDialog *prompt) {
+            auto *edit = prompt->findChild<MaskedEdit *>();
+            QVERIFY(edit);
+            OnShown<QMessageBox>([&](QMessageBox *box) {
+                warned = true;
+                // The warning has the keys first, as any box that opens.
+                QTRY_COMPARE(QApplication::activeWindow(), box);
+                // Keys through the window system, which drops them for a
+                // window that a modal one blocks.
+                for (const QChar c : u"иГРОК"_s)
+                    QTest::sendKeyEvent(QTest::Click, prompt->windowHandle(), Qt::Key_unknown, QString(c),
+                                        Qt::NoModifier);
+                QCOMPARE(edit->Value().trimmed(), u"Игрок"_s);
+                QVERIFY(box->isVisible());
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            Press(Qt::Key_Return); // nothing typed yet: the warning
+            QVERIFY(warned);
+            QVERIFY(prompt->isVisible());
+            QCOMPARE(edit->Value().trimmed(), u"Игрок"_s);
+            // Closing the warning gives the keys back to the prompt.
+            QTRY_COMPARE(QApplication::focusWidget(), edit);
+            Press(Qt::Key_Return);
+        });
+        QCOMPARE(InputDialog(u"Ввод имени"_s, u"В поле ввода введите Ваше имя:"_s, PlayerNameMask), u"Игрок"_s);
+        QVERIFY(warned);
     }
 
     void systemMessageBoxShowsPlainText()

@@ -613,6 +613,58 @@ private Q_SLOTS:
         }
     }
 
+    // Whichever way the focus enters a box but a click, by an opening, Tab or
+    // Shift+Tab, the box's whole text is selected and typing replaces it.
+    void theFocusEnteringABoxSelectsItsWholeText()
+    {
+        GameFixture fixture;
+        OptionsDialog d;
+        const auto typed = [](const char *keys) {
+            for (const char *k = keys; *k; ++k)
+                QTest::keyClick(QApplication::focusWidget(), *k);
+            return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        };
+        const auto entered = [](QLineEdit *edit, const QString &whole) {
+            return QApplication::focusWidget() == edit && edit->selectedText() == whole && edit->text() == whole;
+        };
+        // An opening selects the text of the box it starts in at once: the
+        // window system hands the focus over later, and on X11 with a reason
+        // that would select nothing.
+        const auto open = [&](int speed, int width, int height, QLineEdit *startsIn, const QString &whole) {
+            d.form.Fill(clBlue, speed, width, height);
+            d.form.show();
+            QCOMPARE(d.form.focusWidget(), startsIn);
+            QCOMPARE(startsIn->selectedText(), whole);
+            QVERIFY(QTest::qWaitForWindowActive(&d.form));
+            QVERIFY(entered(startsIn, whole));
+        };
+
+        open(1, 40, 40, d.form.Edit1, "1");
+        QCOMPARE(typed("5")->text(), QString("5"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(entered(d.form.Edit2, "40"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(entered(d.form.Edit1, "5"));
+        QCOMPARE(typed("12")->text(), QString("12"));
+
+        // A click places the cursor and selects nothing.
+        QTest::mouseClick(d.form.Edit3, Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(QApplication::focusWidget(), d.form.Edit3);
+        QVERIFY(!d.form.Edit3->hasSelectedText());
+        QCOMPARE(typed("7")->text(), QString("740"));
+
+        // The next opening, from the active main window, starts in the box
+        // the focus was left in.
+        d.form.hide();
+        QWidget mainWindow;
+        mainWindow.show();
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        open(7, 33, 21, d.form.Edit3, "21");
+        QCOMPARE(typed("30")->text(), QString("30"));
+    }
+
     void upDownArrowsOnTheDialog()
     {
         OptionsDialog d;

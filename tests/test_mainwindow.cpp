@@ -607,6 +607,13 @@ private Q_SLOTS:
         QCOMPARE(form->N4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
         QCOMPARE(form->N6->text(), "Вызов справки");
         QCOMPARE(form->N6->shortcut(), QKeySequence(Qt::Key_F1));
+        // One face and size for the bar and its drop-downs.
+        const QFontInfo barFont(form->menuBar()->font());
+        for (QMenu *menu : {form->N1, form->N5}) {
+            const QFontInfo dropDown(menu->font());
+            QCOMPARE(dropDown.family(), barFont.family());
+            QCOMPARE(dropDown.pixelSize(), barFont.pixelSize());
+        }
     }
 
     void timerTicksReachTheLabels()
@@ -678,6 +685,116 @@ private Q_SLOTS:
             form->SyncFromCore();
             QCOMPARE(form->Timer1->interval(), 10);
         }
+    }
+
+    // The window's own timer at 10 ms drives the game below; the first figure
+    // has no cube, so the first tick wins the tour and sets up `second`.
+    // The third figure's one cube lies far off the ball's way.
+    std::unique_ptr<TForm1> GameWinningAtTheShortestPeriod(const QString &dir, const QString &second)
+    {
+        auto form = OpenWindow(dir, "Вася");
+        FigureList[1] = FigureFile = WriteFigure(dir + "/пустая.игра", {""});
+        FigureList[2] = second;
+        FigureList[3] = WriteFigure(dir + "/третья.игра", {"2" + QString(39, u'0')});
+        FigureIndex = 1;
+        Timer1Interval = 10;
+        form->Timer1Timer(); // speed 30 from here on
+        return form;
+    }
+
+    // The tick that cannot read the next figure ends with the error box; the
+    // timer goes on ticking inside the box's loop, so the next tick wins again
+    // with the figure after it and the ball moves while the box is open.
+    void ticksGoOnUnderTheErrorBoxOfATick()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        const QString missing = root.path() + "/пропала.игра";
+        auto form = GameWinningAtTheShortestPeriod(root.path(), missing);
+        const QPoint start(20, 38);
+
+        int boxes = 0;
+        bool checked = false;
+        QPoint ballAtClose;
+        OnNextModal([&](QWidget *modal) {
+            ++boxes;
+            [&] {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                QVERIFY2(box->text().remove(BreakPoint).contains(missing), qPrintable(box->text()));
+                QVERIFY(QTest::qWaitFor([] { return Tour == 3 && QPoint(BallX, BallY) != QPoint(20, 38); }, 5000));
+                QVERIFY(box->isVisible());
+                QCOMPARE(GameState, StatePlay);
+                QCOMPARE(FigureIndex, 3);
+                QCOMPARE(CubeCells(), QStringList{"0,19"});
+                // The window shows what the ticks under the box did.
+                QVERIFY(QTest::qWaitFor([&] { return Shown(form->Label3).contains("\nТур: 3\n"); }, 5000));
+                checked = true;
+            }();
+            ballAtClose = QPoint(BallX, BallY);
+            modal->close();
+        });
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QVERIFY(QTest::qWaitFor([&] { return boxes > 0 && !QApplication::activeModalWidget(); }, 10000));
+        QVERIFY(checked);
+        QVERIFY(ballAtClose != start);
+
+        // After the box the game goes on from where the ticks under it left it.
+        QVERIFY(QTest::qWaitFor([&] { return QPoint(BallX, BallY) != ballAtClose; }, 5000));
+        form->Timer1->stop();
+        QCOMPARE(boxes, 1);
+        QCOMPARE(Tour, 3);
+        QCOMPARE(form->Timer1->interval(), 10);
+        // Each event of the game once, in order: nothing ran twice.
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].startsWith("   Новая игра. Скорость: 30; "), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith("   Вы выиграли! Счет: 32; скорость: 30; тур: 1; "), qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith("   Вы выиграли! Счет: 64; скорость: 30; тур: 2; "), qPrintable(lines[3]));
+        QCOMPARE(Score, 64);
+    }
+
+    // The game's own box for a figure that does not fit, opened inside a
+    // tick: the ticks under it draw the welcome texts of the stopped game.
+    void ticksGoOnUnderTheGameBoxOfATick()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        const QString large = WriteFigure(root.path() + "/большая.игра", QStringList(40, "2"));
+        auto form = GameWinningAtTheShortestPeriod(root.path(), large);
+        const QString welcome = "Вася, нажмите клавишу \"F2\" для игры";
+
+        int boxes = 0;
+        bool checked = false;
+        OnNextModal([&](QWidget *modal) {
+            ++boxes;
+            [&] {
+                QCOMPARE(modal->windowTitle(), "Поле и картинка - размеры не точные!");
+                QCOMPARE(GameState, StateStop);
+                QVERIFY(Shown(form->Label4) != welcome); // the end texts of the lost game
+                QVERIFY(QTest::qWaitFor([&] { return Shown(form->Label4) == welcome; }, 5000));
+                QVERIFY(modal->isVisible());
+                checked = true;
+            }();
+            modal->close();
+        });
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QVERIFY(QTest::qWaitFor([&] { return boxes > 0 && !QApplication::activeModalWidget(); }, 10000));
+        QVERIFY(checked);
+
+        // The tick that opened the box ends as the core has it, and the next
+        // ones draw the welcome texts again.
+        QVERIFY(QTest::qWaitFor([&] { return Shown(form->Label4) == welcome; }, 5000));
+        form->Timer1->stop();
+        QCOMPARE(boxes, 1);
+        QCOMPARE(GameState, StateStop);
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[2].startsWith("   Вы выиграли! Счет: 32; "), qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith("   Размер фигуры большой! "), qPrintable(lines[3]));
+        QCOMPARE(ArchiveNumber, 1);
+        QVERIFY(QFileInfo::exists(root.path() + "/1.игра"));
+        QVERIFY(!QFileInfo::exists(root.path() + "/2.игра"));
     }
 
     void keysReachTheGame()

@@ -26,6 +26,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
@@ -181,7 +182,11 @@ void TForm1::BuildWindow()
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(int(core::DefaultTimer1Interval));
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // The tick runs as a call of its own once the timer's event is over: Qt
+    // fires no timer again while that timer's event is still being handled,
+    // so a message box opened by a tick would otherwise stop the game behind
+    // it. This way every modal loop a tick opens keeps the ticks coming.
+    connect(Timer1, &QTimer::timeout, this, &TForm1::QueueTick);
 }
 
 // What only the shown window needs, its icon, menu, size and the key help's
@@ -208,6 +213,10 @@ void TForm1::FinishWindow()
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(N6, &QAction::triggered, this, &TForm1::N6Click);
     menuBar()->setFocusPolicy(Qt::NoFocus);
+    // The drop-downs are windows of their own, which take no font from the
+    // window: they are given the bar's, so the whole menu speaks in one face.
+    for (QMenu *menu : {N1, N5})
+        menu->setFont(menuBar()->font());
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     CentreOnScreen(this);
@@ -278,6 +287,23 @@ void TForm1::CloseWindow() { close(); }
 MessageResult TForm1::ShowGameMessage(const QString &caption, const QString &text, MessageKind kind)
 {
     return ShowMessageBox(caption, text, kind);
+}
+
+void TForm1::QueueTick()
+{
+    // One tick waits at a time: a period that passes before it ran is not made up.
+    if (tickQueued_)
+        return;
+    tickQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            tickQueued_ = false;
+            // A tick that was due when the window closed finds the board archived.
+            if (Timer1->isActive())
+                Timer1Timer();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::Timer1Timer()

@@ -55,12 +55,14 @@ protected:
 
 private:
     void BuildWindow();
+    void QueueTick();
     void FinishWindow();
     bool FormClose();
 
     QString programDir_;
     bool closed_ = false;       // the closing went through; the program is ending
     bool closeRefused_ = false; // a closing failed and kept the window open
+    bool tickQueued_ = false;
     QString shownLabel3_;
     QString shownLabel4_;
 };

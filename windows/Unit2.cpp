@@ -127,6 +127,11 @@ TForm2::TForm2(QWidget *parent)
     setTabOrder(Edit3, Edit4);
     setTabOrder(Edit4, BitBtn1);
     setTabOrder(BitBtn1, Button1);
+    // Every opening enters the control that last had the focus as Tab would,
+    // which selects a box's whole text; the first opening enters the first box.
+    // Without a control to start in, the focus would arrive later from the
+    // window system, and the text would stay unselected.
+    Edit1->setFocus();
 
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);

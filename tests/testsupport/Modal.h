@@ -1,6 +1,6 @@
 #pragma once
-// Driving a modal window from inside its own loop with real key events
-// (widget tests only).
+// Driving a dialog from inside its own loop with real key events (widget
+// tests only).
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -8,28 +8,49 @@
 
 #include <functional>
 
-// Runs `drive` on the modal window of type W as soon as it is up. Whatever
-// happens in `drive`, a window it left open is then closed, so a failed
-// check ends the test instead of hanging it.
+// Runs `drive` on the window that `find` gives as soon as it is up. Whatever
+// happens in `drive`, a window it left open is then closed, so a failed check
+// ends the test instead of hanging it.
 template <typename W>
-void OnModal(std::function<void(W *)> drive, int tries = 500)
+void OnWindow(std::function<W *()> find, std::function<void(W *)> drive, int tries = 500)
 {
-    QTimer::singleShot(tries == 500 ? 0 : 10, qApp, [drive, tries] {
-        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
+    QTimer::singleShot(tries == 500 ? 0 : 10, qApp, [find, drive, tries] {
+        W *w = find();
         if (!w || !w->isVisible()) {
             if (tries > 0)
-                OnModal<W>(drive, tries - 1);
+                OnWindow<W>(find, drive, tries - 1);
             return;
         }
         QDialog *dialog = w; // done() is public on every dialog
         if (!QTest::qWaitForWindowActive(w)) {
             dialog->done(-1);
-            QFAIL("the modal window never became active");
+            QFAIL("the window never became active");
         }
         drive(w);
         if (dialog->isVisible())
             dialog->done(-1);
     });
+}
+
+// The modal window of type W.
+template <typename W>
+void OnModal(std::function<void(W *)> drive, int tries = 500)
+{
+    OnWindow<W>([] { return qobject_cast<W *>(QApplication::activeModalWidget()); }, std::move(drive), tries);
+}
+
+// A shown window of type W, modal or not.
+template <typename W>
+void OnShown(std::function<void(W *)> drive, int tries = 500)
+{
+    OnWindow<W>(
+        [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *w = qobject_cast<W *>(window); w && w->isVisible())
+                    return w;
+            return static_cast<W *>(nullptr);
+        },
+        std::move(drive), tries);
 }
 
 // A real key press and release, delivered where the keyboard focus is.

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -118,7 +119,9 @@ private:
     {
         const QString text = TrimSpaces(edit_->Value());
         if (text.isEmpty()) {
-            SystemMessageBox(QStringLiteral("Ввод"), QStringLiteral("Пожалуйста, введите требуемые данные"));
+            // The prompt goes on taking keys while the warning is open.
+            SystemMessageBoxBeside(this, QStringLiteral("Ввод"),
+                                   QStringLiteral("Пожалуйста, введите требуемые данные"));
             return;
         }
         accepted_ = text;
@@ -252,6 +255,35 @@ void MaskedEdit::inputMethodEvent(QInputMethodEvent *event)
     if (!event->commitString().isEmpty())
         TypeText(event->commitString());
     event->accept();
+}
+
+void MaskedEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!mask_ || !hasSelectedText())
+        return;
+    // The selection's bar is as high as the font's line, and the blanks'
+    // underscores lie at its lower edge, drawn in the selection's text colour
+    // with the field's white below: they would not be seen. The bar is carried
+    // down under them, and the text drawn again over that strip.
+    const QFontMetricsF metrics(font());
+    const QRectF cursor = inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QRectF anchor = inputMethodQuery(Qt::ImAnchorRectangle).toRectF();
+    const qreal baseline = cursor.top() + metrics.ascent();
+    const QRectF ink = metrics.boundingRect(QChar(u'_')).translated(0, baseline);
+    const int left = qRound(std::min(cursor.center().x(), anchor.center().x()));
+    const int right = qRound(std::max(cursor.center().x(), anchor.center().x()));
+    // Down to one row below the underscores, which frames them.
+    const QRect strip = QRect(QPoint(left, qFloor(ink.top())), QPoint(right - 1, qCeil(ink.bottom()))) & contentsRect();
+    if (strip.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(strip);
+    painter.fillRect(strip, palette().brush(QPalette::Highlight));
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.setFont(font());
+    const qreal textLeft = cursor.center().x() - metrics.horizontalAdvance(text().left(cursorPosition()));
+    painter.drawText(QPointF(textLeft, baseline), text());
 }
 
 QString InputDialog(const QString &caption, const QString &prompt, const QString &mask)
