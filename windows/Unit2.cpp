@@ -7,7 +7,6 @@
 #include "platform/PlatformError.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
-#include "utils/dialogs/CentredDialog.h"
 #include "utils/dialogs/SystemMessageBox.h"
 #include "windows/ErrorHandler.h"
 #include "windows/UpDown.h"
@@ -22,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <algorithm>
 
 namespace {
@@ -58,9 +56,7 @@ void ListByMask(QFileDialog &dialog, const QString &mask)
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint)
+TForm2::TForm2(QWidget *parent) : CentredDialog(parent, SizeableFrame)
 {
     setWindowTitle(QStringLiteral("Параметры"));
     setFont(FormFont(11));
@@ -255,22 +251,4 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TForm2::showEvent(QShowEvent *event)
-{
-    // Centred on the screen at every opening, not over the main window.
-    if (!event->spontaneous())
-        CentreOnScreen(this);
-    QDialog::showEvent(event);
-}
-
-void TForm2::keyPressEvent(QKeyEvent *event)
-{
-    // There is no cancel button: Escape does not close the window.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -54,6 +54,8 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
 
 QByteArray Cp1251(const QString &text) { return ToCp1251(text); }
 
+QStringList LogLines() { return FromCp1251(ReadBytes(LogFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
 QString WriteFigure(const QString &path, const QStringList &rows)
 {
     QByteArray bytes;
