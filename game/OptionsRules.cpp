@@ -6,9 +6,6 @@
 #include "platform/Format.h"
 #include "utils/FileHelpers.h"
 
-#include <QtGlobal>
-#include <limits>
-
 namespace core {
 
 namespace {
