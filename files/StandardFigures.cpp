@@ -4,11 +4,11 @@
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 
-const std::array<StandardFigure, 10> &StandardFigures()
+const std::array<StandardFigure, StandardFigureCount> &StandardFigures()
 {
     // Every line of a figure has the same length; "2" is a cube.
     // clang-format off
-    static const std::array<StandardFigure, 10> figures = {{
+    static const std::array<StandardFigure, StandardFigureCount> figures = {{
         {{ // figure 1
              QStringLiteral("00022222222222222000"),
              QStringLiteral("22200200200200200222"),
@@ -186,11 +186,11 @@ QString StandardFigurePath(const QString &programDir, int figure)
     return Format(QStringLiteral("%s/Стандарт - Кубик-%d.игра"), {programDir, qint64(figure)});
 }
 
-std::array<QString, 10> PrepareStandardFigures(const QString &programDir)
+std::array<QString, StandardFigureCount> PrepareStandardFigures(const QString &programDir)
 {
     const auto &figures = StandardFigures();
-    std::array<QString, 10> paths;
-    for (int i = 1; i <= 10; ++i) {
+    std::array<QString, StandardFigureCount> paths;
+    for (int i = 1; i <= StandardFigureCount; ++i) {
         const QString path = StandardFigurePath(programDir, i);
         paths[size_t(i - 1)] = path;
         const StandardFigure &figure = figures[size_t(i - 1)];

@@ -6,6 +6,8 @@
 #include "game/Round.h"
 #include "platform/Format.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -22,7 +24,7 @@ void DrawWelcome()
     Label1Canvas.SetFontSize(48);
     Label1Canvas.SetFontColor(clRed);
     Label1Canvas.SetBrushColor(clLime);
-    Label1Canvas.TextOut(70, 200, QStringLiteral("Брамвель"));
+    Label1Canvas.TextOut(70, 200, ProgramTitle);
 }
 
 void DrawPauseMark()
@@ -95,10 +97,10 @@ int CountCubes()
 void WinTour()
 {
     Score += TourBonus();
-    // Never below 10 ms here: when the next figure cannot be read, the status
-    // step that would lift it is skipped, and the next won tour would take
-    // 10 from 0 of an unsigned period.
-    Timer1Interval = Timer1Interval >= 20 ? Timer1Interval - 10 : 10;
+    // Never below the shortest period here: when the next figure cannot be
+    // read, the status step that would lift it is skipped, and the next won
+    // tour would take 10 from 0 of an unsigned period.
+    Timer1Interval = std::max(Timer1Interval, MinTimer1Interval + 10) - 10;
     EndGame(QStringLiteral("Вы выиграли!"), true);
     Tour += 1;
     RepaintMainWindow();
@@ -111,8 +113,8 @@ void WinTour()
 
 void DrawFrame()
 {
-    const int right = CellPixels * FieldWidth;
-    const int bottom = CellPixels * FieldHeight;
+    const int right = FieldCanvas::kCellPitch * FieldWidth;
+    const int bottom = FieldCanvas::kCellPitch * FieldHeight;
     Label1Canvas.SetPenColor(clBlack);
     Label1Canvas.MoveTo(0, 0);
     Label1Canvas.LineTo(right, 0);
@@ -180,8 +182,7 @@ void Timer1Timer()
     if (GameState == StatePlay && !RunBallStep())
         return;
 
-    if (Timer1Interval < 10)
-        Timer1Interval = 10;
+    Timer1Interval = std::max(Timer1Interval, MinTimer1Interval);
     Speed = SpeedOfPeriod(Timer1Interval);
     Label3Caption = QStringLiteral("Счет: ") + QString::number(Score) + LineBreak + QStringLiteral("Скорость: ")
                     + QString::number(Speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(Tour) + LineBreak

@@ -15,7 +15,10 @@ namespace core {
 
 namespace {
 
+// The counter's second line: the prefix, then the number of the last board
+// archived, read from at most this many characters after the prefix.
 const QString CounterPrefix = QStringLiteral("Файл №");
+constexpr qsizetype CounterNumberWidth = 10;
 
 QStringList StartingCounterLines() { return {QString(), CounterPrefix + u'0'}; }
 
@@ -51,7 +54,7 @@ void SaveBoard()
         QStringList lines = LoadLines(CounterFile);
         if (lines.size() < 2)
             throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {CounterFile}));
-        const int last = StrToInt(lines[1].mid(6, 10));
+        const int last = StrToInt(lines[1].mid(CounterPrefix.size(), CounterNumberWidth));
         if (last == INT_MAX)
             throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
         number = last + 1;
@@ -110,6 +113,17 @@ void EndGame(const QString &reason, bool won)
         Label1Canvas.TextOut(0, 0, QStringLiteral("Счет: ") + scoreText);
     }
     Hold(3000);
+}
+
+void LogWindowClosing()
+{
+    if (GameState == StatePlay || GameState == StatePause) {
+        SaveBoard();
+        AppendLine(WindowClosedInGameLine(NowText(), Score, Speed, Tour, FieldWidth, FieldHeight, ArchiveNumber),
+                   LogFile);
+    } else {
+        AppendLine(WindowClosedLine(NowText()), LogFile);
+    }
 }
 
 } // namespace core

@@ -39,10 +39,12 @@ void PaintCell(int x, int y, TColor color, int value)
 {
     if (x >= BoardMinX && x <= BoardMaxX && y >= 0 && y <= BoardMaxY)
         Board[x - BoardMinX][y] = value;
+    // The square is drawn as the pen draws it, one column after another.
+    const QRect square = FieldCanvas::CellSquare(x, y);
     Label1Canvas.SetPenColor(color);
-    for (int i = 1; i <= 9; ++i) {
-        Label1Canvas.MoveTo(CellPixels * x + i, CellPixels * y + 1);
-        Label1Canvas.LineTo(CellPixels * x + i, CellPixels * y + 10);
+    for (int column = square.left(); column <= square.right(); ++column) {
+        Label1Canvas.MoveTo(column, square.top());
+        Label1Canvas.LineTo(column, square.bottom() + 1);
     }
 }
 

@@ -29,21 +29,31 @@ constexpr int BoardColumns = BoardMaxX - BoardMinX + 1;
 constexpr int BoardRows = BoardMaxY + 1;
 using BoardGrid = std::array<std::array<std::int32_t, BoardRows>, BoardColumns>;
 
-constexpr int MinFieldSize = 10;
+// The game's name: the main window's caption, and the caption of every
+// window and box that has none of its own.
+inline const QString ProgramTitle = QStringLiteral("Брамвель");
+
+// What the options dialog takes, both ends included.
+constexpr int MinSpeed = 1;
+constexpr int MaxSpeed = 30;
+constexpr int MinFieldSize = 10; // columns and rows
 constexpr int MaxFieldSize = 50;
+constexpr int MinPaddleLength = 1;
+constexpr int MaxPaddleLength = 7;
 
 // The defaults of a run, which the options dialog changes for that run only.
 constexpr int DefaultFieldSize = 40; // columns and rows
 constexpr int DefaultPaddleLength = 5;
 constexpr TColor DefaultCubeColor = clBlue;
 constexpr std::uint32_t DefaultTimer1Interval = 300; // milliseconds
+// The shortest tick period; a period found below it is raised to it.
+constexpr std::uint32_t MinTimer1Interval = 10;
 
 // The speed that a tick period shows, and the period of a speed chosen in
 // the options: 300 ms is speed 1, every 10 ms less one more.
 constexpr int SpeedOfPeriod(std::uint32_t period) { return (310 - int(period)) / 10; }
 constexpr std::uint32_t PeriodOfSpeed(int speed) { return std::uint32_t(310 - 10 * speed); }
 constexpr int FigureSlots = 20;
-constexpr int CellPixels = 10;
 
 extern BoardGrid Board;
 extern int FieldWidth;

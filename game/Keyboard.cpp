@@ -12,7 +12,7 @@ namespace {
 
 void NoNameClose()
 {
-    Host().ShowGameMessage(QStringLiteral("Брамвель"),
+    Host().ShowGameMessage(ProgramTitle,
                            QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. "
                                           "При нажатии любой кнопки программа закроется"),
                            MessageKind::Information);
@@ -89,5 +89,7 @@ void Label1Click()
                 PaintCell(x, y, CubeColor, code);
         }
 }
+
+void StopForDialog() { GameState = StateStop; }
 
 } // namespace core

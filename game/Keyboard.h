@@ -1,7 +1,8 @@
 #pragma once
 
 namespace core {
-// Keys and clicks on the main window.
+// Keys, clicks and the menu's commands on the main window: the game's states
+// change here.
 
 // Windows virtual-key codes, which the game logic speaks.
 constexpr int VK_LEFT = 37;
@@ -13,5 +14,8 @@ constexpr int VK_F5 = 116;
 
 void FormKeyDown(int key);
 void Label1Click();
+
+// The menu's "Вызов параметров" and "Вызов справки" drop any game: "Стоп".
+void StopForDialog();
 
 } // namespace core

@@ -1,6 +1,6 @@
 #include "platform/FieldCanvas.h"
 
-#include "platform/FontFaces.h"
+#include "platform/FormFont.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -21,16 +21,9 @@ QRgb ToRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 // The hatch of the diagonal-cross brush, 8 x 8, aligned to the surface's origin.
 bool OnDiagCross(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 
-QFont CanvasFont(int points)
-{
-    // The field's face; where it is missing, the system's sans face.
-    QFont font;
-    font.setFamilies(WindowFontFamilies());
-    font.setStyleHint(QFont::SansSerif);
-    // Points at 96 dots per inch, as the layout of the field assumes.
-    font.setPixelSize(std::max(1, (points * 96 + 36) / 72));
-    return font;
-}
+// The windows' face, its points taken at the 96 dots per inch that the
+// layout of the field assumes.
+QFont CanvasFont(int points) { return FormFont(std::max(1, (points * 96 + 36) / 72)); }
 
 // The surface's pixels, mapped in one piece with every page present. A fresh
 // megabyte touched page by page costs a page fault for every 4 KiB, which a
@@ -78,13 +71,6 @@ FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
     dirtyRight_ = other.dirtyRight_;
     dirtyBottom_ = other.dirtyBottom_;
     return *this;
-}
-
-void FieldCanvas::SetPixel(int x, int y, TColor color)
-{
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize)
-        return;
-    bits_[y * kSize + x] = ToRgb(color);
 }
 
 TColor FieldCanvas::Pixel(int x, int y) const

@@ -21,6 +21,15 @@ public:
 
     static constexpr int kSize = 505;
 
+    // The field's cells: a square of kCellSquare pixels in each block of
+    // kCellPitch, the block's top row and left column left free.
+    static constexpr int kCellPitch = 10;
+    static constexpr int kCellSquare = 9;
+    static constexpr QRect CellSquare(int column, int row)
+    {
+        return QRect(kCellPitch * column + 1, kCellPitch * row + 1, kCellSquare, kCellSquare);
+    }
+
     FieldCanvas();
     // Copies are deep: every canvas owns its pixels.
     FieldCanvas(const FieldCanvas &other);
@@ -70,7 +79,6 @@ public:
     QRect TakeDirtyRect();
 
 private:
-    void SetPixel(int x, int y, TColor color);
     void MarkDirty(int left, int top, int right, int bottom)
     {
         dirtyLeft_ = std::min(dirtyLeft_, std::max(left, 0));

@@ -2,7 +2,10 @@
 
 #include "platform/FileDescriptor.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -172,3 +175,21 @@ FileDescriptor LockFolder(const QString &folder)
         fd.LockExclusive();
     return fd;
 }
+
+bool CanCreateFilesIn(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/.bramvel-probe-XXXXXX"));
+    return probe.open(); // removed again when probe goes
+}
+
+QString UserDataHome()
+{
+    const QString named = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(named))
+        return named;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+bool MakeFolders(const QString &path) { return QDir().mkpath(path); }

@@ -1,6 +1,7 @@
 #pragma once
 // The process's current directory and a plain directory scan, in the terms the
-// file search works with: an attribute value per entry in the Windows sense.
+// file search works with: an attribute value per entry in the Windows sense;
+// the tests of single paths, the folder lock, and the folders of the start.
 #include "platform/FileDescriptor.h"
 
 #include <QDateTime>
@@ -63,3 +64,15 @@ bool NameTaken(const QString &path);
 // long as the descriptor lives, so it leaves no lock file. A folder that
 // cannot be opened gives a closed descriptor and holds nothing.
 FileDescriptor LockFolder(const QString &folder);
+
+// Whether files can be made in the folder. Permission bits alone do not tell
+// (root passes every access test, a read-only mount fails them all), so a
+// file is really made and removed again.
+bool CanCreateFilesIn(const QString &folder);
+
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else
+// ~/.local/share.
+QString UserDataHome();
+
+// Makes the folder and the missing folders above it; false when it cannot.
+bool MakeFolders(const QString &path);

@@ -44,9 +44,9 @@ const Canberra *Library()
     return loaded ? &*loaded : nullptr;
 }
 
-// Kept until the process ends. Destroying it unloads the sound driver the
-// library loaded, which at exit only races with the program's shutdown
-// (threads, the leak checker's scan) and frees nothing the end would not.
+// Kept until the process ends: destroying it would unload the sound driver
+// the library loaded in the middle of the program's shutdown, and free
+// nothing the end would not.
 ca_context *&Context()
 {
     static ca_context *context = nullptr;

@@ -1,6 +1,7 @@
 #include "resources/Pictures.h"
 
 #include "platform/Color.h"
+#include "platform/FieldCanvas.h"
 #include "platform/FormFont.h"
 
 #include <QFont>
@@ -11,6 +12,14 @@
 namespace {
 
 const QColor kWhite(255, 255, 255);
+
+// A picture of one colour, without transparency.
+QImage Opaque(int width, int height, const QColor &background)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(background);
+    return image;
+}
 
 // A letter of a small bitmap font: '#' is a set dot.
 struct Glyph {
@@ -52,9 +61,11 @@ int GlyphsWidth(std::initializer_list<Glyph> glyphs)
     return width;
 }
 
-// A field cell in the game's style: a 9 x 9 square in a 10-pixel block,
-// leaving the block's top row and left column free.
-void Square(QPainter &p, int col, int row, const QColor &color) { p.fillRect(10 * col + 1, 10 * row + 1, 9, 9, color); }
+// A field cell in the game's style, as the field draws it.
+void Square(QPainter &p, int col, int row, const QColor &color)
+{
+    p.fillRect(FieldCanvas::CellSquare(col, row), color);
+}
 
 void Squares(QPainter &p, int left, int top, std::initializer_list<const char *> rows, const QColor &color)
 {
@@ -71,8 +82,7 @@ void Squares(QPainter &p, int left, int top, std::initializer_list<const char *>
 // its tip, on a shaft nine pixels wide and seven rows high.
 QImage Arrow(const QColor &color, bool up)
 {
-    QImage image(15, 15, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(15, 15, kWhite);
     for (int i = 0; i < 15; ++i) {
         const int halfWidth = i < 8 ? i : 4;
         const int y = up ? i : 14 - i;
@@ -86,8 +96,7 @@ QImage Arrow(const QColor &color, bool up)
 
 QImage ProgramIconImage()
 {
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 128));
+    QImage image = Opaque(48, 48, QColor(255, 255, 128));
     QPainter p(&image);
     p.fillRect(QRect(QPoint(4, 9), QPoint(42, 47)), ToQColor(clRed));
     p.fillRect(QRect(QPoint(19, 0), QPoint(46, 27)), ToQColor(clBlue));
@@ -102,8 +111,7 @@ QImage ProgramIconImage()
 
 QImage SplashPicture()
 {
-    QImage image(400, 300, QImage::Format_RGB32);
-    image.fill(QColor(128, 255, 255));
+    QImage image = Opaque(400, 300, QColor(128, 255, 255));
     QPainter p(&image);
 
     // The title, 36 cells wide on the 40-cell grid: capitals seven rows
@@ -154,11 +162,11 @@ QImage SplashPicture()
 
 QImage HelpPicture()
 {
-    QImage image(63, 63, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(63, 63, kWhite);
     QPainter p(&image);
+    // The field's cells, a pixel further from the picture's edge.
     const auto cell = [&](int col, int row, TColor color) {
-        p.fillRect(2 + 10 * col, 2 + 10 * row, 9, 9, ToQColor(color));
+        p.fillRect(FieldCanvas::CellSquare(col, row).translated(1, 1), ToQColor(color));
     };
     cell(3, 0, clBlue);
     cell(4, 0, clBlue);
@@ -174,20 +182,18 @@ QImage HelpPicture()
 
 QImage ChooseFigureGlyph()
 {
-    QImage image(21, 21, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(21, 21, kWhite);
     QPainter p(&image);
-    p.fillRect(11, 1, 9, 9, ToQColor(clBlue));
-    p.fillRect(1, 11, 9, 9, ToQColor(clBlue));
+    Square(p, 1, 0, ToQColor(clBlue));
+    Square(p, 0, 1, ToQColor(clBlue));
     return image;
 }
 
 QImage CloseGlyph()
 {
-    QImage image(11, 11, QImage::Format_RGB32);
-    image.fill(kWhite);
+    QImage image = Opaque(11, 11, kWhite);
     QPainter p(&image);
-    p.fillRect(1, 1, 9, 9, ToQColor(clMaroon));
+    Square(p, 0, 0, ToQColor(clMaroon));
     return image;
 }
 

@@ -10,7 +10,9 @@
 #include "game/GameEnd.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
+#include "game/OptionsRules.h"
 #include "game/Round.h"
+#include "game/Startup.h"
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
@@ -18,8 +20,6 @@
 #include "testsupport/TestSupport.h"
 #include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
-#include "windows/logic/MainWindowLogic.h"
-#include "windows/logic/OptionsRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,19 +215,6 @@ int FigureNumber(const QString &name)
 
 QString Driver() { return QStringLiteral(ARCHIVE_DRIVER); }
 
-// A game under way on the default field: one cube far from the ball's path
-// and the paddle at the left wall, so the ball misses at its 77th step.
-void StartGameTowardsAMiss(GameFixture &fixture)
-{
-    FigureFile = WriteFigure(fixture.Path("Мой Кубик.игра"), {"2"});
-    FigureList[1] = FigureFile;
-    PlayerName = "Игрок";
-    GameState = StateStop;
-    FormKeyDown(VK_F2);
-    for (int i = 0; i < 18; ++i)
-        FormKeyDown(VK_LEFT);
-}
-
 // Ticks until the game stops or a tick fails; returns the failure's text.
 QString TickUntilTheGameEnds()
 {
@@ -237,21 +224,6 @@ QString TickUntilTheGameEnds()
             return error;
     }
     return {};
-}
-
-// The archive of StartGameTowardsAMiss's board after the miss.
-QByteArray MissedBoard()
-{
-    QByteArray bytes;
-    for (int y = 0; y < 40; ++y) {
-        QByteArray row(40, '0');
-        if (y == 19)
-            row[19] = '2';
-        if (y == 39)
-            row.replace(0, 5, "11111");
-        bytes += row + "\r\n";
-    }
-    return bytes;
 }
 
 // Fills the disk that holds dir to the last byte.

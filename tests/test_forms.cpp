@@ -1,12 +1,12 @@
-// The options dialog, the help viewer, the splash screen, the up-down arrows
-// and the pictures, driven as the player would drive them.
+// The options dialog, the help viewer, the splash screen and the up-down
+// arrows, driven as the player would drive them.
 #include "game/GameVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/QtTexts.h"
 #include "resources/Pictures.h"
 #include "testsupport/Modal.h"
 #include "testsupport/TestSupport.h"
-#include "utils/dialogs/SystemMessageBox.h"
+#include "utils/DialogLayout.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
@@ -85,16 +85,6 @@ struct OptionsDialog {
 
     void ClickSwatch() { QTest::mouseClick(form.Label1, Qt::LeftButton); }
 };
-
-int CountColour(const QImage &image, const QColor &colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                ++count;
-    return count;
-}
 
 const QColor kWhite(255, 255, 255);
 
@@ -584,30 +574,42 @@ private Q_SLOTS:
         d.Open();
         QCOMPARE(d.form.windowTitle(), QString("Параметры"));
         QCOMPARE(d.form.Label1->toolTip(), QString("Измените цвет? Нажмите на меня!"));
-        QCOMPARE(d.form.Label1->font().pixelSize(), 19);
-        QCOMPARE(d.form.Edit1->font().pixelSize(), 11);
         QCOMPARE(d.form.Label3->text(), QString("Скорость     Размер поля:\nкубика:        Ширина:     Высота:"));
         QVERIFY(d.form.Button1->isDefault());
         QCOMPARE(d.form.Button1->text(), QString("Закрыть окно"));
         QCOMPARE(d.form.BitBtn1->text(), QString("Выбрать фигуру"));
         QVERIFY(!d.form.BitBtn1->icon().isNull());
+
+        // Every control is whole inside the window and covers no other; each
+        // pair of arrows is joined to the right edge of its box.
         const QList<QWidget *> controls = {
             d.form.Label1,  d.form.Label2,  d.form.Label3,  d.form.Edit1,   d.form.Edit2,   d.form.Edit3,  d.form.Edit4,
             d.form.UpDown1, d.form.UpDown2, d.form.UpDown3, d.form.UpDown4, d.form.BitBtn1, d.form.Button1};
-        for (QWidget *control : controls)
-            QVERIFY2(d.form.rect().contains(control->geometry()), control->metaObject()->className());
-        QCOMPARE(d.form.UpDown1->geometry(), QRect(41, 72, 16, 21));
-        QCOMPARE(d.form.UpDown3->geometry(), QRect(161, 72, 16, 21));
-        QCOMPARE(d.form.Edit4->geometry(), QRect(112, 115, 33, 21));
+        for (int i = 0; i < controls.size(); ++i) {
+            const QRect place = controls[i]->geometry();
+            QVERIFY2(d.form.rect().contains(place), controls[i]->metaObject()->className());
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!place.intersects(controls[j]->geometry()), qPrintable(QString("%1 and %2").arg(i).arg(j)));
+        }
+        const std::pair<QLineEdit *, UpDown *> pairs[] = {{d.form.Edit1, d.form.UpDown1},
+                                                          {d.form.Edit2, d.form.UpDown2},
+                                                          {d.form.Edit3, d.form.UpDown3},
+                                                          {d.form.Edit4, d.form.UpDown4}};
+        for (const auto &[edit, arrows] : pairs) {
+            QCOMPARE(arrows->x(), edit->geometry().right() + 1);
+            QCOMPARE(arrows->y(), edit->y());
+            QCOMPARE(arrows->height(), edit->height());
+        }
 
-        // Tab order: the four boxes, then the two buttons.
-        QWidget *focus = d.form.Edit1;
-        const QList<QWidget *> order = {d.form.Edit2, d.form.Edit3, d.form.Edit4, d.form.BitBtn1, d.form.Button1};
+        // Tab goes through the four boxes, then the two buttons, and round.
+        d.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        d.form.Edit1->setFocus();
+        const QList<QWidget *> order = {d.form.Edit2,   d.form.Edit3,   d.form.Edit4,
+                                        d.form.BitBtn1, d.form.Button1, d.form.Edit1};
         for (QWidget *next : order) {
-            focus = focus->nextInFocusChain();
-            while (focus->focusPolicy() == Qt::NoFocus)
-                focus = focus->nextInFocusChain();
-            QCOMPARE(focus, next);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
         }
     }
 
@@ -729,17 +731,6 @@ private Q_SLOTS:
         }
         QCOMPARE(edit->text(), shown);
         QCOMPARE(arrows->Position(), position);
-    }
-
-    void upDownNewMaximum()
-    {
-        QLineEdit edit;
-        UpDown arrows(&edit, 10, 100, 90);
-        arrows.SetMax(50);
-        QCOMPARE(arrows.Position(), 50);
-        edit.setText("77");
-        arrows.StepDown();
-        QCOMPARE(edit.text(), QString("49"));
     }
 
     // ---- help viewer ----
@@ -911,177 +902,6 @@ private Q_SLOTS:
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
         QCOMPARE(options.windowTitle(), "Параметры");
-    }
-
-    // ---- pictures ----
-
-    void iconPixels_data()
-    {
-        QTest::addColumn<QPoint>("pixel");
-        QTest::addColumn<QColor>("colour");
-        const QColor yellow(255, 255, 128), red(255, 0, 0), blue(0, 0, 255), magenta(255, 0, 255);
-        QTest::newRow("red, lower left corner") << QPoint(4, 47) << red;
-        QTest::newRow("red, lower right corner") << QPoint(42, 47) << red;
-        QTest::newRow("left of the red") << QPoint(3, 47) << yellow;
-        QTest::newRow("right of the red") << QPoint(43, 47) << yellow;
-        QTest::newRow("red, top left") << QPoint(4, 9) << red;
-        QTest::newRow("above the red") << QPoint(4, 8) << yellow;
-        QTest::newRow("red below the blue") << QPoint(42, 28) << red;
-        QTest::newRow("blue, top left") << QPoint(19, 0) << blue;
-        QTest::newRow("blue, bottom right") << QPoint(46, 27) << blue;
-        QTest::newRow("right of the blue") << QPoint(47, 0) << yellow;
-        QTest::newRow("left of the blue") << QPoint(18, 0) << yellow;
-        QTest::newRow("magenta over the blue") << QPoint(24, 20) << magenta;
-        QTest::newRow("magenta, bottom left") << QPoint(0, 44) << magenta;
-        QTest::newRow("below the magenta") << QPoint(0, 45) << yellow;
-        QTest::newRow("red below the magenta") << QPoint(24, 45) << red;
-        QTest::newRow("red right of the magenta") << QPoint(25, 44) << red;
-        QTest::newRow("lower right corner") << QPoint(47, 47) << yellow;
-    }
-    void iconPixels()
-    {
-        QFETCH(QPoint, pixel);
-        QFETCH(QColor, colour);
-        const QImage icon = ProgramIconImage();
-        QCOMPARE(icon.size(), QSize(48, 48));
-        QVERIFY(!icon.hasAlphaChannel());
-        QCOMPARE(icon.pixelColor(pixel), colour);
-    }
-
-    void iconText()
-    {
-        // Small blue letters, all in the free corner left of the blue square
-        // and above the red.
-        const QImage icon = ProgramIconImage();
-        int letters = 0;
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 19; ++x)
-                if (icon.pixelColor(x, y) == QColor(0, 0, 255)) {
-                    QVERIFY(y < 9);
-                    ++letters;
-                }
-        QVERIFY(letters > 10);
-    }
-
-    void helpPicture()
-    {
-        const QImage image = HelpPicture();
-        QCOMPARE(image.size(), QSize(63, 63));
-        const QColor blue(0, 0, 255), maroon(128, 0, 0), lime(0, 255, 0);
-        const char *cells[6] = {"...BB.", "BBB.B.", "....B.", ".....B", "...M..", ".LLLLL"};
-        for (int row = 0; row < 6; ++row) {
-            for (int col = 0; col < 6; ++col) {
-                const char c = cells[row][col];
-                const QColor expected = c == 'B' ? blue : c == 'M' ? maroon : c == 'L' ? lime : kWhite;
-                const int left = 2 + 10 * col, top = 2 + 10 * row;
-                QCOMPARE(image.pixelColor(left, top), expected);
-                QCOMPARE(image.pixelColor(left + 8, top + 8), expected);
-                QCOMPARE(image.pixelColor(left + 9, top + 9), kWhite);
-                QCOMPARE(image.pixelColor(left - 1, top), kWhite);
-            }
-        }
-        QCOMPARE(CountColour(image, blue), 8 * 81);
-        QCOMPARE(CountColour(image, maroon), 81);
-        QCOMPARE(CountColour(image, lime), 5 * 81);
-    }
-
-    void arrows_data()
-    {
-        QTest::addColumn<bool>("up");
-        QTest::newRow("Назад, green, up") << true;
-        QTest::newRow("Далее, blue, down") << false;
-    }
-    void arrows()
-    {
-        QFETCH(bool, up);
-        const QImage image = up ? BackGlyph() : NextGlyph();
-        const QColor colour = up ? QColor(0, 128, 0) : QColor(0, 0, 255);
-        QCOMPARE(image.size(), QSize(15, 15));
-        // Row widths from the tip: the head, then the shaft.
-        const int widths[15] = {1, 3, 5, 7, 9, 11, 13, 15, 9, 9, 9, 9, 9, 9, 9};
-        for (int i = 0; i < 15; ++i) {
-            const int y = up ? i : 14 - i;
-            const int half = widths[i] / 2;
-            for (int x = 0; x < 15; ++x) {
-                const bool inside = x >= 7 - half && x <= 7 + half;
-                QCOMPARE(image.pixelColor(x, y), inside ? colour : kWhite);
-            }
-        }
-    }
-
-    void squareGlyphs()
-    {
-        const QImage figure = ChooseFigureGlyph();
-        QCOMPARE(figure.size(), QSize(21, 21));
-        QCOMPARE(CountColour(figure, QColor(0, 0, 255)), 2 * 81);
-        for (QPoint p : {QPoint(11, 1), QPoint(19, 9), QPoint(1, 11), QPoint(9, 19)})
-            QCOMPARE(figure.pixelColor(p), QColor(0, 0, 255));
-        for (QPoint p : {QPoint(1, 1), QPoint(19, 19), QPoint(10, 10), QPoint(20, 0), QPoint(0, 20)})
-            QCOMPARE(figure.pixelColor(p), kWhite);
-
-        const QImage ball = CloseGlyph();
-        QCOMPARE(ball.size(), QSize(11, 11));
-        QCOMPARE(CountColour(ball, QColor(128, 0, 0)), 81);
-        QCOMPARE(ball.pixelColor(1, 1), QColor(128, 0, 0));
-        QCOMPARE(ball.pixelColor(9, 9), QColor(128, 0, 0));
-        QCOMPARE(CountColour(ball, kWhite), 121 - 81);
-    }
-
-    void transparentWhite()
-    {
-        const QImage glyph = WithTransparentWhite(NextGlyph());
-        QVERIFY(glyph.hasAlphaChannel());
-        QCOMPARE(qAlpha(glyph.pixel(0, 0)), 0);
-        QCOMPARE(glyph.pixelColor(7, 14), QColor(0, 0, 255));
-        QImage nearlyWhite(2, 1, QImage::Format_RGB32);
-        nearlyWhite.setPixelColor(0, 0, QColor(255, 255, 254));
-        nearlyWhite.setPixelColor(1, 0, kWhite);
-        const QImage out = WithTransparentWhite(nearlyWhite);
-        QCOMPARE(out.pixelColor(0, 0), QColor(255, 255, 254));
-        QCOMPARE(qAlpha(out.pixel(1, 0)), 0);
-    }
-
-    void splashPicture()
-    {
-        const QImage image = SplashPicture();
-        QCOMPARE(image.size(), QSize(400, 300));
-        QCOMPARE(image.pixelColor(0, 0), QColor(128, 255, 255));
-        // Three paddles of five, figures of seven and six, four balls.
-        QCOMPARE(CountColour(image, QColor(0, 255, 0)), 15 * 81);
-        QCOMPARE(CountColour(image, QColor(0, 0, 255)), 13 * 81);
-        QCOMPARE(CountColour(image, QColor(128, 0, 0)), 4 * 81);
-        // The lettering in the game's squares, never on a grid line; the
-        // word above the title; the red author line in the lower right.
-        const QColor orange(255, 128, 64), lightBlue(0, 128, 255);
-        int title = 0, word = 0, author = 0, titleTop = 300, wordBottom = 0, authorRight = 0;
-        qint64 authorXs = 0;
-        for (int y = 0; y < 300; ++y) {
-            for (int x = 0; x < 400; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c == orange || c == lightBlue) {
-                    QVERIFY(x % 10 != 0 && y % 10 != 0);
-                    if (c == orange) {
-                        ++title;
-                        titleTop = std::min(titleTop, y);
-                    } else {
-                        ++word;
-                        wordBottom = std::max(wordBottom, y);
-                    }
-                } else if (c.red() > 200 && c.green() < 100 && c.blue() < 100) {
-                    QVERIFY2(y > 260, qPrintable(QString("%1,%2").arg(x).arg(y)));
-                    ++author;
-                    authorXs += x;
-                    authorRight = std::max(authorRight, x);
-                }
-            }
-        }
-        QCOMPARE(title % 81, 0);
-        QCOMPARE(word % 81, 0);
-        QVERIFY(title > word);
-        QVERIFY(wordBottom < titleTop);
-        QVERIFY(author > 0);
-        QVERIFY(authorRight > 380);
-        QVERIFY(authorXs / author > 200);
     }
 };
 

@@ -17,14 +17,7 @@ private Q_SLOTS:
     void playsFromAFigureFileToAMiss()
     {
         GameFixture fixture;
-        FigureFile = WriteFigure(fixture.Path("Мой Кубик.игра"), {"2"}); // one cube at (19, 19)
-        FigureList[1] = FigureFile;
-        PlayerName = "Игрок";
-        GameState = StateStop;
-
-        FormKeyDown(VK_F2);
-        for (int i = 0; i < 18; ++i) // the paddle to the left wall, out of the ball's way
-            FormKeyDown(VK_LEFT);
+        StartGameTowardsAMiss(fixture); // one cube at (19, 19), the paddle out of the ball's way
         QCOMPARE(PaddleLeft, 0);
 
         // Up to the top (38 ticks), back down to the bottom row (39 more): the
@@ -45,16 +38,7 @@ private Q_SLOTS:
                  Cp1251("   Новая игра. Скорость: 0; размер поля: 40*40\r\n"
                         "   Мимо ползунка! Счет: 0; скорость: 1; тур: 1; размер поля: 40*40. Файл: 1.игра\r\n"));
 
-        QByteArray archive;
-        for (int y = 0; y < 40; ++y) {
-            QByteArray row(40, '0');
-            if (y == 19)
-                row[19] = '2';
-            if (y == 39)
-                row.replace(0, 5, "11111");
-            archive += row + "\r\n";
-        }
-        QCOMPARE(ReadBytes(fixture.Path("1.игра")), archive);
+        QCOMPARE(ReadBytes(fixture.Path("1.игра")), MissedBoard());
         QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №1") + "\r\n");
 
         // The next tick is back at the welcome screen; F2 starts again.

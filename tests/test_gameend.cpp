@@ -1,5 +1,6 @@
 // Game end and the board archive: the counter file, the archive bytes, the
-// end texts and the hold, and the failures that must leave the files intact.
+// end texts and the hold, the failures that must leave the files intact, and
+// the closing's archive and last log line.
 #include "game/GameEnd.h"
 #include "game/GameVariables.h"
 #include "platform/FileSystem.h"
@@ -7,6 +8,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace core;
@@ -218,6 +220,54 @@ private Q_SLOTS:
         QVERIFY(fixture.clock.waits.empty());
         QCOMPARE(fixture.host.repaints, 0);
         QVERIFY(!QFile::exists(LogFile));
+    }
+
+    void closingLogsAndArchivesDuringAGame_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("archives");
+        QTest::newRow("Нет") << StateNone << false;
+        QTest::newRow("Стоп") << StateStop << false;
+        QTest::newRow("Игра") << StatePlay << true;
+        QTest::newRow("Пауза") << StatePause << true;
+    }
+    void closingLogsAndArchivesDuringAGame()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, archives);
+        GameFixture fixture;
+        WriteBytes(LogFile, "Vasya: 01.02.2003 04:05:06\r\n");
+        WriteBytes(CounterFile, "\r\n" + Cp1251("Файл №41") + "\r\n");
+        SetBoard(12, 11, {"002200000000", "000020000000"});
+        GameState = state;
+        Score = 17;
+        Speed = 3;
+        Tour = 2;
+
+        LogWindowClosing();
+
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "Vasya: 01.02.2003 04:05:06");
+        if (archives) {
+            QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern
+                                        + "\\. Счет: 17; скорость: 3; тур: 2; размер поля: 12\\*11\\. Файл: 42\\.игра$")
+                         .match(lines[1])
+                         .hasMatch(),
+                     qPrintable(lines[1]));
+            QCOMPARE(ArchiveNumber, 42);
+            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №42") + "\r\n");
+            QByteArray board = "002200000000\r\n000020000000\r\n";
+            for (int y = 2; y < 11; ++y)
+                board += "000000000000\r\n";
+            QCOMPARE(ReadBytes(fixture.Path("42.игра")), board);
+        } else {
+            QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern + "$").match(lines[1]).hasMatch(),
+                     qPrintable(lines[1]));
+            QCOMPARE(ArchiveNumber, 0);
+            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №41") + "\r\n");
+            QVERIFY(!QFileInfo::exists(fixture.Path("42.игра")));
+        }
     }
 };
 

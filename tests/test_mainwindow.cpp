@@ -1,23 +1,19 @@
-// The main window and what it does at start-up and closing: the program
-// folder, the preparing steps, the name prompt, labels, menu, keys, the
-// closing lines, the error handler and the field view.
+// The main window, driven as the player drives it: its start with the name
+// prompt, labels, menu, keys, ticks and closing, the error handler and the
+// field view. What the core decides at the start and the closing is tested
+// without the window (test_startup, test_gameend).
 #include "files/EventLog.h"
-#include "game/GameEnd.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
-#include "platform/Cp1251.h"
 #include "platform/FieldCanvas.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "platform/WaitClock.h"
 #include "resources/Pictures.h"
 #include "testsupport/TestSupport.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
-#include "windows/ProgramDir.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
-#include "windows/logic/MainWindowLogic.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +34,6 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
-#include <unistd.h>
 
 using namespace core;
 
@@ -110,8 +105,6 @@ std::shared_ptr<SeenBox> CloseNextModal()
     return seen;
 }
 
-QStringList LogLines() { return FromCp1251(ReadBytes(LogFile)).split("\r\n", Qt::SkipEmptyParts); }
-
 QString Describe(const QWidget *widget, const QRect &client)
 {
     QString text;
@@ -128,26 +121,6 @@ QString Shown(const QLabel *label)
     document.setHtml(label->text());
     return document.toPlainText().replace(QChar::LineSeparator, u'\n').replace(QChar::Nbsp, u' ');
 }
-
-const QString StampPattern = "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d";
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char *name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (had_)
-            qputenv(name_, value_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray value_;
-};
 
 } // namespace
 
@@ -169,222 +142,6 @@ private Q_SLOTS:
         // A watch that saw no modal window must not act in the next test.
         for (QTimer *watch : qApp->findChildren<QTimer *>("modal-watch", Qt::FindDirectChildrenOnly))
             delete watch;
-    }
-
-    void virtualKeyCodes_data()
-    {
-        QTest::addColumn<int>("qtKey");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("Left") << int(Qt::Key_Left) << 37;
-        QTest::newRow("Right") << int(Qt::Key_Right) << 39;
-        QTest::newRow("F1") << int(Qt::Key_F1) << 112;
-        QTest::newRow("F2") << int(Qt::Key_F2) << 113;
-        QTest::newRow("F3") << int(Qt::Key_F3) << 114;
-        QTest::newRow("F4") << int(Qt::Key_F4) << 115;
-        QTest::newRow("F5") << int(Qt::Key_F5) << 116;
-        QTest::newRow("Up") << int(Qt::Key_Up) << 38;
-        QTest::newRow("Shift") << int(Qt::Key_Shift) << 16;
-        QTest::newRow("Alt") << int(Qt::Key_Alt) << 18;
-        QTest::newRow("letter") << int(Qt::Key_P) << int('P');
-        QTest::newRow("digit") << int(Qt::Key_7) << int('7');
-        QTest::newRow("Cyrillic letter") << 0x0424 << 0;
-        QTest::newRow("unknown") << int(Qt::Key_unknown) << 0;
-    }
-    void virtualKeyCodes()
-    {
-        QFETCH(int, qtKey);
-        QFETCH(int, expected);
-        QCOMPARE(VirtualKeyOf(qtKey, 0), expected);
-        // Keysyms of letters are their ASCII codes ('p' = 112, F1's code): they never leak through.
-        QCOMPARE(VirtualKeyOf(qtKey, 0x70), expected);
-    }
-
-    void programDirIsTheExecutablesWhenWritable()
-    {
-        QTemporaryDir root;
-        const QString dir = root.path() + "/Игры и.прочее";
-        QVERIFY(QDir().mkpath(dir));
-        QCOMPARE(ChooseProgramDir(dir + "/bramvel"), dir);
-        // The write test leaves nothing behind.
-        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    }
-
-    void programDirFallsBackToTheUsersDataFolder_data()
-    {
-        QTest::addColumn<QString>("executable");  // relative to a temporary root
-        QTest::addColumn<QString>("xdgDataHome"); // "" unset; relative ones are ignored
-        QTest::addColumn<QString>("expected");
-        // clang-format off
-        QTest::newRow("missing folder, XDG_DATA_HOME") << "missing/bin/bramvel" << "@/xdg" << "@/xdg/bramvel";
-        QTest::newRow("folder is a file, XDG_DATA_HOME") << "plain-file/bramvel" << "@/xdg" << "@/xdg/bramvel";
-        QTest::newRow("no XDG_DATA_HOME") << "missing/bramvel" << "" << "@/home/.local/share/bramvel";
-        QTest::newRow("relative XDG_DATA_HOME") << "missing/bramvel" << "data" << "@/home/.local/share/bramvel";
-        QTest::newRow("read-only folder") << "read-only/bramvel" << "@/xdg" << "@/xdg/bramvel";
-        // clang-format on
-    }
-    void programDirFallsBackToTheUsersDataFolder()
-    {
-        QFETCH(QString, executable);
-        QFETCH(QString, xdgDataHome);
-        QFETCH(QString, expected);
-        if (executable.startsWith("read-only") && ::geteuid() == 0)
-            QSKIP("root writes into read-only folders");
-        EnvGuard home("HOME");
-        EnvGuard xdg("XDG_DATA_HOME");
-        QTemporaryDir root;
-        const auto at = [&](QString path) { return path.replace("@", root.path()); };
-        WriteBytes(root.path() + "/plain-file", "x");
-        QVERIFY(QDir().mkpath(root.path() + "/home"));
-        QVERIFY(QDir().mkpath(root.path() + "/read-only"));
-        QFile::setPermissions(root.path() + "/read-only", QFile::ReadOwner | QFile::ExeOwner);
-        qputenv("HOME", QFile::encodeName(root.path() + "/home"));
-        if (xdgDataHome.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", QFile::encodeName(at(xdgDataHome)));
-
-        const QString chosen = ChooseProgramDir(root.path() + u'/' + executable);
-        QFile::setPermissions(root.path() + "/read-only", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(chosen, at(expected));
-        QVERIFY(QFileInfo(chosen).isDir());
-    }
-
-    void preparesAnEmptyFolder()
-    {
-        GameFixture fixture;
-        QTemporaryDir root;
-        const QString dir = root.path() + "/Брамвель и.всё";
-        QVERIFY(QDir().mkpath(dir));
-        // Whatever was there before, the creation sets its defaults.
-        Timer1Interval = 120;
-        Score = 99;
-        Tour = 7;
-        CubeColor = clRed;
-        FieldWidth = 12;
-        FieldHeight = 13;
-        PaddleLength = 2;
-        FigureIndex = 4;
-
-        PrepareProgram(dir);
-
-        QCOMPARE(ProgramDir, dir);
-        QCOMPARE(CounterFile, dir + "/" + CounterFileName);
-        QCOMPARE(ReadBytes(CounterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
-        QCOMPARE(LogFile, dir + "/Брамвель-1.txt");
-        QVERIFY(QFileInfo(LogFile).isFile());
-        QCOMPARE(QFileInfo(LogFile).size(), 0);
-        for (int i = 1; i <= 10; ++i) {
-            const QString figure = dir + "/Стандарт - Кубик-" + QString::number(i) + ".игра";
-            QCOMPARE(FigureList[i], figure);
-            QVERIFY2(QFileInfo(figure).isFile(), qPrintable(figure));
-        }
-        QVERIFY(FigureList[11].isEmpty());
-        QCOMPARE(FigureIndex, 1);
-        QCOMPARE(FigureFile, FigureList[1]);
-        QCOMPARE(Timer1Interval, 300u);
-        QCOMPARE(Score, 0);
-        QCOMPARE(Tour, 1);
-        QCOMPARE(CubeColor, clBlue);
-        QCOMPARE(FieldWidth, 40);
-        QCOMPARE(FieldHeight, 40);
-        QCOMPARE(PaddleLength, 5);
-        QCOMPARE(GameState, StateNone);
-        QCOMPARE(CurrentDirectory(), dir);
-        // The first round is set up: ball and paddle in place.
-        QCOMPARE(QPoint(BallX, BallY), QPoint(20, 38));
-        QCOMPARE(FieldRows().last(), QString(18, u'0') + "11111" + QString(17, u'0'));
-    }
-
-    void preparingStopsAtTheFailingStep_data()
-    {
-        QTest::addColumn<QString>("blocked"); // a folder of this name stands where a file must go
-        QTest::addColumn<bool>("logFileSet");
-        QTest::newRow("counter file") << "Unit1.dat" << false;
-        QTest::newRow("event log") << "Брамвель-1.txt" << true;
-    }
-    void preparingStopsAtTheFailingStep()
-    {
-        QFETCH(QString, blocked);
-        QFETCH(bool, logFileSet);
-        GameFixture fixture;
-        QTemporaryDir root;
-        QVERIFY(QDir().mkpath(root.path() + u'/' + blocked));
-        LogFile.clear();
-        GameState.clear();
-
-        QVERIFY_THROWS_EXCEPTION(PlatformError, PrepareProgram(root.path()));
-
-        QCOMPARE(ProgramDir, root.path());
-        QCOMPARE(LogFile.isEmpty(), !logFileSet);
-        QVERIFY(FigureList[1].isEmpty());
-        QVERIFY(!QFileInfo::exists(root.path() + "/Стандарт - Кубик-1.игра"));
-        QCOMPARE(GameState, QString());
-    }
-
-    void playerNameUnlocksTheGame_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("unlocked");
-        QTest::newRow("a name") << "Вася" << true;
-        QTest::newRow("no name") << "" << false;
-    }
-    void playerNameUnlocksTheGame()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, unlocked);
-        GameFixture fixture;
-        GameState = StateNone;
-        QCOMPARE(AcceptPlayerName(name), unlocked);
-        QCOMPARE(PlayerName, name);
-        QCOMPARE(GameState, unlocked ? StateStop : StateNone);
-    }
-
-    void closingLogsAndArchivesDuringAGame_data()
-    {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("archives");
-        QTest::newRow("Нет") << StateNone << false;
-        QTest::newRow("Стоп") << StateStop << false;
-        QTest::newRow("Игра") << StatePlay << true;
-        QTest::newRow("Пауза") << StatePause << true;
-    }
-    void closingLogsAndArchivesDuringAGame()
-    {
-        QFETCH(QString, state);
-        QFETCH(bool, archives);
-        GameFixture fixture;
-        WriteBytes(LogFile, "Vasya: 01.02.2003 04:05:06\r\n");
-        WriteBytes(CounterFile, "\r\n" + Cp1251("Файл №41") + "\r\n");
-        SetBoard(12, 11, {"002200000000", "000020000000"});
-        GameState = state;
-        Score = 17;
-        Speed = 3;
-        Tour = 2;
-
-        LogWindowClosing();
-
-        const QStringList lines = LogLines();
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0], "Vasya: 01.02.2003 04:05:06");
-        if (archives) {
-            QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern
-                                        + "\\. Счет: 17; скорость: 3; тур: 2; размер поля: 12\\*11\\. Файл: 42\\.игра$")
-                         .match(lines[1])
-                         .hasMatch(),
-                     qPrintable(lines[1]));
-            QCOMPARE(ArchiveNumber, 42);
-            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №42") + "\r\n");
-            QByteArray board = "002200000000\r\n000020000000\r\n";
-            for (int y = 2; y < 11; ++y)
-                board += "000000000000\r\n";
-            QCOMPARE(ReadBytes(fixture.Path("42.игра")), board);
-        } else {
-            QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern + "$").match(lines[1]).hasMatch(),
-                     qPrintable(lines[1]));
-            QCOMPARE(ArchiveNumber, 0);
-            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №41") + "\r\n");
-            QVERIFY(!QFileInfo::exists(fixture.Path("42.игра")));
-        }
     }
 
     void guardedHandlersShowTheirError_data()
@@ -521,11 +278,6 @@ private Q_SLOTS:
         QTest::mousePress(&view, Qt::MouseButton(button), {}, QPoint(30, 40));
         QTest::mouseRelease(&view, Qt::MouseButton(button), {}, releaseAt);
         QCOMPARE(spy.count(), clicks);
-    }
-
-    void keyHelpText()
-    {
-        QCOMPARE(KeyHelpText(), "F1 - справка\n\rF2 - новая игра\n\rF3 - пауза/возобновление игры\n\rF5 - параметры");
     }
 
     void windowWithANameShowsItsLabels()
@@ -826,8 +578,16 @@ private Q_SLOTS:
         QTest::keyClick(form.get(), Qt::Key_F2);
         QCOMPARE(GameState, StatePlay);
         const int paddle = PaddleLeft;
+        QTest::keyClick(form.get(), Qt::Key_Right);
+        QCOMPARE(PaddleLeft, paddle + 1);
         QTest::keyClick(form.get(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(form.get(), Qt::Key_Left);
         QCOMPARE(PaddleLeft, paddle - 1);
+        // Other keys do nothing in a game; 'p' is one whose X keysym is F1's code.
+        for (const Qt::Key other : {Qt::Key_Up, Qt::Key_Down, Qt::Key_P, Qt::Key_Space})
+            QTest::keyClick(form.get(), other);
+        QCOMPARE(PaddleLeft, paddle - 1);
+        QCOMPARE(GameState, StatePlay);
         QTest::keyClick(form.get(), Qt::Key_F3);
         QCOMPARE(GameState, StatePause);
         QCOMPARE(LogLines().mid(1).size(), 2); // the new-game and pause lines

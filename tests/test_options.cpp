@@ -2,9 +2,9 @@
 // order, the apply step with its log line, and the player's figure choices.
 #include "files/EventLog.h"
 #include "game/GameVariables.h"
+#include "game/OptionsRules.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
-#include "windows/logic/OptionsRules.h"
 
 #include <QFile>
 #include <QtTest>

@@ -96,6 +96,8 @@ QStringList TextLines(const QString &text)
     return lines;
 }
 
+QString DisplayText(const QString &text) { return TextLines(text).join(u'\n'); }
+
 QStringList WrappedLines(const QString &text, const QFont &font, int wrapWidth)
 {
     const QFontMetrics fm(font);

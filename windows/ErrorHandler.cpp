@@ -1,11 +1,10 @@
 #include "windows/ErrorHandler.h"
 
+#include "game/GameVariables.h"
 #include "platform/PlatformError.h"
+#include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <new>
 
@@ -34,13 +33,7 @@ QString WrappableText(const QString &text)
 
 void ShowErrorText(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Брамвель"), WrappableText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    // Error texts carry paths and names; none of it is markup.
-    box.setTextFormat(Qt::PlainText);
-    // Like the game's other boxes, a button without the style's picture on it.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    box.exec();
+    ShowPlainMessageBox(QMessageBox::Critical, core::ProgramTitle, WrappableText(text), QApplication::activeWindow());
 }
 
 void ShowCurrentException()

@@ -3,23 +3,22 @@
 #include "platform/FormFont.h"
 
 #include "game/BallStep.h"
+#include "game/GameEnd.h"
 #include "game/GameVariables.h"
 #include "game/Keyboard.h"
+#include "game/Startup.h"
 #include "platform/Format.h"
 #include "platform/WaitClock.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
+#include "utils/dialogs/CentredDialog.h"
 #include "utils/dialogs/InputDialog.h"
 #include "utils/dialogs/MessageBox.h"
-#include "utils/dialogs/SystemMessageBox.h"
-#include "windows/CentreOnScreen.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
 #include "windows/NamePrompt.h"
-#include "windows/ProgramDir.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
-#include "windows/logic/MainWindowLogic.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -84,62 +83,29 @@ void SetPitchedText(QLabel *label, const QString &text)
                    + QStringLiteral("</p>"));
 }
 
-} // namespace
-
+// The key help of Label2: four lines joined by LF CR.
 QString KeyHelpText()
 {
     return QStringLiteral("F1 - справка") + LineBreak + QStringLiteral("F2 - новая игра") + LineBreak
            + QStringLiteral("F3 - пауза/возобновление игры") + LineBreak + QStringLiteral("F5 - параметры");
 }
 
-int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey)
+// The game's code of a key that it tells apart; any other key is 0, which the
+// game reads as "any key". F1 and F5 reach it from their menu items.
+int VirtualKeyOf(int qtKey)
 {
-#ifdef Q_OS_WIN
-    // There the native code already is the virtual key.
-    if (nativeVirtualKey != 0)
-        return int(nativeVirtualKey);
-#else
-    (void)nativeVirtualKey;
-#endif
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return 'A' + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return '0' + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return core::VK_F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
     case Qt::Key_Left: return core::VK_LEFT;
-    case Qt::Key_Up: return 38;
     case Qt::Key_Right: return core::VK_RIGHT;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Meta: return 91;
-    case Qt::Key_Menu: return 93;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_F2: return core::VK_F2;
+    case Qt::Key_F3: return core::VK_F3;
     default: return 0;
     }
 }
 
-TForm1::TForm1(QWidget *parent) : TForm1(ChooseProgramDir(QCoreApplication::applicationFilePath()), parent) {}
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : TForm1(core::ChooseProgramDir(QCoreApplication::applicationFilePath()), parent) {}
 
 TForm1::TForm1(const QString &programDir, QWidget *parent) : QMainWindow(parent), programDir_(programDir)
 {
@@ -177,12 +143,12 @@ void TForm1::BuildWindow()
     Label1->hide();
     connect(Label1, &FieldView::clicked, this, &TForm1::Label1Click);
 
-    Label2 = MakeLabel(client, QColor(255, 0, 0), true);
+    Label2 = MakeLabel(client, ToQColor(clRed), true);
     Label2->move(504, 0);
-    Label3 = MakeLabel(client, QColor(0, 0, 255), false);
+    Label3 = MakeLabel(client, ToQColor(clBlue), false);
     Label3->setGeometry(504, 100, 289, 72);
     Label3->setWordWrap(true);
-    Label4 = MakeLabel(client, QColor(0, 128, 0), false);
+    Label4 = MakeLabel(client, ToQColor(clGreen), false);
     Label4->setGeometry(504, 175, 289, 72);
     Label4->setWordWrap(true);
 
@@ -236,11 +202,23 @@ void TForm1::FinishWindow()
     }
 }
 
+template <typename Step>
+bool TForm1::CallCore(Step &&step)
+{
+    bool done = false;
+    Guarded([&] {
+        step();
+        done = true;
+    });
+    SyncFromCore();
+    return done;
+}
+
 void TForm1::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Брамвель"));
+    setWindowTitle(core::ProgramTitle);
     Label2->setText(DisplayText(KeyHelpText())); // sized to it by FinishWindow
-    Guarded([this] {
+    CallCore([this] {
         core::PrepareProgram(programDir_);
         SyncFromCore();
         if (core::AcceptPlayerName(AskPlayerName(core::LogFile))) {
@@ -253,7 +231,6 @@ void TForm1::FormCreate()
             Label4->show();
         }
     });
-    SyncFromCore();
 }
 
 void TForm1::SyncFromCore()
@@ -266,8 +243,8 @@ void TForm1::SyncFromCore()
         shownLabel4_ = core::Label4Caption;
         SetPitchedText(Label4, shownLabel4_);
     }
-    // Whatever the core holds, the timer never runs faster than every 10 ms.
-    const int interval = int(std::clamp<std::uint32_t>(core::Timer1Interval, 10, INT_MAX));
+    // Whatever the core holds, the timer never runs faster than its shortest period.
+    const int interval = int(std::clamp<std::uint32_t>(core::Timer1Interval, core::MinTimer1Interval, INT_MAX));
     if (Timer1->interval() != interval)
         Timer1->setInterval(interval);
     Label1->ShowChanges();
@@ -317,19 +294,17 @@ void TForm1::QueueTick()
 
 void TForm1::Timer1Timer()
 {
-    Guarded([] { core::Timer1Timer(); });
-    SyncFromCore();
+    CallCore([] { core::Timer1Timer(); });
 }
 
 void TForm1::Label1Click()
 {
-    Guarded([] { core::Label1Click(); });
-    SyncFromCore();
+    CallCore([] { core::Label1Click(); });
 }
 
 void TForm1::N2Click()
 {
-    Guarded([this] {
+    CallCore([this] {
         core::FormKeyDown(core::VK_F5);
         core::StopForDialog();
         if (Form2) {
@@ -340,28 +315,25 @@ void TForm1::N2Click()
         }
         core::RepaintMainWindow();
     });
-    SyncFromCore();
 }
 
 void TForm1::N6Click()
 {
-    Guarded([this] {
+    CallCore([this] {
         core::FormKeyDown(core::VK_F1);
         core::StopForDialog();
         if (Form3 && !closed_)
             Form3->exec();
         core::RepaintMainWindow();
     });
-    SyncFromCore();
 }
 
 void TForm1::N4Click() { close(); }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    const int key = VirtualKeyOf(event->key(), event->nativeVirtualKey());
-    Guarded([key] { core::FormKeyDown(key); });
-    SyncFromCore();
+    const int key = VirtualKeyOf(event->key());
+    CallCore([key] { core::FormKeyDown(key); });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -382,11 +354,5 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::FormClose()
 {
-    bool done = false;
-    Guarded([&done] {
-        core::LogWindowClosing();
-        done = true;
-    });
-    SyncFromCore();
-    return done;
+    return CallCore([] { core::LogWindowClosing(); });
 }

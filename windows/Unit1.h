@@ -55,6 +55,11 @@ protected:
 
 private:
     void BuildWindow();
+    // Every handler's call into the core: a failure is shown and ends the
+    // step (Guarded), then the window shows what the core changed. Returns
+    // whether the step ran to its end.
+    template <typename Step>
+    bool CallCore(Step &&step);
     void QueueTick();
     void FinishWindow();
     bool FormClose();
@@ -75,9 +80,3 @@ extern TForm1 *Form1;
 extern TForm2 *Form2;
 extern TForm3 *Form3;
 extern TForm4 *Form4;
-
-// The key help of Label2: four lines joined by LF CR.
-QString KeyHelpText();
-
-// The Windows virtual-key code of a Qt key, 0 for keys the game never names.
-int VirtualKeyOf(int qtKey, quint32 nativeVirtualKey);

@@ -1,16 +1,15 @@
 #include "windows/Unit2.h"
 
 #include "game/GameVariables.h"
+#include "game/OptionsRules.h"
 #include "platform/FileSystem.h"
 #include "platform/FormFont.h"
 #include "platform/PlatformError.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
 #include "utils/dialogs/SystemMessageBox.h"
-#include "windows/CentreOnScreen.h"
 #include "windows/ErrorHandler.h"
 #include "windows/UpDown.h"
-#include "windows/logic/OptionsRules.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -22,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <algorithm>
 
 namespace {
@@ -37,6 +35,9 @@ QLineEdit *NumberEdit(const QString &text, int left, int top, QWidget *parent)
 // The two heading lines over the three edit boxes, as the 160-pixel label
 // wraps its caption "Скорость     Размер поля:  кубика:        Ширина:     Высота:".
 const QString kLabel3Text = QStringLiteral("Скорость     Размер поля:\nкубика:        Ширина:     Высота:");
+
+// The names of figure files the chooser lists.
+const QString kFigureMask = QStringLiteral("*Кубик*.игра");
 
 // Qt takes the patterns out of a filter's parentheses only when they are
 // ASCII; with this mask it would list no file at all. The dialog's file
@@ -55,9 +56,7 @@ void ListByMask(QFileDialog &dialog, const QString &mask)
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint)
+TForm2::TForm2(QWidget *parent) : CentredDialog(parent, SizeableFrame)
 {
     setWindowTitle(QStringLiteral("Параметры"));
     setFont(FormFont(11));
@@ -102,13 +101,13 @@ TForm2::TForm2(QWidget *parent)
     Button1->setGeometry(16, 200, 161, 25);
     Button1->setDefault(true);
 
-    UpDown1 = new UpDown(Edit1, 1, 30, speed, this);
+    UpDown1 = new UpDown(Edit1, core::MinSpeed, core::MaxSpeed, speed, this);
     UpDown1->move(41, 72);
     UpDown2 = new UpDown(Edit2, core::MinFieldSize, core::MaxFieldSize, core::DefaultFieldSize, this);
     UpDown2->move(105, 72);
     UpDown3 = new UpDown(Edit3, core::MinFieldSize, core::MaxFieldSize, core::DefaultFieldSize, this);
     UpDown3->move(161, 72);
-    UpDown4 = new UpDown(Edit4, 1, 7, core::DefaultPaddleLength, this);
+    UpDown4 = new UpDown(Edit4, core::MinPaddleLength, core::MaxPaddleLength, core::DefaultPaddleLength, this);
     UpDown4->move(145, 115);
 
     // Every control stays inside the window, with the margin the layout keeps
@@ -143,8 +142,6 @@ TForm2::TForm2(QWidget *parent)
 
 void TForm2::FormCreate()
 {
-    UpDown2->SetMax(core::MaxFieldSize);
-    UpDown3->SetMax(core::MaxFieldSize);
     // The chooser's sixteen custom colours all start white.
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, QColor(255, 255, 255));
@@ -236,8 +233,8 @@ QString TForm2::RunFileDialog()
     // Names only: the detail columns (sizes, dates) would follow the
     // system's locale, not the interface's.
     dialog.setViewMode(QFileDialog::List);
-    dialog.setNameFilter(QStringLiteral("Игровые файлы (*Кубик*.игра)"));
-    ListByMask(dialog, QStringLiteral("*Кубик*.игра"));
+    dialog.setNameFilter(QStringLiteral("Игровые файлы (") + kFigureMask + u')');
+    ListByMask(dialog, kFigureMask);
     dialog.setDirectory(CurrentDirectory());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -254,22 +251,4 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TForm2::showEvent(QShowEvent *event)
-{
-    // Centred on the screen at every opening, not over the main window.
-    if (!event->spontaneous())
-        CentreOnScreen(this);
-    QDialog::showEvent(event);
-}
-
-void TForm2::keyPressEvent(QKeyEvent *event)
-{
-    // There is no cancel button: Escape does not close the window.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The options dialog "Параметры".
 #include "platform/Color.h"
+#include "utils/dialogs/CentredDialog.h"
 
 #include <QColor>
-#include <QDialog>
 #include <functional>
 #include <optional>
 
@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class UpDown;
 
-class TForm2 : public QDialog {
+class TForm2 : public CentredDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
@@ -50,9 +50,7 @@ public:
     std::function<void(const QString &text)> ShowError;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void SetSwatch(TColor color);

@@ -3,15 +3,11 @@
 #include "platform/FormFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
-#include "utils/dialogs/SystemMessageBox.h"
-#include "windows/CentreOnScreen.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace {
 
@@ -74,9 +70,7 @@ const QStringList &HelpPages()
     return pages;
 }
 
-TForm3::TForm3(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint)
+TForm3::TForm3(QWidget *parent) : CentredDialog(parent, SizeableFrame)
 {
     setFont(FormFont(11));
     resize(ClientSize(392, 302, WindowFrame::Sizeable));
@@ -140,22 +134,4 @@ void TForm3::ShowPage()
 {
     // The whole text is replaced: whatever was typed into the memo is gone.
     Memo1->setPlainText(DisplayText(HelpPages().at(HelpPage)));
-}
-
-void TForm3::showEvent(QShowEvent *event)
-{
-    // Centred on the screen at every opening, not over the main window.
-    if (!event->spontaneous())
-        CentreOnScreen(this);
-    QDialog::showEvent(event);
-}
-
-void TForm3::keyPressEvent(QKeyEvent *event)
-{
-    // No cancel button here either: Escape leaves the viewer open.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

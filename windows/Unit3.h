@@ -1,6 +1,7 @@
 #pragma once
 // The help viewer: five fixed pages, paged with wrap-around.
-#include <QDialog>
+#include "utils/dialogs/CentredDialog.h"
+
 #include <QStringList>
 
 class QLabel;
@@ -10,7 +11,7 @@ class QPushButton;
 // The five page texts; lines separated by a single CR.
 const QStringList &HelpPages();
 
-class TForm3 : public QDialog {
+class TForm3 : public CentredDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget *parent = nullptr);
@@ -26,10 +27,6 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ShowPage();

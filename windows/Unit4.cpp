@@ -1,24 +1,22 @@
 #include "windows/Unit4.h"
 
+#include "game/GameVariables.h"
 #include "resources/Pictures.h"
-#include "windows/CentreOnScreen.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 
-TForm4::TForm4(QWidget *parent, int milliseconds) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TForm4::TForm4(QWidget *parent, int milliseconds) : CentredDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     const QPixmap picture = QPixmap::fromImage(SplashPicture());
     Image1 = new QLabel(this);
     Image1->setPixmap(picture);
     Image1->setGeometry(0, 0, picture.width(), picture.height());
     setFixedSize(picture.size());
-    CentreOnScreen(this);
     // Without a frame there is no caption to read, but a window list still
     // names the window: by the game's name, not the executable's.
-    setWindowTitle(QStringLiteral("Брамвель"));
+    setWindowTitle(core::ProgramTitle);
 
     // The timer counts from the window's creation, just before it is shown.
     Timer1 = new QTimer(this);
@@ -32,18 +30,5 @@ TForm4::TForm4(QWidget *parent, int milliseconds) : QDialog(parent, Qt::Dialog |
 
 void TForm4::FormCreate() { exec(); }
 
-void TForm4::Timer1Timer()
-{
-    close();
-    Timer1->stop();
-}
-
-void TForm4::keyPressEvent(QKeyEvent *event)
-{
-    // Only the timer closes the splash.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
+// A single-shot timer: it has stopped by the time it fires.
+void TForm4::Timer1Timer() { close(); }

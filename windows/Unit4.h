@@ -1,11 +1,11 @@
 #pragma once
 // The splash screen: a borderless picture shown once for three seconds.
-#include <QDialog>
+#include "utils/dialogs/CentredDialog.h"
 
 class QLabel;
 class QTimer;
 
-class TForm4 : public QDialog {
+class TForm4 : public CentredDialog {
     Q_OBJECT
 public:
     // Shows itself modally from its creation and returns when it has closed.
@@ -16,7 +16,4 @@ public:
 
     void FormCreate();
     void Timer1Timer();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };

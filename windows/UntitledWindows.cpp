@@ -1,5 +1,7 @@
 #include "windows/UntitledWindows.h"
 
+#include "game/GameVariables.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -16,7 +18,7 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow() && widget->windowTitle().isEmpty())
-                widget->setWindowTitle(QStringLiteral("Брамвель"));
+                widget->setWindowTitle(core::ProgramTitle);
         }
         return false;
     }

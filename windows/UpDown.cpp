@@ -47,12 +47,6 @@ UpDown::UpDown(QLineEdit *buddy, int min, int max, int position, QWidget *parent
         buddy_->installEventFilter(this);
 }
 
-void UpDown::SetMax(int max)
-{
-    max_ = std::max(max, min_);
-    position_ = std::clamp(position_, min_, max_);
-}
-
 void UpDown::StepUp() { Step(+1); }
 void UpDown::StepDown() { Step(-1); }
 

@@ -12,7 +12,6 @@ public:
     static constexpr int kHeight = 21;
 
     UpDown(QLineEdit *buddy, int min, int max, int position, QWidget *parent = nullptr);
-    void SetMax(int max);
     int Position() const { return position_; }
     void StepUp();
     void StepDown();

@@ -11,9 +11,9 @@
 #include "files/EventLog.h"
 #include "game/GameEnd.h"
 #include "game/GameVariables.h"
+#include "game/Startup.h"
 #include "platform/PlatformError.h"
 #include "utils/FileHelpers.h"
-#include "windows/logic/MainWindowLogic.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "platform/PlatformError.h"
 
 #include "game/GameVariables.h"
+#include "game/Keyboard.h"
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 
@@ -53,6 +54,8 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
 
 QByteArray Cp1251(const QString &text) { return ToCp1251(text); }
 
+QStringList LogLines() { return FromCp1251(ReadBytes(LogFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
 QString WriteFigure(const QString &path, const QStringList &rows)
 {
     QByteArray bytes;
@@ -92,6 +95,31 @@ QStringList CubeCells()
             if (Cell(x, y) == CellCube)
                 cubes << QStringLiteral("%1,%2").arg(x).arg(y);
     return cubes;
+}
+
+void StartGameTowardsAMiss(const GameFixture &fixture)
+{
+    FigureFile = WriteFigure(fixture.Path(QStringLiteral("Мой Кубик.игра")), {QStringLiteral("2")});
+    FigureList[1] = FigureFile;
+    PlayerName = QStringLiteral("Игрок");
+    GameState = StateStop;
+    FormKeyDown(VK_F2);
+    for (int i = 0; i < 18; ++i)
+        FormKeyDown(VK_LEFT);
+}
+
+QByteArray MissedBoard()
+{
+    QByteArray bytes;
+    for (int y = 0; y < 40; ++y) {
+        QByteArray row(40, '0');
+        if (y == 19)
+            row[19] = '2';
+        if (y == 39)
+            row.replace(0, 5, "11111");
+        bytes += row + "\r\n";
+    }
+    return bytes;
 }
 
 QString ErrorText(const std::function<void()> &call)

@@ -68,6 +68,11 @@ QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray Cp1251(const QString &text); // shorthand for expected file bytes
 
+// The lines of the event log (LogFile), as the player reads them.
+QStringList LogLines();
+// A time stamp of the log, "dd.mm.yyyy hh:nn:ss", as a regular expression.
+inline const QString StampPattern = QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d");
+
 // Writes a figure file from rows ("0020...") with CR LF line ends.
 QString WriteFigure(const QString &path, const QStringList &rows);
 
@@ -78,3 +83,10 @@ void SetBoard(int width, int height, const QStringList &rows);
 QStringList CubeCells();
 // The field as rows of digits, top row first.
 QStringList FieldRows();
+
+// A game of "Игрок" under way on the default field, from a figure of one
+// cube far from the ball's path, the paddle at the left wall: the ball
+// misses at its 77th step.
+void StartGameTowardsAMiss(const GameFixture &fixture);
+// The board that game archives after the miss: the cube and the paddle.
+QByteArray MissedBoard();

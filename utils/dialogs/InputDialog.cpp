@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "utils/DialogLayout.h"
+#include "utils/dialogs/CentredDialog.h"
 #include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
@@ -62,11 +63,10 @@ QString TrimSpaces(const QString &text)
     return text.mid(from, to - from);
 }
 
-class InputWindow : public QDialog {
+class InputWindow : public CentredDialog {
 public:
     InputWindow(const QString &caption, const QString &prompt, const QString &mask)
-        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        : CentredDialog(nullptr, FixedDialogFrame)
     {
         setWindowTitle(caption);
 
@@ -102,17 +102,6 @@ public:
     }
 
     const QString &Accepted() const { return accepted_; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        // No button answers Escape; the dialog stays.
-        if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
-            event->accept();
-            return;
-        }
-        QDialog::keyPressEvent(event);
-    }
 
 private:
     void Ok()

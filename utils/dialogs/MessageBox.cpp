@@ -4,14 +4,12 @@
 #include "utils/DialogLayout.h"
 #include "utils/FileHelpers.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
 MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, MessageKind kind)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : CentredDialog(nullptr, FixedDialogFrame)
 {
     setWindowTitle(caption);
     setResult(int(MessageResult::Cancel));
@@ -66,16 +64,6 @@ void MessageBoxDialog::Leave(MessageResult result)
 }
 
 void MessageBoxDialog::reject() { Leave(MessageResult::Cancel); }
-
-void MessageBoxDialog::keyPressEvent(QKeyEvent *event)
-{
-    // No button answers Escape.
-    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 MessageResult ShowMessageBox(const QString &caption, const QString &text, MessageKind kind)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // The game's own message box: icon, sound, text and "Да"/"Нет"/"Отмена".
 #include "utils/MessageKind.h"
+#include "utils/dialogs/CentredDialog.h"
 #include "utils/dialogs/SoundPlayer.h"
 
-#include <QDialog>
 #include <QString>
 
 // Modal; "Отмена" and the title-bar close both give Cancel.
@@ -11,7 +11,7 @@ MessageResult ShowMessageBox(const QString &caption, const QString &text, Messag
 
 // The window of one box. Built whole, with its sound already started, by the
 // constructor; ShowMessageBox makes a new one for every call.
-class MessageBoxDialog : public QDialog {
+class MessageBoxDialog : public CentredDialog {
     Q_OBJECT
 public:
     MessageBoxDialog(const QString &caption, const QString &text, MessageKind kind);
@@ -21,9 +21,6 @@ public:
 public Q_SLOTS:
     // The title-bar close, the system menu and Alt+F4 all end up here.
     void reject() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Leave(MessageResult result);

@@ -4,19 +4,16 @@
 
 #include <QEventLoop>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
 
 namespace {
 
-// No parent: the box belongs to no window, as the system's own would.
 class PlainBox : public QMessageBox {
 public:
-    PlainBox(const QString &caption, const QString &text)
-        : QMessageBox(QMessageBox::NoIcon, caption, DisplayText(text), QMessageBox::Ok)
+    PlainBox(QMessageBox::Icon icon, const QString &caption, const QString &text, QWidget *owner)
+        : QMessageBox(icon, caption, text, QMessageBox::Ok, owner)
     {
-        // Paths and names may hold '<' or '&'; they are shown as typed.
         setTextFormat(Qt::PlainText);
         // A plain box: the style's picture on the button would be an icon after all.
         button(QMessageBox::Ok)->setIcon(QIcon());
@@ -25,15 +22,21 @@ public:
 
 } // namespace
 
+void ShowPlainMessageBox(QMessageBox::Icon icon, const QString &caption, const QString &text, QWidget *owner)
+{
+    PlainBox box(icon, caption, text, owner);
+    box.exec();
+}
+
+// No owner: the box belongs to no window, as the system's own would.
 void SystemMessageBox(const QString &caption, const QString &text)
 {
-    PlainBox box(caption, text);
-    box.exec();
+    ShowPlainMessageBox(QMessageBox::NoIcon, caption, DisplayText(text), nullptr);
 }
 
 void SystemMessageBoxBeside(QWidget *behind, const QString &caption, const QString &text)
 {
-    PlainBox box(caption, text);
+    PlainBox box(QMessageBox::NoIcon, caption, DisplayText(text), nullptr);
     box.setWindowModality(Qt::NonModal);
     box.show();
     // Qt keeps every window but a modal dialog's own from input. For that rule
@@ -53,5 +56,3 @@ void SystemMessageBoxBeside(QWidget *behind, const QString &caption, const QStri
     if (behindWindow && behindWindow->isVisible())
         behindWindow->requestActivate();
 }
-
-QString DisplayText(const QString &text) { return TextLines(text).join(u'\n'); }

@@ -1,8 +1,15 @@
 #pragma once
-// What the main window does at its creation and closing that needs no widget.
+// The program's start, as the main window's creation runs it: the folder its
+// files live in, what is prepared before the name prompt, and what the name
+// unlocks.
 #include <QString>
 
 namespace core {
+
+// The folder the program keeps its files in: the executable's own, or, when
+// no file can be made there (an installed copy), the per-user data folder
+// $XDG_DATA_HOME/bramvel, created when missing.
+QString ChooseProgramDir(const QString &executablePath);
 
 // The creation's preparing steps, in order: program directory, counter file,
 // event log, standard figures, figure 1, timer and game defaults, state "Нет",
@@ -12,11 +19,5 @@ void PrepareProgram(const QString &programDir);
 // After the name prompt: a non-empty name unlocks the game ("Стоп"). Returns
 // whether the labels are to be shown.
 bool AcceptPlayerName(const QString &name);
-
-// The closing: archive and long line during a game, the short line otherwise.
-void LogWindowClosing();
-
-// The menu's "Вызов параметров" and "Вызов справки" drop any game: "Стоп".
-void StopForDialog();
 
 } // namespace core

@@ -1,12 +1,10 @@
-#include "windows/logic/OptionsRules.h"
+#include "game/OptionsRules.h"
 
 #include "files/EventLog.h"
+#include "files/StandardFigures.h"
 #include "game/GameVariables.h"
 #include "platform/Format.h"
 #include "utils/FileHelpers.h"
-
-#include <QtGlobal>
-#include <limits>
 
 namespace core {
 
@@ -14,6 +12,8 @@ namespace {
 
 const QString kDigits = QStringLiteral("0123456789");
 
+// A value's box, its range, and the texts of its three refusals, where %d and
+// %d stand for the range's ends.
 struct ValueRule {
     const QString *text;
     int min;
@@ -36,34 +36,36 @@ bool OnlyDigits(const QString &text)
 
 std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fieldColor)
 {
-    const QString maxSize = QString::number(MaxFieldSize);
     const ValueRule rules[] = {
-        {&input.speed, 1, 30, QStringLiteral("Ввод скорости"),
-         QStringLiteral("Пожалуйста, введите скорость в диапазоне от 1 до 30"),
+        {&input.speed, MinSpeed, MaxSpeed, QStringLiteral("Ввод скорости"),
+         QStringLiteral("Пожалуйста, введите скорость в диапазоне от %d до %d"),
          QStringLiteral("Введенная Вами скорость неверна: она содержит другие символы"),
-         QStringLiteral("Скорость должна быть в диапазоне от 1 до 30")},
+         QStringLiteral("Скорость должна быть в диапазоне от %d до %d")},
         {&input.width, MinFieldSize, MaxFieldSize, QStringLiteral("Ввод ширины поля"),
-         QStringLiteral("Пожалуйста, введите ширину поля в диапазоне от 10 до ") + maxSize,
+         QStringLiteral("Пожалуйста, введите ширину поля в диапазоне от %d до %d"),
          QStringLiteral("Введенная Вами ширина поля неверна: она содержит другие символы"),
-         QStringLiteral("Ширина поля должна быть в диапазоне от 10 до ") + maxSize},
+         QStringLiteral("Ширина поля должна быть в диапазоне от %d до %d")},
         {&input.height, MinFieldSize, MaxFieldSize, QStringLiteral("Ввод высоты поля"),
-         QStringLiteral("Пожалуйста, введите высоту поля в диапазоне от 10 до ") + maxSize,
+         QStringLiteral("Пожалуйста, введите высоту поля в диапазоне от %d до %d"),
          QStringLiteral("Введенная Вами высота поля неверна: она содержит другие символы"),
-         QStringLiteral("Высота поля должна быть в диапазоне от 10 до ") + maxSize},
-        {&input.paddle, 1, 7, QStringLiteral("Ввод длины нижнего ползунка"),
-         QStringLiteral("Пожалуйста, введите длину нижнего ползунка в диапазоне от 1 до 7"),
+         QStringLiteral("Высота поля должна быть в диапазоне от %d до %d")},
+        {&input.paddle, MinPaddleLength, MaxPaddleLength, QStringLiteral("Ввод длины нижнего ползунка"),
+         QStringLiteral("Пожалуйста, введите длину нижнего ползунка в диапазоне от %d до %d"),
          QStringLiteral("Введенная Вами длина нижнего ползунка неверна: она содержит другие символы"),
-         QStringLiteral("Длина нижнего ползунка должна быть в диапазоне от 1 до 7")},
+         QStringLiteral("Длина нижнего ползунка должна быть в диапазоне от %d до %d")},
     };
     for (const ValueRule &rule : rules) {
         const QString &text = *rule.text;
+        const auto withRange = [&rule](const QString &format) {
+            return Format(format, {qint64(rule.min), qint64(rule.max)});
+        };
         if (text.isEmpty())
-            return OptionsRefusal{rule.caption, rule.emptyText};
+            return OptionsRefusal{rule.caption, withRange(rule.emptyText)};
         if (!OnlyDigits(text))
             return OptionsRefusal{rule.caption, rule.charactersText};
         const int value = StrToInt(text);
         if (value < rule.min || value > rule.max)
-            return OptionsRefusal{rule.caption, rule.rangeText};
+            return OptionsRefusal{rule.caption, withRange(rule.rangeText)};
     }
     if (input.cubeColor == fieldColor)
         return OptionsRefusal{QStringLiteral("Выбор цветов"),
@@ -94,7 +96,7 @@ void ChooseFigure(const QString &path)
 {
     FigureFile = path;
     AppendLine(FigureChosenLine(path), LogFile);
-    for (int slot = 11; slot <= FigureSlots; ++slot) {
+    for (int slot = StandardFigureCount + 1; slot <= FigureSlots; ++slot) {
         if (FigureList[slot].isEmpty()) {
             FigureList[slot] = path;
             FigureIndex = 0;

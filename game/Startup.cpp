@@ -1,4 +1,4 @@
-#include "windows/logic/MainWindowLogic.h"
+#include "game/Startup.h"
 
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"
@@ -8,7 +8,19 @@
 #include "platform/FileSystem.h"
 #include "utils/FileHelpers.h"
 
+#include <algorithm>
+
 namespace core {
+
+QString ChooseProgramDir(const QString &executablePath)
+{
+    const QString own = ExtractDir(executablePath, true);
+    if (CanCreateFilesIn(own))
+        return own;
+    const QString perUser = UserDataHome() + QStringLiteral("/bramvel");
+    MakeFolders(perUser); // a failure shows later, when the files are written
+    return perUser;
+}
 
 void PrepareProgram(const QString &programDir)
 {
@@ -17,10 +29,10 @@ void PrepareProgram(const QString &programDir)
     PrepareCounterFile();
     LogFile = ProgramDir + u'/' + LogFileName;
     PrepareLogFile(LogFile);
-    const std::array<QString, 10> standard = PrepareStandardFigures(ProgramDir);
+    const std::array<QString, StandardFigureCount> standard = PrepareStandardFigures(ProgramDir);
     std::copy(standard.begin(), standard.end(), FigureList.begin() + 1);
-    // Archives are written under relative names: they belong in the
-    // program's folder unless something later moves the current directory.
+    // The start-up leaves the program's folder current: the options' figure
+    // chooser opens in the current folder, so first beside the standard figures.
     SetCurrentDirectory(ProgramDir);
     FigureIndex = 1;
     FigureFile = FigureList[1];
@@ -37,18 +49,5 @@ bool AcceptPlayerName(const QString &name)
     GameState = StateStop;
     return true;
 }
-
-void LogWindowClosing()
-{
-    if (GameState == StatePlay || GameState == StatePause) {
-        SaveBoard();
-        AppendLine(WindowClosedInGameLine(NowText(), Score, Speed, Tour, FieldWidth, FieldHeight, ArchiveNumber),
-                   LogFile);
-    } else {
-        AppendLine(WindowClosedLine(NowText()), LogFile);
-    }
-}
-
-void StopForDialog() { GameState = StateStop; }
 
 } // namespace core

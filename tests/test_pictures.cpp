@@ -1,0 +1,119 @@
+// The program's pictures, each compared pixel for pixel with a reference
+// image that a person has looked at (tests/pictures/NAME.png). When a drawing
+// changes on purpose, BRAMVEL_UPDATE_PICTURES=1 makes this test write the new
+// references instead; look at each, then commit them.
+#include "resources/Pictures.h"
+
+#include <QDir>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+using Drawing = QImage (*)();
+
+const QString kReferences = QStringLiteral(BRAMVEL_REFERENCE_PICTURES);
+
+// The splash's author line is text in the system's sans face: its pixels
+// follow the fonts installed, so the band that holds it is left out of the
+// comparison and checked for what it must show.
+const QRect kAuthorBand(0, 260, 400, 40);
+
+QImage Drawn(Drawing draw) { return draw().convertToFormat(QImage::Format_RGB32); }
+
+// The pixels that differ, outside `ignored`.
+int DifferingPixels(const QImage &a, const QImage &b, const QRect &ignored)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!ignored.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                ++count;
+    return count;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Drawing)
+
+class TestPictures : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void matchesItsReference_data()
+    {
+        QTest::addColumn<Drawing>("draw");
+        QTest::addColumn<QRect>("ignored");
+        QTest::newRow("icon") << Drawing(ProgramIconImage) << QRect();
+        QTest::newRow("splash") << Drawing(SplashPicture) << kAuthorBand;
+        QTest::newRow("help") << Drawing(HelpPicture) << QRect();
+        QTest::newRow("choose-figure") << Drawing(ChooseFigureGlyph) << QRect();
+        QTest::newRow("close") << Drawing(CloseGlyph) << QRect();
+        QTest::newRow("back") << Drawing(BackGlyph) << QRect();
+        QTest::newRow("next") << Drawing(NextGlyph) << QRect();
+    }
+    void matchesItsReference()
+    {
+        QFETCH(Drawing, draw);
+        QFETCH(QRect, ignored);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        const QString path = kReferences + u'/' + name + QStringLiteral(".png");
+        // Drawn opaque: the buttons make white transparent themselves.
+        QVERIFY(!draw().hasAlphaChannel());
+        const QImage drawn = Drawn(draw);
+        if (qEnvironmentVariableIntValue("BRAMVEL_UPDATE_PICTURES") == 1) {
+            QVERIFY(drawn.save(path));
+            QSKIP(qPrintable("written anew: " + path));
+        }
+
+        const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!reference.isNull(), qPrintable("no reference picture " + path));
+        QCOMPARE(drawn.size(), reference.size());
+        const int differing = DifferingPixels(drawn, reference, ignored);
+        if (differing != 0) {
+            const QString shown = QDir::currentPath() + u'/' + name + QStringLiteral("-drawn.png");
+            drawn.save(shown);
+            QFAIL(qPrintable(
+                QStringLiteral("%1 pixels differ from %2; the drawing is in %3").arg(differing).arg(path, shown)));
+        }
+    }
+
+    void splashAuthorLine()
+    {
+        // Red text in the band, reaching to the right edge.
+        const QImage image = Drawn(SplashPicture);
+        int red = 0, right = 0;
+        qint64 xs = 0;
+        for (int y = kAuthorBand.top(); y <= kAuthorBand.bottom(); ++y) {
+            for (int x = kAuthorBand.left(); x <= kAuthorBand.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 100 && c.blue() < 100) {
+                    ++red;
+                    xs += x;
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY(red > 100);
+        QVERIFY(right > 380);
+        QVERIFY(xs / red > 200);
+    }
+
+    void glyphsShowWhiteAsTransparent()
+    {
+        const QImage glyph = WithTransparentWhite(NextGlyph());
+        QVERIFY(glyph.hasAlphaChannel());
+        QCOMPARE(qAlpha(glyph.pixel(0, 0)), 0);
+        QCOMPARE(glyph.pixelColor(7, 14), QColor(0, 0, 255));
+        // Only pure white: a white one step off stays as it is.
+        QImage nearlyWhite(2, 1, QImage::Format_RGB32);
+        nearlyWhite.setPixelColor(0, 0, QColor(255, 255, 254));
+        nearlyWhite.setPixelColor(1, 0, QColor(255, 255, 255));
+        const QImage out = WithTransparentWhite(nearlyWhite);
+        QCOMPARE(out.pixelColor(0, 0), QColor(255, 255, 254));
+        QCOMPARE(qAlpha(out.pixel(1, 0)), 0);
+    }
+};
+
+QTEST_MAIN(TestPictures)
+#include "test_pictures.moc"
