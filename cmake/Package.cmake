@@ -30,6 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the sound theme the message box plays, and Qt's Russian texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, libcanberra0, sound-theme-freedesktop, qt6-translations-l10n")
+# Where the desktop session is Wayland, the game runs there natively with
+# Qt's Wayland plugin; without it, it falls back to X through the session's
+# X server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # What Debian wants of every package: a copyright file and a changelog,

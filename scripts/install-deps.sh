@@ -21,9 +21,16 @@ if ((${testing:-0})); then
   # (its window-close helper is built against xcb); it is built with clang and
   # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
   # format with clang-format 14.
+  # The end-to-end lanes run in three sessions: bare Xvfb; Xvfb with a window
+  # manager (openbox) and a session bus whose accessibility bus is activated;
+  # a headless sway (keys by wtype, pictures by grim, its tree read with jq,
+  # a pointer of the tests' own built against the Wayland client library),
+  # where the game runs on Qt's Wayland plugin. xwd takes the X pictures.
   # The package lane makes the Debian package (dpkg-dev for shlibdeps),
   # checks it with lintian and validates its desktop files.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
+  packages+=(xvfb xauth xdotool x11-utils x11-apps imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
+             openbox dbus-daemon dbus-bin at-spi2-core
+             sway wtype grim jq qt6-wayland libwayland-dev
              clang-format-14 dpkg-dev lintian desktop-file-utils appstream)
 fi
 

@@ -30,7 +30,8 @@ private Q_SLOTS:
         const QByteArray errors = helper.readAllStandardError();
         // Otherwise the block never reached its place and nothing was shown.
         QVERIFY2(helper.readAllStandardOutput().contains("parked"), errors.constData());
-        QVERIFY2(!errors.contains("Tracer caught") && !errors.contains("encountered a fatal error"), errors.constData());
+        QVERIFY2(!errors.contains("Tracer caught") && !errors.contains("encountered a fatal error"),
+                 errors.constData());
         QCOMPARE(errors.contains("detected memory leaks"), leak);
         QCOMPARE(helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0, !leak);
     }

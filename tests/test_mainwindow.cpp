@@ -8,6 +8,7 @@
 #include "platform/FieldCanvas.h"
 #include "platform/PlatformError.h"
 #include "platform/WaitClock.h"
+#include "resources/Pictures.h"
 #include "testsupport/TestSupport.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -317,8 +319,8 @@ private Q_SLOTS:
         QVERIFY(form->Timer1->isActive());
     }
 
-    // The icon, the menu, the size and the key help's fit are made after the
-    // name prompt; with a name or without, the window is whole when created.
+    // The menu, the size and the key help's fit are made after the name
+    // prompt; with a name or without, the window is whole when created.
     void theWindowIsWholeWhateverThePromptGave_data()
     {
         QTest::addColumn<QString>("name");
@@ -337,6 +339,24 @@ private Q_SLOTS:
         QCOMPARE(form->centralWidget()->size(), QSize(799, 510));
         QCOMPARE(form->Label2->size(), form->Label2->sizeHint());
         QVERIFY(form->centralWidget()->rect().contains(form->Label2->geometry()));
+    }
+
+    // The prompt comes before the main window is shown, yet it carries the
+    // program's icon like every window, for the title bar and the task list.
+    void theNamePromptCarriesTheProgramIcon()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        QGuiApplication::setWindowIcon(QIcon()); // as the program starts
+        QImage promptIcon;
+        OnNextModal([&promptIcon](QWidget *dialog) {
+            promptIcon = dialog->windowIcon().pixmap(48, 48).toImage();
+            dialog->close();
+        });
+        const auto form = std::make_unique<TForm1>(root.path());
+        const QImage icon = ProgramIconImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(promptIcon.convertToFormat(QImage::Format_RGB32), icon);
+        QCOMPARE(form->windowIcon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_RGB32), icon);
     }
 
     void menuItemsAndShortcuts()

@@ -82,14 +82,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/bramvel-measure.XXXXXX") || exit 2
 hz=$(getconf CLK_TCK)
 xvfb_pid= prog_pid=
 
-stop_pid() {
-    local pid=$1 i
-    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
-    kill -TERM "$pid" 2>/dev/null
-    for ((i = 0; i < 30; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+# stop_pid, start_xvfb and stop_xvfb, shared with the tests.
+# shellcheck source=../scripts/lib/processes.sh
+source "$(dirname "$0")/../scripts/lib/processes.sh"
+
 cleanup() {
     stop_pid "$prog_pid"
     stop_pid "$xvfb_pid"
@@ -117,25 +113,9 @@ ratio() { # label numerator-values... -- denominator-values...: the ratio of the
         'BEGIN { printf "  %-44s %.2f\n", l, d ? n / d : 0 }'
 }
 
-# An X server of our own; sets xvfb_pid and DISPLAY.
-start_xvfb() {
-    local d= i
-    : >"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for ((i = 0; i < 100; i++)); do
-        read -r d <"$work/displayfd" 2>/dev/null
-        [[ -n $d ]] && break
-        sleep 0.1
-    done
-    [[ -n $d ]] || return 1
-    export DISPLAY=:$d
-    sleep 0.3
-}
-stop_xvfb() {
-    stop_pid "$xvfb_pid"
-    xvfb_pid=
-}
+# An X server of our own for every program measured, a moment to settle
+# before the program starts; sets xvfb_pid and DISPLAY.
+start_display() { start_xvfb "$work" && sleep 0.3; }
 
 # The cleared environment every program starts with; HOME and the runtime
 # folder are fresh for each start.
@@ -154,7 +134,7 @@ launch_ms() { # label title command...
     ms=
     rm -rf "$work/launch-home" "$work/launch-runtime"
     mkdir -p "$work/launch-home" && mkdir -m 700 "$work/launch-runtime"
-    start_xvfb || { echo "Xvfb did not start" >>"$outdir/launch.log"; return 1; }
+    start_display || { echo "Xvfb did not start" >>"$outdir/launch.log"; return 1; }
     echo "--- $label" >>"$outdir/launch.log"
     ms=$(cd "$work/launch-home" && "$timer" "$title" 60 $(clean_env "$work/launch-home" "$work/launch-runtime") \
         "$@" 2>>"$outdir/launch.log" </dev/null)
@@ -275,7 +255,7 @@ repaint_session() { # number
     local n=$1 c
     mkdir -p "$work/repaint-home-$n" "$work/repaint-runtime-$n"
     chmod 700 "$work/repaint-runtime-$n"
-    start_xvfb || { echo "  bare_repaint $n: Xvfb did not start"; return 1; }
+    start_display || { echo "  bare_repaint $n: Xvfb did not start"; return 1; }
     (cd "$work/repaint-home-$n" && exec $(clean_env "$work/repaint-home-$n" "$work/repaint-runtime-$n") "$repaint") \
         >"$outdir/repaint-$n-output.txt" 2>&1 </dev/null &
     prog_pid=$!
@@ -301,7 +281,7 @@ game_session() { # number label executable
         for ((i = 0; i < 8; i++)); do printf '00000000000000000000\r\n'; done
     } >"$folder/Стандарт - Кубик-1.игра"
 
-    start_xvfb || { echo "  session $n $label: Xvfb did not start"; return 1; }
+    start_display || { echo "  session $n $label: Xvfb did not start"; return 1; }
     (cd "$home" && exec $(clean_env "$home" "$runtime") "$folder/bramvel") \
         >"$outdir/session-$n-$label-output.txt" 2>&1 </dev/null &
     prog_pid=$!

@@ -20,9 +20,11 @@
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +110,9 @@ TForm1::TForm1(QWidget *parent) : TForm1(core::ChooseProgramDir(QCoreApplication
 TForm1::TForm1(const QString &programDir, QWidget *parent) : QMainWindow(parent), programDir_(programDir)
 {
     BuildWindow();
+    // Every window carries the program's icon, the name prompt first of all:
+    // made after it, the prompt would show the desktop's generic icon.
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
     core::SetGameHost(this);
     // The game timer runs from here on, also inside the name prompt and every
     // other modal loop.
@@ -156,13 +161,11 @@ void TForm1::BuildWindow()
     connect(Timer1, &QTimer::timeout, this, &TForm1::QueueTick);
 }
 
-// What only the shown window needs, its icon, menu, size and the key help's
-// fit, is done after the name prompt: fonts, pictures and images loaded here
-// would otherwise hold the prompt back. The window is still hidden then.
+// What only the shown window needs, its menu, size and the key help's fit,
+// is done after the name prompt: fonts and images loaded here would otherwise
+// hold the prompt back. The window is still hidden then.
 void TForm1::FinishWindow()
 {
-    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
-
     // The menu stays in the window, whose size counts it; asking the desktop
     // for a global menu bar would also cost a session-bus connection at start.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -252,6 +255,11 @@ void TForm1::PresentBeforeHold()
     // The player is to see the picture of this moment through the hold.
     SyncFromCore();
     repaint();
+    // A Wayland compositor gets what the toolkit queued for it only when the
+    // event loop is about to wait; the hold waits outside the loop, so the
+    // loop's cue is given here.
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        Q_EMIT dispatcher->aboutToBlock();
 }
 
 void TForm1::RepaintWindow()

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# End-to-end scenarios: the real program in an X server of its own, driven
-# with real key events (XTEST), its files checked byte for byte, and a
-# screenshot of every window state kept as a PNG for a look.
+# End-to-end scenarios: the real program in a session of its own, driven with
+# real key events, its files checked byte for byte, and a screenshot of every
+# window state kept as a PNG for a look. One set of steps runs in each of
+# three sessions (scripts/lib/windows.sh swaps the session underneath):
+#   x11      a bare X server (Xvfb)
+#   x11-wm   an X desktop: Xvfb, a window manager and a session bus
+#   wayland  a headless sway, the program a native Wayland client
 #
-# usage: run-e2e.sh BRAMVEL ARTEFACTS XCLOSE
+# usage: run-e2e.sh SESSION BRAMVEL ARTEFACTS TOOLS
+#   SESSION    x11, x11-wm or wayland
 #   BRAMVEL    the built program; each scenario runs a copy of it in a fresh
 #              folder, since the program keeps its files beside itself
 #   ARTEFACTS  folder for the screenshots, the program's output and the files
 #              it wrote (created; old screenshots and logs are removed)
-#   XCLOSE     the helper that sends a window the close request of a window
-#              manager (there is none on the display)
+#   TOOLS      the folder of the helpers built with the tests: e2e_xclose
+#              (an X close request), e2e_xpixels (a colour counted in a
+#              window at once), e2e_wlpointer (a pointer for the compositor)
 # Exit status: 0 every check passed, 1 a check failed, 77 a tool is missing.
 #
 # Sanitizer options are passed on to the program (defaults below when unset);
@@ -18,21 +24,39 @@
 set -u -o pipefail
 export LC_ALL=C.UTF-8
 
-if (($# != 3)); then
+if (($# != 4)); then
     sed -n '2,/^$/s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
-bramvel=$(realpath "$1") || exit 2
-artefacts=$2
-xclose=$(realpath "$3") || exit 2
+session=$1
+bramvel=$(realpath "$2") || exit 2
+artefacts=$3
+tools=$(realpath "$4") || exit 2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xwininfo import convert compare iconv cmp od timeout; do
+# shellcheck source=../../scripts/lib/processes.sh
+source "$here/../../scripts/lib/processes.sh"
+# shellcheck source=../../scripts/lib/windows.sh
+source "$here/../../scripts/lib/windows.sh"
+use_session "$session" "$tools" || exit 2
+
+needed=(iconv cmp od timeout convert compare)
+case $session in
+    x11) needed+=(Xvfb xdotool xwininfo xprop xwd import) ;;
+    x11-wm) needed+=(Xvfb xdotool xwininfo xprop xwd import openbox dbus-daemon dbus-send) ;;
+    wayland) needed+=(sway swaymsg wtype grim jq)
+        ((EUID == 0)) && needed+=(setpriv) ;;
+esac
+for tool in "${needed[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "run-e2e: $tool is missing (scripts/install-deps.sh --test installs it); skipped"
         exit 77
     fi
 done
+if [[ $session == wayland ]] && ! compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null; then
+    echo "run-e2e: Qt's Wayland platform plugin (qt6-wayland) is missing (scripts/install-deps.sh --test installs it); skipped"
+    exit 77
+fi
 
 : "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 : "${LSAN_OPTIONS:=suppressions=$here/../lsan.supp:print_suppressions=0}"
@@ -46,39 +70,62 @@ mkdir -p "$artefacts" || exit 2
 artefacts=$(realpath "$artefacts")
 rm -f "$artefacts"/*.png "$artefacts"/*.txt "$artefacts"/*.dat "$artefacts"/*.игра
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/bramvel-e2e.XXXXXX") || exit 2
-mkdir -m 700 "$tmp/home" "$tmp/runtime"
+# The Wayland session's programs run as its user, who must reach their folders.
+chmod 755 "$tmp"
 
 failures=0
 scenario=
 shots=0
-xvfb_pid=
 prog_pid=
-
-# --- processes: only what this script started is ever signalled ------------
-
-# shellcheck source=../testsupport/processes.sh
-source "$here/../testsupport/processes.sh"
+xvfb_pid= bus_pid= a11y_pid= wm_pid= sway_pid= pointer_pid=
 
 cleanup() {
+    [[ -n $prog_pid ]] && kill -CONT "$prog_pid" 2>/dev/null
     stop_pid "$prog_pid"
-    stop_pid "$xvfb_pid"
+    stop_pointer
+    stop_sway
+    stop_desktop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if ! start_xvfb "$tmp"; then
-    echo "run-e2e: Xvfb did not start:"
-    cat "$tmp/xvfb.log"
+case $session in
+    x11) start_xvfb "$tmp" ;;
+    x11-wm) start_desktop "$tmp" ;;
+    wayland) start_sway "$tmp" && start_pointer "$tmp" ;;
+esac || {
+    echo "run-e2e: the $session session did not start:"
+    tail -n 20 "$tmp"/*.log
     exit 1
-fi
-echo "run-e2e: display $DISPLAY, artefacts in $artefacts"
+}
+# The program's environment: what a start from the session's launcher gives.
+case $session in
+    x11)
+        mkdir -m 700 "$tmp/runtime"
+        session_env=(DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=xcb)
+        ;;
+    x11-wm)
+        session_env=(DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$desktop_runtime"
+            DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_QPA_PLATFORM=xcb)
+        ;;
+    wayland)
+        session_env=(WAYLAND_DISPLAY="$sway_display" XDG_RUNTIME_DIR="$sway_runtime" QT_QPA_PLATFORM=wayland)
+        ;;
+esac
+choose_session_user
+# Only the Wayland session's programs run as its own user (sway's); on X the
+# program runs as the script.
+is_wayland || as_session_user=()
+home=$tmp/home
+if is_wayland; then session_user_dir "$home"; else mkdir -m 700 "$home"; fi
+echo "run-e2e: $session session (${DISPLAY:-}${WAYLAND_DISPLAY:-}), artefacts in $artefacts"
 
 # --- reporting ---------------------------------------------------------------
 
-pass() { echo "ok   - $scenario: $*"; }
+pass() { echo "ok   - $session $scenario: $*"; }
 fail() {
-    echo "FAIL - $scenario: $*"
+    echo "FAIL - $session $scenario: $*"
     ((failures++))
 }
 check() { # description command...
@@ -87,85 +134,15 @@ check() { # description command...
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-# --- windows -----------------------------------------------------------------
-
-# Qt leaves WM_NAME empty, so every mapped window is listed and its title
-# (_NET_WM_NAME) read one by one.
-find_window() { # title [id to skip] -> id of a mapped window with exactly that title
-    local w t
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        [[ $w == "$root_win" || $w == "${2:-}" ]] && continue
-        t=$(xdotool getwindowname "$w" 2>/dev/null) || continue
-        if [[ $t == "$1" ]]; then
-            echo "$w"
-            return 0
-        fi
-    done
-    return 1
-}
-
-find_sized_window() { # width height -> id of a mapped window of that size
-    local w
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        [[ $w == "$root_win" ]] && continue
-        if [[ $(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }') \
-              == "$1x$2" ]]; then
-            echo "$w"
-            return 0
-        fi
-    done
-    return 1
-}
-
 program_alive() { kill -0 "$prog_pid" 2>/dev/null; }
 
-wait_window() { # seconds title [id to skip]
-    local end=$((SECONDS + $1)) w
-    while ((SECONDS < end)); do
-        w=$(find_window "$2" "${3:-}") && { echo "$w"; return 0; }
-        program_alive || return 1
-        sleep 0.1
-    done
-    return 1
+# Polls a condition until it holds, for at most SECONDS, and gives up as soon
+# as the program has ended.
+wait_until() { # seconds command...
+    wait_for "$1" "$prog_pid" "${@:2}"
 }
 
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-
-wait_gone() { # seconds id
-    local end=$((SECONDS + $1))
-    while ((SECONDS < end)); do
-        viewable "$2" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-window_origin() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x "," y }'; }
-
-window_height() { xwininfo -id "$1" 2>/dev/null | awk '/Height:/ { print $2 }'; }
-
-window_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w " " h }'; }
-
-# Where a window of its size lies when it is centred on the 1280 x 1024 screen.
-centred_origin() { # id
-    local w h
-    read -r w h < <(window_size "$1")
-    echo "$((639 - (w - 1) / 2)),$((511 - (h - 1) / 2))"
-}
-
-# Keys go through XTEST to the window that has the input focus; with no
-# window manager the focus is set by hand first.
-send_keys() { # id key...
-    local id=$1
-    shift
-    timeout 10 xdotool windowfocus --sync "$id" || { fail "could not focus window $id"; return 1; }
-    xdotool key --delay 40 "$@"
-}
-
-type_text() { # id text
-    timeout 10 xdotool windowfocus --sync "$1" || { fail "could not focus window $1"; return 1; }
-    xdotool type --delay 60 "$2"
-}
+# --- pictures ----------------------------------------------------------------
 
 shot_name() { # name -> a new numbered artefact name in $last_shot
     ((++shots))
@@ -174,15 +151,19 @@ shot_name() { # name -> a new numbered artefact name in $last_shot
 
 shot() { # name id -> the file in $last_shot
     shot_name "$1"
-    import -window "$2" "$last_shot" 2>/dev/null || fail "no screenshot of $1"
+    shot_window "$2" "$last_shot" 2>"$tmp/shot-errors" || fail "no screenshot of $1: $(head -c 400 "$tmp/shot-errors")"
 }
 
-# Pixels of exactly one colour in a picture, or in a part of it (WxH+X+Y).
-count_colour() { # png colour [crop]
-    local crop=()
-    [[ -n ${3:-} ]] && crop=(-crop "$3" +repage)
-    convert "$1" "${crop[@]}" -alpha off -fill white +opaque "$2" -fill black -opaque "$2" \
-        -format '%[fx:round((1-mean)*w*h)]' info: 2>/dev/null
+# Keeps the last look at a window as the next screenshot.
+keep_look() { # name
+    shot_name "$1"
+    cp "$last_look" "$last_shot"
+}
+
+# A picture of the window in $last_look.
+look() { # id
+    last_look=$tmp/look.png
+    shot_window "$1" "$last_look" 2>/dev/null
 }
 
 # Dark pixels (text) in a part of a picture.
@@ -191,62 +172,75 @@ count_dark() { # png crop
         -format '%[fx:round((1-mean)*w*h)]' info: 2>/dev/null
 }
 
-# Waits until a part of the window shows at least (or, with "none", no)
-# pixels of a colour; keeps the last picture in $last_look.
+# Pixels that differ between two pictures, or between the same part of both.
+count_changed() { # png png [crop]
+    local a=$1 b=$2
+    if [[ -n ${3:-} ]]; then
+        convert "$1" -crop "$3" +repage "$tmp/changed-a.png" && convert "$2" -crop "$3" +repage "$tmp/changed-b.png" ||
+            return 1
+        a=$tmp/changed-a.png b=$tmp/changed-b.png
+    fi
+    # compare's status is 1 when the pictures differ: only its count counts.
+    { compare -metric AE "$a" "$b" null: 2>&1 || true; } | awk '$1 ~ /^[0-9]+$/ { print $1 }'
+}
+
+# A part of the window shows at least MIN pixels of a colour (or none with
+# "none"); the picture stays in $last_look.
+shows_colour() { # id colour crop min|none
+    local n
+    look "$1" && n=$(count_colour "$last_look" "$2" "$3") && [[ -n $n ]] || return 1
+    if [[ $4 == none ]]; then ((n == 0)); else ((n >= $4)); fi
+}
 wait_colour() { # seconds id colour crop min|none
-    local end=$((SECONDS + $1)) n
-    last_look=$tmp/look.png
-    while ((SECONDS < end)); do
-        if import -window "$2" "$last_look" 2>/dev/null; then
-            n=$(count_colour "$last_look" "$3" "$4")
-            if [[ $5 == none ]]; then
-                [[ $n == 0 ]] && return 0
-            elif [[ -n $n ]] && ((n >= $5)); then
-                return 0
-            fi
-        fi
-        program_alive || return 1
-        sleep 0.1
-    done
-    return 1
+    wait_until "$1" shows_colour "${@:2}"
 }
 
-# Waits until a part of the window shows at least min dark pixels (text).
+shows_dark() { # id crop min
+    local n
+    look "$1" && n=$(count_dark "$last_look" "$2") && [[ -n $n ]] && ((n >= $3))
+}
 wait_dark() { # seconds id crop min
-    local end=$((SECONDS + $1)) n
-    last_look=$tmp/look.png
-    while ((SECONDS < end)); do
-        if import -window "$2" "$last_look" 2>/dev/null; then
-            n=$(count_dark "$last_look" "$3")
-            [[ -n $n ]] && ((n >= $4)) && return 0
-        fi
-        program_alive || return 1
-        sleep 0.1
-    done
-    return 1
+    wait_until "$1" shows_dark "${@:2}"
 }
 
-wait_exit() { # seconds -> the program's exit status in $exit_status
-    local end=$((SECONDS + $1))
-    while ((SECONDS < end)); do
-        if ! program_alive; then
-            wait "$prog_pid"
-            exit_status=$?
-            prog_pid=
-            return 0
-        fi
-        sleep 0.1
+# A part of the window differs from the same part of a reference picture by
+# at least MIN pixels.
+shows_change() { # id reference crop min
+    local n
+    look "$1" && n=$(count_changed "$last_look" "$2" "$3") && [[ -n $n ]] && ((n >= $4))
+}
+wait_change() { # seconds id reference crop min
+    wait_until "$1" shows_change "${@:2}"
+}
+
+# A part of the window has stopped changing: the same in three looks in a
+# row, a fifth of a second apart (a list filled and sorted in the background,
+# text typed and drawn), but for at most TOLERANCE pixels (a blinking caret).
+settled() { # id crop [tolerance]
+    local before=$tmp/settled-before.png n
+    look "$1" || return 1
+    cp "$last_look" "$before"
+    for ((n = 0; n < 2; n++)); do
+        sleep 0.2
+        look "$1" && (($(count_changed "$before" "$last_look" "$2") <= ${3:-0})) || return 1
     done
-    return 1
+}
+wait_settled() { # seconds id crop [tolerance]
+    wait_until "$1" settled "${@:2}"
 }
 
 # --- the field ---------------------------------------------------------------
 
-# The field label fills the client area below the menu bar, 510 high; the
-# board's cells are 10 pixels apart. field_area W H X Y gives a crop of the
-# main window's picture in field coordinates.
+# The field label fills the client area below the menu bar, whose last row is
+# its grey rule; the board's cells are 10 pixels apart. field_area W H X Y
+# gives a crop of the main window's picture in field coordinates.
 field_top=0
 field_area() { echo "$1x$2+$3+$(($4 + field_top))"; }
+
+menu_height() { # png
+    convert "$1" -crop 1x80+1+0 +repage txt:- 2>/dev/null |
+        awk -F'[,:]' '/#D8D8D8/ { print $2 + 1; exit }'
+}
 
 readonly White='#FFFFFF' Red='#FF0000' Lime='#00FF00' Blue='#0000FF' Green='#008000' \
     Yellow='#FFFF00' Fuchsia='#FF00FF' Black='#000000' BtnFace='#F0F0F0'
@@ -257,7 +251,7 @@ readonly White='#FFFFFF' Red='#FF0000' Lime='#00FF00' Blue='#0000FF' Green='#008
 blue_cells() { # png first-row
     convert "$1" -crop "$(field_area 400 $((400 - 10 * $2)) 0 $((10 * $2)))" +repage -alpha off \
         -fill white +opaque "$Blue" -fill black -opaque "$Blue" -scale "40x$((40 - $2))!" -threshold 50% \
-        -compress none pbm:- 2>/dev/null | tail -n +3 | tr -d ' \n' | fold -w 40
+        -compress none pbm:- 2>/dev/null | grep -v '^#' | tail -n +3 | tr -d ' \n' | fold -w 40
     echo
 }
 
@@ -276,6 +270,39 @@ figure_cells() { # file first-row
         echo "$out"
     done
 }
+
+shows_figure() { # id file
+    look "$1" && blue_cells "$last_look" 4 >"$tmp/shown-cells" && figure_cells "$2" 4 >"$tmp/figure-cells" &&
+        cmp -s "$tmp/shown-cells" "$tmp/figure-cells"
+}
+
+# --- where the session puts windows ------------------------------------------
+
+# Whether a window is centred on the screen, as the program asks for its
+# windows. On a bare server the window has no frame and lies where the
+# program put it: exactly centred. A window manager puts its frame round the
+# window and lays the frame out from the program's request, so the frame
+# counts; but the toolkit learns the frame only after the manager has
+# framed the window, which happens as it is shown: it centres a window for
+# the frame it knew of when it showed it (none before the first showing),
+# so the frame lies within its own thickness of the centre, sometimes
+# exactly on it. On Wayland the compositor places every window and the
+# program cannot: there is nothing to check.
+centred() { # id
+    is_wayland && return 0
+    local at want
+    at=($(frame_origin "$1" | tr , ' ')) want=($(centred_frame_origin "$1" | tr , ' '))
+    ((${#at[@]} == 2 && ${#want[@]} == 2)) || return 1
+    if [[ $session == x11-wm ]]; then
+        local c f dx dy
+        c=($(client_rect "$1")) f=($(frame_rect "$1"))
+        dx=$((at[0] - want[0])) dy=$((at[1] - want[1]))
+        ((${dx#-} <= f[2] - c[2] && ${dy#-} <= f[3] - c[3]))
+        return
+    fi
+    [[ ${at[*]} == "${want[*]}" ]]
+}
+where() { echo "frame at $(frame_origin "$1"), centred would be $(centred_frame_origin "$1")"; }
 
 # --- files -------------------------------------------------------------------
 
@@ -330,13 +357,7 @@ log_has() { # file utf-8 text
 }
 
 wait_log() { # seconds file utf-8 text
-    local end=$((SECONDS + $1))
-    while ((SECONDS < end)); do
-        log_has "$2" "$3" && return 0
-        program_alive || return 1
-        sleep 0.2
-    done
-    return 1
+    wait_until "$1" log_has "$2" "$3"
 }
 
 # --- the program -------------------------------------------------------------
@@ -346,15 +367,17 @@ wait_log() { # seconds file utf-8 text
 # its own path can tell it where its files belong.
 new_folder() { # name -> $folder
     folder=$tmp/$1
-    mkdir -p "$folder"
+    if is_wayland; then session_user_dir "$folder"; else mkdir -p "$folder"; fi
     cp "$bramvel" "$folder/bramvel"
+    is_wayland && ((EUID == 0)) && chown "$session_uid:$session_gid" "$folder/bramvel"
+    return 0
 }
 
 start_program() {
     (
-        cd "$tmp/home" || exit 127
-        exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime" \
-            DISPLAY="$DISPLAY" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+        cd "$home" || exit 127
+        exec "${as_session_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
+            "${session_env[@]}" \
             ASAN_OPTIONS="$ASAN_OPTIONS" LSAN_OPTIONS="$LSAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" \
             "$folder/bramvel"
     ) >"$artefacts/$scenario-output.txt" 2>&1 </dev/null &
@@ -362,11 +385,19 @@ start_program() {
     scenario_start=$(date +%s)
 }
 
+program_ended() {
+    program_alive && return 1
+    wait "$prog_pid"
+    exit_status=$?
+    prog_pid=
+}
+
 # Ends the scenario: stops a program still running, keeps its files as
 # artefacts, and fails on any sanitizer report.
 finish_program() {
     if [[ -n $prog_pid ]]; then
         fail "the program was still running at the end; stopped"
+        kill -CONT "$prog_pid" 2>/dev/null
         stop_pid "$prog_pid"
         prog_pid=
     fi
@@ -383,67 +414,112 @@ finish_program() {
     fi
 }
 
+# Alt+F4 to the main window ends the program with status 0. With a window
+# manager, Alt+F4 is the manager's: it sends the main window its close
+# request, which ends the program all the same.
+quit_by_alt_f4() {
+    send_keys "$main" alt+F4
+    if wait_until 60 program_ended; then
+        check "Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" -eq 0
+    else
+        fail "Alt+F4 does not end the program"
+    fi
+}
+
+# --- the program's icon ------------------------------------------------------
+
+# On X the window carries the icon's pixels (_NET_WM_ICON: width, height,
+# then one ARGB value a pixel, row by row): the 48 x 48 picture, opaque, with
+# the light-yellow ground at (47, 47), the blue square at (30, 10), the
+# magenta one at (10, 30) and the red showing at (30, 40). On Wayland the
+# compositor shows the icon of the desktop entry that the app id names.
+expect_program_icon() { # what id
+    local icon
+    icon=$(window_icon "$2")
+    if is_wayland; then
+        check "$1 names the desktop entry bramvel.desktop (app id \"$icon\")" test "$icon" == bramvel
+        return
+    fi
+    local px
+    read -r -a px <<<"${icon//,/ }"
+    if ((${#px[@]} >= 2 + 48 * 48)) && [[ ${px[0]} == 48 && ${px[1]} == 48 ]] &&
+        ((px[2 + 47 * 48 + 47] == 0xFFFFFF80 && px[2 + 10 * 48 + 30] == 0xFF0000FF &&
+            px[2 + 30 * 48 + 10] == 0xFFFF00FF && px[2 + 40 * 48 + 30] == 0xFFFF0000)); then
+        pass "$1 carries the program's icon"
+    else
+        fail "$1 does not carry the program's icon: _NET_WM_ICON = ${icon:0:80}..."
+    fi
+}
+
+# --- start-up ----------------------------------------------------------------
+
 # The name prompt, then the splash, then the main window, each alone on the
-# screen. Sets $main.
+# screen. Sets $main and $field_top.
 expect_startup() { # what to do in the prompt: type|cancel
-    local prompt splash
-    if ! prompt=$(wait_window 60 "Ввод имени"); then
+    local prompt splash blank t0
+    if ! prompt=$(wait_window 60 "$prog_pid" "Ввод имени"); then
         fail "no name prompt \"Ввод имени\""
         return 1
     fi
     pass "the name prompt appears"
-    check "nothing else is shown with the name prompt" \
-        test -z "$(find_window "Брамвель"; find_sized_window 400 300)"
+    check "nothing else is shown with the name prompt" test -z "$(find_window "Брамвель")"
+    expect_program_icon "the name prompt" "$prompt"
     shot name-prompt "$prompt"
+    blank=$last_shot
+    # In the session's frame, which shows the icon where there is one.
+    shot_frame "$prompt" "$artefacts/$scenario-name-prompt-in-$session.png"
     if [[ $1 == type ]]; then
         # The mask makes the first letter upper case and the others lower case.
         # Latin letters: xdotool types letters outside the keyboard map by
         # remapping a key on the fly, which the program may read after the
         # next remapping (the widget tests type Cyrillic names instead).
         type_text "$prompt" "iGROK"
-        sleep 0.3
-        shot name-typed "$prompt"
+        local whole
+        whole="$(client_size "$prompt" | tr ' ' x)+0+0"
+        if wait_change 10 "$prompt" "$blank" "$whole" 20 && wait_settled 10 "$prompt" "$whole" 40; then
+            keep_look name-typed
+        else
+            fail "the typed name is not drawn in the prompt"
+        fi
         send_keys "$prompt" Return
     else
         # Edit field, OK, Отмена in the tab order.
         send_keys "$prompt" Tab Tab space
     fi
 
-    local t0
-    if ! splash=$(wait_splash 60); then
-        fail "no splash window (400 x 300, no frame)"
+    # The splash bears the game's name too; it is the one of its size.
+    if ! splash=$(wait_window 60 "$prog_pid" "Брамвель" "" 400x300); then
+        fail "no splash window \"Брамвель\" (400 x 300, no frame)"
         return 1
     fi
     t0=$EPOCHREALTIME
     pass "the splash appears"
-    check "the name prompt is gone when the splash shows" wait_gone 10 "$prompt"
-    # The splash bears the game's name too.
-    check "the main window is not shown with the splash" test -z "$(find_window "Брамвель" "$splash")"
-    check "the splash is centred on the screen" test "$(window_origin "$splash")" == "440,362"
-    check "the splash is named \"Брамвель\"" test "$(xdotool getwindowname "$splash")" == "Брамвель"
+    # Its three seconds are short: where it lies and its picture first.
+    local placed=no placement others
+    others=$(find_window "Брамвель" "$splash")
+    placement=$(where "$splash")
+    centred "$splash" && placed=yes
     shot splash "$splash"
+    check "the main window is not shown with the splash" test -z "$others"
+    check "the splash is centred on the screen ($placement)" test $placed == yes
+    check "the name prompt is gone when the splash shows" wait_gone 10 "$prompt"
     if wait_gone 60 "$splash"; then
         echo "     (splash seen for about $(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s)"
     else
         fail "the splash does not close"
         return 1
     fi
-    if ! main=$(wait_window 60 "Брамвель"); then
+    if ! main=$(wait_window 60 "$prog_pid" "Брамвель" "" '!400x300'); then
         fail "no main window \"Брамвель\" after the splash"
         return 1
     fi
     pass "the main window appears after the splash"
-    field_top=$(($(window_height "$main") - 510))
-}
-
-wait_splash() { # seconds
-    local end=$((SECONDS + $1)) w
-    while ((SECONDS < end)); do
-        w=$(find_sized_window 400 300) && { echo "$w"; return 0; }
-        program_alive || return 1
-        sleep 0.05
-    done
-    return 1
+    expect_program_icon "the main window" "$main"
+    wait_until 20 eval 'look "$main" && field_top=$(menu_height "$last_look") && [[ -n $field_top ]]' ||
+        { fail "no menu bar on the main window"; return 1; }
+    # On Wayland the compositor tiles the main window over the screen.
+    is_wayland || check "the main window's client area is 799 x 510 below its menu bar" \
+        test "$(client_size "$main")" == "799 $((510 + field_top))"
 }
 
 # --- scenario 1: a whole session ---------------------------------------------
@@ -470,59 +546,126 @@ scenario_session() {
     welcome=$(field_area 330 75 70 200)
     key_help="295x100+504+$field_top" status="289x72+504+$((field_top + 100))" state="289x72+504+$((field_top + 175))"
     check "the welcome text is drawn on the field" wait_colour 20 "$main" "$Lime" "$welcome" 1000
-    shot stopped "$main"
-    check "the key help is shown in red" test "$(count_colour "$last_shot" "$Red" "$key_help")" -gt 200
-    check "the status text is shown in blue" test "$(count_colour "$last_shot" "$Blue" "$status")" -gt 200
-    check "the state text is shown in green" test "$(count_colour "$last_shot" "$Green" "$state")" -gt 200
+    keep_look stopped
+    local stopped=$last_shot
+    check "the key help is shown in red" test "$(count_colour "$stopped" "$Red" "$key_help")" -gt 200
+    check "the status text is shown in blue" test "$(count_colour "$stopped" "$Blue" "$status")" -gt 200
+    check "the state text is shown in green" test "$(count_colour "$stopped" "$Green" "$state")" -gt 200
     expect_lines "the log holds the name line" "$log" "Igrok: <stamp>"
 
-    # A new game, the paddle to the left wall at once.
-    local lefts=() paddle_row rest_of_row
-    for ((i = 0; i < 18; i++)); do lefts+=(Left); done
-    send_keys "$main" F2 "${lefts[@]}"
-    paddle_row=$(field_area 50 10 0 390)
-    rest_of_row=$(field_area 355 10 50 390)
-    check "the paddle reaches the left wall" wait_colour 20 "$main" "$Lime" "$paddle_row" 405
-    check "the rest of the bottom row is empty" test "$(count_colour "$last_look" "$Lime" "$rest_of_row")" -eq 0
-    check "the frame hatches the field beside the board" \
-        wait_colour 10 "$main" "$Black" "$(field_area 100 100 402 0)" 500
-    shot playing "$main"
+    # Options, first opening: a speed of 0 is refused; the colour chooser
+    # opens on blue and is left without a choice; speed 25 is applied, so
+    # that the game below reaches its miss in a few seconds.
+    local options box chooser colours
+    send_keys "$main" F5
+    if ! options=$(wait_window 20 "$prog_pid" "Параметры"); then
+        fail "F5 opens no \"Параметры\""
+        finish_program
+        return
+    fi
+    pass "F5 opens \"Параметры\""
+    # The swatch "Цвет кубиков" on the cube colour, blue.
+    check "the options dialog shows its colour swatch" wait_colour 10 "$options" "$Blue" 120x24+40+0 1000
+    keep_look options
+    check "the options dialog is centred on the screen ($(where "$options"))" centred "$options"
+    check "the options dialog has the client size of a 201 x 267 window" test "$(client_size "$options")" == "193 233"
+    send_keys "$options" ctrl+a
+    type_text "$options" 0
+    send_keys "$options" Return
+    if box=$(wait_window 20 "$prog_pid" "Ввод скорости"); then
+        pass "speed 0 is refused with \"Ввод скорости\""
+        check "the box shows its text" wait_dark 10 "$box" "$(client_size "$box" | tr ' ' x)+0+0" 200
+        keep_look speed-refused
+        shot_screen "${last_shot%.png}-screen.png"
+        send_keys "$box" Return
+        check "Enter closes the box" wait_gone 10 "$box"
+        check "the options dialog stays open" window_shown "$options"
+    else
+        fail "no box \"Ввод скорости\" for speed 0"
+    fi
 
-    send_keys "$main" F3
-    local pause_mark
+    # The swatch is a label: only the pointer opens the chooser.
+    click_at "$options" 100 12
+    if colours=$(wait_window 20 "$prog_pid" "Выбор цвета"); then
+        pass "a click on the swatch opens the colour chooser \"Выбор цвета\""
+        # Its current colour is blue, the last one confirmed (none yet: the start).
+        check "the colour chooser opens on blue" wait_colour 10 "$colours" "$Blue" \
+            "$(client_size "$colours" | tr ' ' x)+0+0" 500
+        wait_settled 10 "$colours" "$(client_size "$colours" | tr ' ' x)+0+0" 40
+        keep_look colour-chooser
+        send_keys "$colours" Escape
+        check "Escape leaves the colour chooser" wait_gone 10 "$colours"
+        check "the swatch keeps its blue" wait_colour 10 "$options" "$Blue" 120x24+40+0 1000
+    else
+        fail "a click on the swatch opens no colour chooser"
+        shot_screen "$artefacts/$scenario-no-colour-chooser.png"
+    fi
+
+    look "$main"
+    cp "$last_look" "$tmp/before-speed.png"
+    send_keys "$options" ctrl+a
+    type_text "$options" 25
+    send_keys "$options" Return
+    check "\"Закрыть окно\" applies speed 25 and closes the dialog" wait_gone 10 "$options"
+    check "the options line is logged" wait_log 10 "$log" \
+        "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 25; размер поля: 40*40; длина нижнего ползунка: 5"
+    # The speed counts from the next tick, which shows it in the status text.
+    check "the status text shows the new speed" wait_change 10 "$main" "$tmp/before-speed.png" "$status" 20
+
+    # A new game, the paddle to the left wall and the game paused at once, all
+    # in one go: the ball is nowhere near the bottom yet.
+    local lefts=() paddle_row rest_of_row pause_mark
+    for ((i = 0; i < 18; i++)); do lefts+=(Left); done
+    send_keys "$main" F2 "${lefts[@]}" F3
     pause_mark=$(field_area 80 30 0 0)
     check "F3 shows the pause mark" wait_colour 10 "$main" "$Yellow" "$pause_mark" 50
-    shot paused "$main"
+    paddle_row=$(field_area 50 10 0 390)
+    rest_of_row=$(field_area 355 10 50 390)
+    check "the paddle reaches the left wall" wait_colour 10 "$main" "$Lime" "$paddle_row" 405
+    check "the rest of the bottom row is empty" test "$(count_colour "$last_look" "$Lime" "$rest_of_row")" -eq 0
+    check "the frame hatches the field beside the board" \
+        test "$(count_colour "$last_look" "$Black" "$(field_area 100 100 402 0)")" -gt 500
+    keep_look paused
     send_keys "$main" F3
     check "F3 again covers the pause mark" wait_colour 10 "$main" "$Yellow" "$pause_mark" none
-    shot resumed "$main"
+    keep_look playing
+    # The window in the session's own frame, for a look at the session.
+    shot_frame "$main" "$artefacts/$scenario-playing-in-$session.png"
 
-    # The miss: the marked cell in fuchsia for a second, then the score on
-    # red for three. The first may pass between two looks; the rest may not.
-    if wait_colour 120 "$main" "$Fuchsia" "$(field_area 505 505 0 0)" 81; then
-        shot_name miss-mark
-        cp "$last_look" "$last_shot"
-        check "the ball misses entering cell (19, 39)" \
-            test "$(count_colour "$last_look" "$Fuchsia" "$(field_area 9 9 191 391)")" -eq 81
+    # The miss: the marked cell in fuchsia for a second. The cell is watched
+    # with one quick look after another; once it shows, the program is held
+    # still while the screenshot is taken, so the picture of the hold is
+    # caught however busy the machine is. The hold then ends at once.
+    local cell
+    cell=(191 $((391 + field_top)) 9 9)
+    if wait_until 60 mark_shown "${cell[@]}"; then
+        kill -STOP "$prog_pid"
+        shot miss-mark "$main"
+        kill -CONT "$prog_pid"
+        check "the screenshot of the hold shows the miss mark entering cell (19, 39)" \
+            test "$(count_colour "$last_shot" "$Fuchsia" "$(field_area 9 9 191 391)")" -eq 81
+        check "nothing else on the field is marked" \
+            test "$(count_colour "$last_shot" "$Fuchsia" "$(field_area 505 505 0 0)")" -eq 81
     else
-        echo "     (the one-second miss mark was not caught on a screenshot)"
+        fail "the miss mark does not appear in cell (19, 39)"
     fi
-    check "the miss is logged" wait_log 120 "$log" "Мимо ползунка!"
+    check "the miss is logged" wait_log 20 "$log" "Мимо ползунка!"
     if wait_colour 10 "$main" "$Red" "$(field_area 60 25 0 0)" 100; then
-        shot_name lost
-        cp "$last_look" "$last_shot"
+        keep_look lost
         pass "the score is shown on red after the miss"
     else
         fail "no score on red after the miss"
     fi
     check "the welcome text returns after the hold" wait_colour 30 "$main" "$Lime" "$welcome" 1000
-    shot after-game "$main"
+    keep_look after-game
 
-    expect_lines "the log after the game" "$log" \
-        "Igrok: <stamp>" \
-        "   Новая игра. Скорость: 1; размер поля: 40*40" \
-        "   Пауза. Счет: 0; скорость 1; тур: 1" \
-        "   Мимо ползунка! Счет: 0; скорость: 1; тур: 1; размер поля: 40*40. Файл: 1.игра"
+    local game_lines=(
+        "Igrok: <stamp>"
+        "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 25; размер поля: 40*40; длина нижнего ползунка: 5"
+        "   Новая игра. Скорость: 25; размер поля: 40*40"
+        "   Пауза. Счет: 0; скорость 25; тур: 1"
+        "   Мимо ползунка! Счет: 0; скорость: 25; тур: 1; размер поля: 40*40. Файл: 1.игра")
+    expect_lines "the log after the game" "$log" "${game_lines[@]}"
     local board=() row
     for ((i = 0; i < 40; i++)); do
         row=$(printf '%040d' 0)
@@ -538,62 +681,44 @@ scenario_session() {
         [[ -s "$folder/Стандарт - Кубик-$i.игра" ]] || fail "Стандарт - Кубик-$i.игра was not written"
     done
 
-    # Options: a speed of 0 is refused, the dialog stays until it is closed
-    # with the close request of a window manager.
-    # The main window moved into a corner first: the dialog still opens in
-    # the centre of the screen.
-    local options box chooser
-    xdotool windowmove "$main" 0 0
-    sleep 0.3
+    # Options, second opening: a figure chosen in the real file dialog by keys
+    # alone, then the dialog closed by the close request of its title bar.
+    # Where windows can be moved, the main window goes into a corner first:
+    # the dialog still opens in the centre of the screen.
+    if ! is_wayland; then
+        local origin
+        origin=$(frame_origin "$main")
+        xdotool windowmove "$main" 0 0
+        check "the main window moves into the corner" wait_until 10 eval '[[ $(frame_origin "$main") != "$origin" ]]'
+    fi
     send_keys "$main" F5
-    if options=$(wait_window 20 "Параметры"); then
-        pass "F5 opens \"Параметры\""
-        sleep 0.3
-        shot options "$options"
-        check "the options dialog is centred on the screen" test "$(window_origin "$options")" == "$(centred_origin "$options")"
-        check "the options dialog has the client size of a 201 x 267 window" test "$(window_size "$options")" == "193 233"
-        send_keys "$options" ctrl+a
-        type_text "$options" 0
-        send_keys "$options" Return
-        if box=$(wait_window 20 "Ввод скорости"); then
-            pass "speed 0 is refused with \"Ввод скорости\""
-            sleep 0.3
-            shot speed-refused "$box"
-            cp "$last_shot" "$tmp/box.png"
-            import -window root "${last_shot%.png}-screen.png" 2>/dev/null
-            send_keys "$box" Return
-            check "Enter closes the box" wait_gone 10 "$box"
-            check "the options dialog stays open" viewable "$options"
-            shot options-after-refusal "$options"
-        else
-            fail "no box \"Ввод скорости\" for speed 0"
-        fi
-
-        # A standard figure chosen in the real file dialog by keys alone:
-        # "Выбрать фигуру" is fourth after the speed box in the tab order;
-        # the dialog opens with the focus in its name field, Shift+Tab takes
-        # it to the list of files, End to the last one.
+    if options=$(wait_window 20 "$prog_pid" "Параметры"); then
+        pass "F5 opens \"Параметры\" again"
+        check "the options dialog shows its colour swatch" wait_colour 10 "$options" "$Blue" 120x24+40+0 1000
+        check "the options dialog is centred on the screen ($(where "$options"))" centred "$options"
+        # "Выбрать фигуру" is fourth after the speed box in the tab order; the
+        # file dialog opens with the focus in its name field, Shift+Tab takes it
+        # to the list of files, End to the last one.
         send_keys "$options" Tab Tab Tab Tab space
-        if chooser=$(wait_window 20 "Открыть"); then
+        if chooser=$(wait_window 20 "$prog_pid" "Открыть"); then
             pass "\"Выбрать фигуру\" opens the file dialog \"Открыть\""
             check "no window is named after the executable" test -z "$(find_window bramvel)"
-            check "the file dialog lists the figure files" wait_dark 20 "$chooser" 480x280+120+45 2000
             # The list is sorted in the background once it is filled; End must
             # find the sorted order.
-            sleep 1
-            shot file-dialog "$chooser"
+            check "the file dialog lists the figure files" wait_dark 20 "$chooser" 480x280+120+45 2000
+            check "the list of files settles" wait_settled 20 "$chooser" 480x280+120+45
+            keep_look file-dialog
             send_keys "$chooser" shift+Tab End Return
             check "the file dialog closes on Enter" wait_gone 10 "$chooser"
             check "the last figure of the list is chosen and logged" \
                 wait_log 10 "$log" "   Выбран файл для игры: $figure10"
-            check "the options dialog stays open" viewable "$options"
+            check "the options dialog stays open" window_shown "$options"
         else
             fail "\"Выбрать фигуру\" opens no \"Открыть\""
         fi
 
-        check "the dialog takes the close request" "$xclose" "$options"
+        check "the dialog takes the close request" close_window "$options"
         check "the options dialog closes" wait_gone 10 "$options"
-        sleep 0.5
         shot after-options "$main"
     else
         fail "F5 opens no \"Параметры\""
@@ -602,40 +727,31 @@ scenario_session() {
     # F2 plays the chosen figure; F3 holds the ball before it reaches a cube.
     send_keys "$main" F2 F3
     if wait_colour 10 "$main" "$Yellow" "$(field_area 80 30 0 0)" 50; then
-        sleep 0.3
-        shot chosen-figure "$main"
-        blue_cells "$last_shot" 4 >"$tmp/shown-cells"
-        figure_cells "$figure10" 4 >"$tmp/figure-cells"
-        if cmp -s "$tmp/shown-cells" "$tmp/figure-cells"; then
+        if wait_until 10 shows_figure "$main" "$figure10"; then
             pass "F2 puts the chosen figure on the field"
         else
             fail "the field does not show the chosen figure; expected, then shown (rows 4 to 39):"
             paste "$tmp/figure-cells" "$tmp/shown-cells" | sed 's/^/    /'
         fi
+        keep_look chosen-figure
     else
         fail "F2 and F3 show no pause mark"
     fi
 
     # Help: "Далее" by the keyboard pages forward.
-    local help page1 page2
+    local help page1 memo=273x249+104+8
     send_keys "$main" F1
-    if help=$(wait_window 20 "Справка по программе \"Брамвель\""); then
+    if help=$(wait_window 20 "$prog_pid" "Справка по программе \"Брамвель\""); then
         pass "F1 opens the help viewer"
-        sleep 0.3
-        check "the help viewer is centred on the screen" test "$(window_origin "$help")" == "$(centred_origin "$help")"
-        check "the help viewer has the client size of a 392 x 302 window" test "$(window_size "$help")" == "384 268"
-        shot help-page-1 "$help"
+        check "the help viewer shows its first page" wait_dark 10 "$help" "$memo" 2000
+        keep_look help-page-1
         page1=$last_shot
+        check "the help viewer is centred on the screen ($(where "$help"))" centred "$help"
+        check "the help viewer has the client size of a 392 x 302 window" test "$(client_size "$help")" == "384 268"
         # Закрыть, the page, Назад, Далее in the tab order.
         send_keys "$help" Tab Tab Tab space
-        sleep 0.5
-        shot help-page-2 "$help"
-        page2=$last_shot
-        local changed
-        convert "$page1" -crop 273x249+104+8 +repage "$tmp/memo1.png"
-        convert "$page2" -crop 273x249+104+8 +repage "$tmp/memo2.png"
-        changed=$(compare -metric AE "$tmp/memo1.png" "$tmp/memo2.png" null: 2>&1)
-        check "\"Далее\" shows another page ($changed pixels of the text changed)" test "${changed%% *}" -gt 2000
+        check "\"Далее\" shows another page" wait_change 10 "$help" "$page1" "$memo" 2000
+        keep_look help-page-2
         # From Далее the tab order wraps round to Закрыть.
         send_keys "$help" Tab space
         check "\"Закрыть\" closes the help viewer" wait_gone 10 "$help"
@@ -643,24 +759,28 @@ scenario_session() {
         fail "F1 opens no help viewer"
     fi
 
-    sleep 0.5
     shot before-exit "$main"
-    send_keys "$main" alt+F4
-    if wait_exit 60; then
-        check "Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" -eq 0
-    else
-        fail "Alt+F4 does not end the program"
-    fi
-    expect_lines "the log ends with the closing line" "$log" \
-        "Igrok: <stamp>" \
-        "   Новая игра. Скорость: 1; размер поля: 40*40" \
-        "   Пауза. Счет: 0; скорость 1; тур: 1" \
-        "   Мимо ползунка! Счет: 0; скорость: 1; тур: 1; размер поля: 40*40. Файл: 1.игра" \
+    quit_by_alt_f4
+    expect_lines "the log ends with the closing line" "$log" "${game_lines[@]}" \
         "   Выбран файл для игры: $figure10" \
-        "   Новая игра. Скорость: 1; размер поля: 40*40" \
-        "   Пауза. Счет: 0; скорость 1; тур: 1" \
+        "   Новая игра. Скорость: 25; размер поля: 40*40" \
+        "   Пауза. Счет: 0; скорость 25; тур: 1" \
         "   Закрытие окна: <stamp>"
     finish_program
+}
+
+# The miss mark fills the cell: a quick count of its fuchsia pixels.
+mark_shown() { # x y w h of the client area
+    local n
+    if is_wayland; then
+        local r
+        r=($(client_rect "$main")) || return 1
+        n=$(timeout 10 grim -g "$((r[0] + $1)),$((r[1] + $2)) $3x$4" -t ppm - 2>/dev/null | tail -c $(($3 * $4 * 3)) |
+            od -An -v -tx1 -w3 | grep -c '^ ff 00 ff$')
+    else
+        n=$("$tools/e2e_xpixels" "$main" "$@" FF00FF 2>/dev/null)
+    fi
+    [[ $n == $(($3 * $4)) ]]
 }
 
 # --- scenario 2: no name -----------------------------------------------------
@@ -674,23 +794,21 @@ scenario_no_name() {
     expect_startup cancel || { finish_program; return; }
     # No labels and no field: the client area below the menu is all window
     # face; the menu bar is there.
-    local below_menu
-    below_menu="799x510+0+$field_top"
-    check "the main window shows no labels" wait_colour 20 "$main" "$BtnFace" "$below_menu" $((799 * 510))
-    shot no-labels "$main"
+    check "the main window shows no labels" wait_colour 20 "$main" "$BtnFace" "799x510+0+$field_top" $((799 * 510))
+    keep_look no-labels
     check "the main window has its menu" test "$(count_dark "$last_shot" "300x$field_top+0+0")" -gt 20
     expect_lines "the log holds the name-missing line" "$log" "ДАННЫЕ НЕ ВВЕДЕНЫ! - <stamp>"
 
     send_keys "$main" a
-    if box=$(wait_window 20 "Брамвель" "$main"); then
+    if box=$(wait_window 20 "$prog_pid" "Брамвель" "$main"); then
         pass "a key shows the box \"Брамвель\""
-        sleep 0.3
-        shot no-name-box "$box"
+        check "the box shows its text" wait_dark 10 "$box" "$(client_size "$box" | tr ' ' x)+0+0" 200
+        keep_look no-name-box
         send_keys "$box" Return
     else
         fail "a key shows no box \"Брамвель\""
     fi
-    if wait_exit 60; then
+    if wait_until 60 program_ended; then
         check "the program ends with status 0 (was $exit_status)" test "$exit_status" -eq 0
     else
         fail "the program does not end after the box"
@@ -704,12 +822,107 @@ scenario_no_name() {
     finish_program
 }
 
+# --- scenario 3: the game goes on under an error box -------------------------
+
+# A won tour whose next figure file has gone shows the platform's error box
+# from inside the tick; the ticks go on in the box's loop: the next one wins
+# again with the figure after it, and the game runs on to its miss while the
+# box is still open. The files are those of the game played through.
+scenario_box() {
+    scenario=box shots=0
+    new_folder "Игра 3"
+    local log=$folder/Брамвель-1.txt rows=() i box
+    # On a field 40 wide and 30 high the ball, from (20, 28) up and to the
+    # right, meets figure 1's one cube, in the figure's last line at (30, 18),
+    # at its tenth step: the tour is won. Figure 3 holds one cube, at (10, 10),
+    # away from the ball's way; the ball, not met by the paddle where the
+    # round puts it (columns 18 to 22), misses at its 57th step, entering
+    # cell (1, 29). Figure files keep the line counts that start-up keeps.
+    for ((i = 0; i < 8; i++)); do rows+=("$(printf '%040d' 0)"); done
+    rows+=("$(printf '%030d' 0)2$(printf '%09d' 0)")
+    cp1251_lines "${rows[@]}" >"$folder/Стандарт - Кубик-1.игра"
+    rows=()
+    for ((i = 0; i < 20; i++)); do
+        if ((i == 5)); then rows+=("2$(printf '%019d' 0)"); else rows+=("$(printf '%020d' 0)"); fi
+    done
+    cp1251_lines "${rows[@]}" >"$folder/Стандарт - Кубик-3.игра"
+    start_program
+
+    expect_startup type || { finish_program; return; }
+    # Start-up wrote figure 2; it goes now, while the game runs.
+    rm "$folder/Стандарт - Кубик-2.игра" || fail "figure 2 was not written at start-up"
+
+    local options status="289x72+504+$((field_top + 100))"
+    look "$main"
+    cp "$last_look" "$tmp/before-speed.png"
+    send_keys "$main" F5
+    if ! options=$(wait_window 20 "$prog_pid" "Параметры"); then
+        fail "F5 opens no \"Параметры\""
+        finish_program
+        return
+    fi
+    # Speed box, then two tabs on, the height box.
+    send_keys "$options" ctrl+a
+    type_text "$options" 25
+    send_keys "$options" Tab Tab ctrl+a
+    type_text "$options" 30
+    send_keys "$options" Return
+    check "the options dialog applies speed 25 and a field of 40 * 30" wait_gone 10 "$options"
+    check "the status text shows the new speed and size" wait_change 10 "$main" "$tmp/before-speed.png" "$status" 20
+
+    send_keys "$main" F2
+    if box=$(wait_window 30 "$prog_pid" "Брамвель" "$main" '!400x300'); then
+        pass "the won tour whose next figure has gone shows the error box \"Брамвель\""
+        check "the box shows its text" wait_dark 10 "$box" "$(client_size "$box" | tr ' ' x)+0+0" 200
+        keep_look error-box
+        check "behind the open box the game goes on to its miss" wait_log 60 "$log" "Мимо ползунка!"
+        check "the box is still open" window_shown "$box"
+        shot_screen "$artefacts/$scenario-$(printf %02d $((++shots)))-miss-behind-box.png"
+    else
+        fail "no error box for the figure file that has gone"
+    fi
+    local game_lines=(
+        "Igrok: <stamp>"
+        "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 25; размер поля: 40*30; длина нижнего ползунка: 5"
+        "   Новая игра. Скорость: 25; размер поля: 40*30"
+        "   Вы выиграли! Счет: 53; скорость: 25; тур: 1; размер поля: 40*30. Файл: 0.игра"
+        "   Вы выиграли! Счет: 77; скорость: 25; тур: 2; размер поля: 40*30. Файл: 0.игра"
+        "   Мимо ползунка! Счет: 77; скорость: 27; тур: 3; размер поля: 40*30. Файл: 1.игра")
+    # The first win: the cube (25 + 1200 / 300) and the tour bonus (1200 /
+    # 50). The tick that fails skips its status, so the second win, a tick
+    # later, still shows speed 25; the period is 40 ms from then on.
+    expect_lines "the log is that of the game played through" "$log" "${game_lines[@]}"
+    local board=() row
+    for ((i = 0; i < 30; i++)); do
+        row=$(printf '%040d' 0)
+        ((i == 10)) && row=${row:0:10}2${row:11}
+        ((i == 29)) && row=${row:0:18}11111${row:23}
+        board+=("$row")
+    done
+    expect_lines "the archive 1.игра holds the board of figure 3 at the miss" "$folder/1.игра" "${board[@]}"
+    cp1251_lines "" "Файл №1" >"$tmp/counter"
+    expect_bytes "the counter file holds the new number" "$folder/Unit1.dat" "$tmp/counter"
+
+    if [[ -n ${box:-} ]]; then
+        # After the hold of the game's end the ticks of "Стоп" draw the welcome
+        # text, still under the box. Keys wait for that: a Wayland client may
+        # drop the first key of a new virtual keyboard that reaches it in a hold.
+        check "the welcome text returns behind the box" wait_colour 30 "$main" "$Lime" "$(field_area 330 75 70 200)" 1000
+        send_keys "$box" Return
+        check "Enter closes the error box at last" wait_gone 10 "$box"
+    fi
+    quit_by_alt_f4
+    expect_lines "the log ends with the closing line" "$log" "${game_lines[@]}" "   Закрытие окна: <stamp>"
+    finish_program
+}
+
 scenario_session
 scenario_no_name
+scenario_box
 
 echo
 if ((failures)); then
-    echo "run-e2e: $failures check(s) failed; screenshots in $artefacts"
+    echo "run-e2e: $session: $failures check(s) failed; screenshots in $artefacts"
     exit 1
 fi
-echo "run-e2e: all checks passed; screenshots in $artefacts"
+echo "run-e2e: $session: all checks passed; screenshots in $artefacts"

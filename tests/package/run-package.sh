@@ -25,8 +25,8 @@ mkdir -p "$2" || exit 2
 work=$(realpath "$2")
 version=$3
 
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate Xvfb xdotool xwininfo import \
-    iconv cmp setpriv timeout; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate Xvfb xdotool xwininfo xwd import \
+    convert iconv cmp setpriv timeout; do
     if ! command -v "$tool" >/dev/null; then
         echo "run-package: $tool is missing (scripts/install-deps.sh --test installs it); skipped"
         exit 77
@@ -44,8 +44,11 @@ prog_pid=
 lintian_pid=
 t_start=$EPOCHREALTIME
 
-# shellcheck source=../testsupport/processes.sh
-source "$source_dir/tests/testsupport/processes.sh"
+# shellcheck source=../../scripts/lib/processes.sh
+source "$source_dir/scripts/lib/processes.sh"
+# shellcheck source=../../scripts/lib/windows.sh
+source "$source_dir/scripts/lib/windows.sh"
+use_session x11
 cleanup() {
     stop_pid "$prog_pid"
     stop_pid "$lintian_pid"
@@ -78,19 +81,12 @@ give_up() {
     exit 1
 }
 
-# The player: a user who cannot write into the unpacked root.
-as_user=()
-if ((EUID == 0)); then
-    player=nobody
-    as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
-else
-    player=$(id -un)
-fi
-player_uid=$(id -u "$player")
+# The player: a user who cannot write into the unpacked root (nobody when
+# the script runs as root), as a session's programs run.
+choose_session_user
+player=$session_user player_uid=$session_uid as_user=("${as_session_user[@]}")
 user_dir() { # name -> a fresh folder of the player's, for none but them
-    mkdir -p -m 700 "$tmp/$1"
-    ((EUID == 0)) && chown "$player_uid:$(id -g "$player")" "$tmp/$1"
-    echo "$tmp/$1"
+    session_user_dir "$tmp/$1" && echo "$tmp/$1"
 }
 
 # --- the package ---------------------------------------------------------------
@@ -124,6 +120,9 @@ for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libcanb
     check "Depends names $dependency" grep -qxF "$dependency" "$tmp/depends"
 done
 check "no Qt Multimedia or GStreamer in Depends" test -z "$(grep -oiE 'multimedia|gstreamer' <<<"$depends")"
+# The Wayland plugin is recommended, not required: the X one above is what
+# every session can fall back on.
+check "Recommends: qt6-wayland" test "$(field Recommends)" == qt6-wayland
 
 # Every file, with owner and mode; directories as the games layout wants.
 dpkg-deb -c "$deb" >"$artefacts/contents.txt"
@@ -180,42 +179,21 @@ touch "$tmp/unpacked"
 
 start_xvfb "$tmp" || { cat "$tmp/xvfb.log"; give_up "Xvfb did not start"; }
 
-# A window being destroyed may still be listed, with its title, after it is
-# gone; only one that xwininfo still sees mapped counts.
-find_window() { # title [width to skip] -> id of a mapped window with that title
-    local w width
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        [[ $w == "$root_win" ]] && continue
-        [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$1" ]] || continue
-        width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ { w = $2 } /Map State: IsViewable/ { v = 1 } END { if (v) print w }')
-        [[ -z $width || $width == "${2:-}" ]] && continue
-        echo "$w"
-        return 0
-    done
-    return 1
-}
-wait_window() { # seconds title [width to skip]
-    local end=$((SECONDS + $1))
-    while ((SECONDS < end)); do
-        find_window "$2" "${3:-}" && return 0
-        kill -0 "$prog_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-send_keys() { # id key...
-    local id=$1
-    shift
-    timeout 10 xdotool windowfocus --sync "$id" && timeout 10 xdotool key --delay 40 "$@"
+# Screenshots are kept for a look, not checked; none may hold the run up.
+shot() { # id file
+    if [[ $1 == root ]]; then shot_screen "$2"; else shot_window "$1" "$2"; fi 2>/dev/null ||
+        echo "     (no screenshot $(basename "$2"))"
 }
 
-# Screenshots are kept for a look, not checked; none may hold the run up.
-shot() { timeout 10 import -window "$1" "$2" 2>/dev/null || echo "     (no screenshot $(basename "$2"))"; }
+shows_welcome() { # id: the lime of the welcome text, in the field below the menu bar
+    shot_window "$1" "$tmp/look.png" 2>/dev/null && (($(count_colour "$tmp/look.png" '#00FF00' 400x150+0+150) >= 1000))
+}
+program_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # Starts PROGRAM as the player with HOME, answers the name prompt, waits for
 # the main window and closes it with Alt+F4.
 play() { # name program home
-    local name=$1 program=$2 home=$3 prompt main i
+    local name=$1 program=$2 home=$3 prompt main
     (
         cd "$home" || exit 127
         exec "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" \
@@ -223,7 +201,7 @@ play() { # name program home
             "$program"
     ) >"$artefacts/$name-output.txt" 2>&1 </dev/null &
     prog_pid=$!
-    if ! prompt=$(wait_window 60 "Ввод имени"); then
+    if ! prompt=$(wait_window 60 "$prog_pid" "Ввод имени"); then
         fail "$name: no name prompt \"Ввод имени\""
         stop_pid "$prog_pid"
         return 1
@@ -232,10 +210,10 @@ play() { # name program home
     check "$name: the game runs as $player" \
         test "$(awk '/^Uid:/ { print $2 }' "/proc/$prog_pid/status")" == "$player_uid"
     shot "$prompt" "$artefacts/$name-name-prompt.png"
-    timeout 10 xdotool windowfocus --sync "$prompt" && timeout 10 xdotool type --delay 60 "iGROK"
+    type_text "$prompt" "iGROK"
     send_keys "$prompt" Return
-    # The splash has the same title and is 400 wide.
-    if ! main=$(wait_window 60 "Брамвель" 400); then
+    # The splash has the same title and is the one of 400 x 300.
+    if ! main=$(wait_window 60 "$prog_pid" "Брамвель" "" '!400x300'); then
         fail "$name: no main window after the prompt"
         stop_pid "$prog_pid"
         return 1
@@ -245,12 +223,12 @@ play() { # name program home
     # loaded until a message box plays.
     check "$name: no sound library, driver or server connection at start" \
         test -z "$(grep -oE 'libcanberra[^ /]*|libasound[^ /]*|libpulse[^ /]*' "/proc/$prog_pid/maps" | sort -u)"
-    sleep 0.5
+    # The welcome text on the field: the window is drawn.
+    wait_for 20 "$prog_pid" shows_welcome "$main" || fail "$name: the main window shows no welcome text"
     shot "$main" "$artefacts/$name-main-window.png"
     shot root "$artefacts/$name-screen.png"
     send_keys "$main" alt+F4
-    for ((i = 0; i < 300; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$prog_pid" 2>/dev/null; then
+    if ! wait_for 30 "" program_gone "$prog_pid"; then
         fail "$name: Alt+F4 does not end the game"
         stop_pid "$prog_pid"
     else
