@@ -280,27 +280,12 @@ shows_figure() { # id file
 
 # Whether a window is centred on the screen, as the program asks for its
 # windows. On a bare server the window has no frame and lies where the
-# program put it: exactly centred. A window manager puts its frame round the
-# window and lays the frame out from the program's request, so the frame
-# counts; but the toolkit learns the frame only after the manager has
-# framed the window, which happens as it is shown: it centres a window for
-# the frame it knew of when it showed it (none before the first showing),
-# so the frame lies within its own thickness of the centre, sometimes
-# exactly on it. On Wayland the compositor places every window and the
-# program cannot: there is nothing to check.
+# program put it. A window manager puts its frame round the window, and the
+# frame, title bar and all, is what must lie in the centre. On Wayland the
+# compositor places every window and the program cannot: nothing to check.
 centred() { # id
     is_wayland && return 0
-    local at want
-    at=($(frame_origin "$1" | tr , ' ')) want=($(centred_frame_origin "$1" | tr , ' '))
-    ((${#at[@]} == 2 && ${#want[@]} == 2)) || return 1
-    if [[ $session == x11-wm ]]; then
-        local c f dx dy
-        c=($(client_rect "$1")) f=($(frame_rect "$1"))
-        dx=$((at[0] - want[0])) dy=$((at[1] - want[1]))
-        ((${dx#-} <= f[2] - c[2] && ${dy#-} <= f[3] - c[3]))
-        return
-    fi
-    [[ ${at[*]} == "${want[*]}" ]]
+    [[ $(frame_origin "$1") == "$(centred_frame_origin "$1")" ]]
 }
 where() { echo "frame at $(frame_origin "$1"), centred would be $(centred_frame_origin "$1")"; }
 

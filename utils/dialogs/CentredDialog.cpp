@@ -1,21 +1,63 @@
 #include "utils/dialogs/CentredDialog.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
+#include <QWindow>
 
-void CentreOnScreen(QWidget *window)
+namespace {
+
+QPoint CentredFrameOrigin(const QWidget *window, QSize frame)
 {
     const QScreen *screen = window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    QRect rect(QPoint(), frame);
+    if (screen)
+        rect.moveCenter(screen->availableGeometry().center());
+    return rect.topLeft();
+}
+
+// A window manager frames a window as it is shown, and only then does the
+// toolkit learn how thick the frame is: a window centred before that is
+// centred for its bare size, and its frame lies off the centre by half the
+// frame. The frame is in place by the time the window is first painted;
+// the window is centred once more then if it has one.
+class CentreWhenFramed : public QObject {
+public:
+    explicit CentreWhenFramed(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        const bool painted = event->type() == QEvent::Paint && window->isVisible();
+        if (!painted && event->type() != QEvent::Hide)
+            return false;
+        window->removeEventFilter(this);
+        deleteLater();
+        // The window system's own word on the frame: the widget's copy of it
+        // may have been taken before the window was framed.
+        QWindow *handle = window->windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        if (painted && !frame.isNull())
+            handle->setFramePosition(CentredFrameOrigin(window, window->size().grownBy(frame)));
+        return false;
+    }
+};
+
+} // namespace
+
+void CentreOnScreen(QWidget *window)
+{
+    window->move(CentredFrameOrigin(window, window->frameGeometry().size()));
+    // A frame that is known already counts; on a display without a window
+    // manager, or where the compositor places windows, none comes.
+    if (window->frameGeometry().size() == window->size())
+        new CentreWhenFramed(window);
 }
 
 CentredDialog::CentredDialog(QWidget *parent, Qt::WindowFlags frame) : QDialog(parent, frame) {}
