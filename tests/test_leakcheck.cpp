@@ -28,7 +28,7 @@ private Q_SLOTS:
         helper.start(QStringLiteral(PARKED_TLS), arguments);
         QVERIFY2(helper.waitForFinished(120000), "parked_tls did not end");
         const QByteArray errors = helper.readAllStandardError();
-        // Otherwise the block never reached its place and nothing was shown.
+        // Without it no block reached that place, and the rest would prove nothing.
         QVERIFY2(helper.readAllStandardOutput().contains("parked"), errors.constData());
         QVERIFY2(!errors.contains("Tracer caught") && !errors.contains("encountered a fatal error"),
                  errors.constData());
