@@ -58,9 +58,11 @@ if [[ $session == wayland ]] && ! compgen -G '/usr/lib/*/qt6/plugins/platforms/l
     exit 77
 fi
 
-: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
+: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0}"
 : "${LSAN_OPTIONS:=suppressions=$here/../lsan.supp:print_suppressions=0}"
 : "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
+# The defaults are the test lanes' own (tests/CMakeLists.txt says why the
+# runtime's thread-local guess is off), for a run by hand outside ctest.
 # The X keyboard library copies strings of a known length with strndup from
 # buffers with no terminating NUL, which is sound C but what strict string
 # checks report; the program's own code is held to them by the unit tests.
