@@ -74,6 +74,12 @@ rm -f "$artefacts"/*.png "$artefacts"/*.txt "$artefacts"/*.dat "$artefacts"/*.и
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/bramvel-e2e.XXXXXX") || exit 2
 # The Wayland session's programs run as its user, who must reach their folders.
 chmod 755 "$tmp"
+# ...and read the leak suppressions, which may lie in a checkout only its
+# owner reads: the sanitizer aborts on a file it cannot read.
+if [[ $LSAN_OPTIONS =~ suppressions=([^:]+) ]]; then
+    install -m 644 "${BASH_REMATCH[1]}" "$tmp/lsan.supp" || exit 2
+    LSAN_OPTIONS=${LSAN_OPTIONS/"suppressions=${BASH_REMATCH[1]}"/suppressions=$tmp/lsan.supp}
+fi
 
 failures=0
 scenario=
@@ -113,6 +119,13 @@ case $session in
         ;;
     wayland)
         session_env=(WAYLAND_DISPLAY="$sway_display" XDG_RUNTIME_DIR="$sway_runtime" QT_QPA_PLATFORM=wayland)
+        # Qt opens EGL for every Wayland window, and on this compositor EGL
+        # loads Mesa's software driver, which it unloads again at exit with a
+        # block of its own still held: once unmapped, the leak check counts
+        # the block as lost and cannot even name the library. Preloaded, the
+        # driver stays mapped to the end, as a system library should.
+        driver=$(compgen -G '/usr/lib/*/dri/swrast_dri.so' | head -n 1)
+        [[ -n $driver ]] && session_env+=(LD_PRELOAD="$driver")
         ;;
 esac
 choose_session_user
