@@ -12,8 +12,6 @@
 #include <iterator>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace {
 
 QRgb ToRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -25,24 +23,9 @@ bool OnDiagCross(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7
 // layout of the field assumes.
 QFont CanvasFont(int points) { return FormFont(std::max(1, (points * 96 + 36) / 72)); }
 
-// The surface's pixels, mapped in one piece with every page present. A fresh
-// megabyte touched page by page costs a page fault for every 4 KiB, which a
-// virtual machine makes dear, and the first board is drawn before the name
-// prompt appears.
-QImage PrefaultedSurface()
-{
-    constexpr std::size_t bytes = std::size_t(FieldCanvas::kSize) * FieldCanvas::kSize * sizeof(QRgb);
-    void *pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (pixels == MAP_FAILED)
-        return QImage(FieldCanvas::kSize, FieldCanvas::kSize, QImage::Format_RGB32);
-    return QImage(
-        static_cast<uchar *>(pixels), FieldCanvas::kSize, FieldCanvas::kSize, FieldCanvas::kSize * int(sizeof(QRgb)),
-        QImage::Format_RGB32, [](void *mapped) { ::munmap(mapped, bytes); }, pixels);
-}
-
 } // namespace
 
-FieldCanvas::FieldCanvas() : image_(PrefaultedSurface())
+FieldCanvas::FieldCanvas() : image_(kSize, kSize, QImage::Format_RGB32)
 {
     image_.fill(ToRgb(clWhite));
     bits_ = reinterpret_cast<QRgb *>(image_.bits());

@@ -1,6 +1,5 @@
 #include "platform/FontSetup.h"
 #include "platform/QtTexts.h"
-#include "platform/SessionBus.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -18,7 +17,6 @@ int main(int argc, char *argv[])
     // may draw the next, a round trip on every tick; pixels sent with the
     // request cost the program and the server less.
     qputenv("QT_XCB_NO_MITSHM", "1");
-    AvoidFutileBusAutolaunch();
     // The name prompt's text would wait for the font configuration; it is
     // read on a second core while the toolkit connects to the display.
     FontSetupInBackground fonts;
