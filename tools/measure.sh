@@ -1,55 +1,88 @@
 #!/usr/bin/env bash
 # Performance figures of the game against yardsticks measured in the same
 # run, run by hand on a build with the tools (BRAMVEL_TOOLS=ON; Release for
-# figures that mean something). Every program runs in an X server of its own,
-# with HOME, runtime folder and environment cleared as a desktop start would
-# leave them; the rounds interleave the programs, so a load that comes and
-# goes falls on all of them alike. CPU is utime + stime from /proc, which a
-# busy machine disturbs less than wall time.
-#   1. Launch to the first window, timed by launch_timer from the X server's
-#      map event: a bare Qt window (bare_window), the peer program when one is
-#      given, and the game to its name prompt "Ввод имени", once in a fresh
-#      folder (it writes its files first) and once more in the same folder
-#      (its files already there).
-#   2. A bare widget repainting a 9 x 9 square 100 times a second
-#      (bare_repaint): its CPU over 10 s, the yardstick of the play figure.
-#   3. The game in a session: resident memory with the main window shown
-#      (name typed, splash over, 5 s later); CPU over 10 s in state "Стоп";
-#      CPU over 10 s of play at speed 30: options "30" and a field 40 wide and
-#      41 high, then F2. On that field the ball, met by the paddle where it
-#      starts, runs one closed loop for ever; the figure is a single cube off
-#      that loop, so the tour is never won either. Every tick thus does the
-#      full ball step (erase, move, bottom row, cube count, frame and
-#      hatching, texts). The log must show no miss afterwards.
-#   The X server's CPU is shown beside each figure: drawing that lands there.
+# figures that mean something). Rounds and sessions interleave the programs,
+# so a load that comes and goes falls on all of them alike; the figures are
+# medians. CPU is utime + stime from /proc, which a busy machine disturbs less
+# than wall time; the display server's CPU is shown beside each figure, since
+# drawing lands there too.
+#
+# The session is a player's X desktop: one session bus for the whole run,
+# its accessibility bus activated, and one runtime folder for the session,
+# where both buses keep their sockets (a runtime folder made anew for every
+# start would take the sockets with it, and the program would find no
+# accessibility bus where the session bus says it is). Every program gets
+# that DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR, a fresh HOME, and an X
+# server of its own with no window manager, so that the map event of its
+# first window can be timed. The launch figures have a second column, "bare
+# display": no bus, no bus address, a fresh runtime folder for every start.
+#
+# Phases (-m):
+#   launch   Launch to the first window, timed by launch_timer from the X
+#            server's map event, in both columns: a bare Qt window
+#            (bare_window), each peer, and each game build to its name prompt
+#            "Ввод имени", once in a fresh folder (it writes its files first)
+#            and once more in the same folder (its files already there).
+#   x11      In the desktop session, one X server per program: a bare widget
+#            repainting a 9 x 9 square 100 times a second (bare_repaint), its
+#            CPU over 10 s, the yardstick of play; then each game chosen with
+#            -G: CPU over 10 s in state "Стоп" once the main window is shown
+#            (name typed, splash over), resident memory after that, and CPU
+#            over 10 s of play at speed 30: options "30" and a field 40 wide
+#            and 41 high, then F2. On that field the ball, met by the paddle
+#            where it starts, runs one closed loop for ever; the figure is a
+#            single cube off that loop, so the tour is never won either.
+#            Every tick thus does the full ball step (erase, move, bottom row,
+#            cube count, frame and hatching, texts). The log must show no
+#            miss afterwards.
+#   wayland  The same figures in one headless sway, the programs native
+#            Wayland clients of the session's user (nobody when run as
+#            root), one at a time; sway's CPU beside each.
+#
+# Targets, judged on the medians: launch <= 1.10 x the bare Qt window and
+# <= 1.0 x the faster peer; play at speed 30 <= 1.0 x bare_repaint in CPU;
+# RSS with the main window <= 40 MiB; CPU in "Стоп" <= 20 ms per 10 s.
 #
 # usage: tools/measure.sh [options] BUILD-DIR
-#   BUILD-DIR    a build holding bramvel and tools/bare_window, bare_repaint
-#                and launch_timer (cmake -S . -B build-measure
-#                -DCMAKE_BUILD_TYPE=Release -DBRAMVEL_TESTS=OFF -DBRAMVEL_TOOLS=ON)
+#   BUILD-DIR    a build holding bramvel, labelled "game", and the yardsticks
+#                tools/bare_window, bare_repaint and launch_timer (cmake -S .
+#                -B build-measure -DCMAKE_BUILD_TYPE=Release
+#                -DBRAMVEL_TESTS=OFF -DBRAMVEL_TOOLS=ON)
 # options:
-#   -p COMMAND   the peer program to launch beside the game, as one string of
-#                words (no quoting inside), for example
-#                '/usr/games/NAME' or 'env SDL_AUDIODRIVER=dummy /usr/games/NAME';
-#                PATH has /usr/games
-#   -t TITLE     the title of the peer's first window (needed with -p)
-#   -c BUILD     a second build of the game (say, the one before a change),
-#                measured in the same rounds and sessions
-#   -r ROUNDS    launch rounds (default 7)
-#   -s N         sessions for memory and CPU (default 3)
+#   -g LABEL=DIR one more build of the game (say, the one before a change):
+#                DIR holds an executable bramvel; repeatable
+#   -p 'TITLE=COMMAND WORDS'
+#                a peer program launched beside the game, with the exact
+#                title of its first window, the command as words (no quoting
+#                inside; PATH has /usr/games); repeatable
+#   -m PHASES    which phases, comma separated (default launch,x11,wayland)
+#   -G LABELS    the builds that take part in the x11 and wayland sessions,
+#                comma separated (default all; a session costs ~35 s)
+#   -r ROUNDS    launch rounds (default 15)
+#   -s N         sessions of each of x11 and wayland (default 15)
 #   -o OUTDIR    results and screenshots (default /tmp/bramvel-measure)
-# Needs Xvfb, xdotool, x11-utils and imagemagick.
+# example, with two peers from Debian's archive (apt-get install peg-e
+# gnome-mines):
+#   tools/measure.sh -g before=../build-before -p 'Peg-E=/usr/games/peg-e' \
+#       -p 'Mines=/usr/games/gnome-mines' build-measure
+# Needs Xvfb, xdotool, x11-utils, x11-apps, imagemagick, dbus and
+# at-spi2-core; for the wayland phase sway, wtype, grim and jq.
 
 set -u -o pipefail
 export LC_ALL=C.UTF-8
 
-rounds=7 sessions=3 outdir=/tmp/bramvel-measure peer= peer_title= other=
+rounds=15 sessions=15 outdir=/tmp/bramvel-measure phases=launch,x11,wayland chosen=
+labels=(game) games=() peer_titles=() peer_cmds=()
 usage() { sed -n '2,/^$/s/^# \{0,1\}//p' "$0"; }
-while getopts p:t:c:r:s:o:h opt; do
+die() { echo "measure: $*" >&2; exit 2; }
+while getopts g:p:m:G:r:s:o:h opt; do
     case $opt in
-        p) peer=$OPTARG ;;
-        t) peer_title=$OPTARG ;;
-        c) other=$OPTARG ;;
+        g) [[ $OPTARG =~ ^[A-Za-z0-9_-]+=. ]] || die "-g wants LABEL=DIR: $OPTARG"
+            labels+=("${OPTARG%%=*}") games+=("${OPTARG#*=}") ;;
+        p) [[ $OPTARG == ?*=?* ]] || die "-p wants 'TITLE=COMMAND': $OPTARG"
+            peer_titles+=("${OPTARG%%=*}") peer_cmds+=("${OPTARG#*=}") ;;
+        m) phases=$OPTARG ;;
+        G) chosen=$OPTARG ;;
         r) rounds=$OPTARG ;;
         s) sessions=$OPTARG ;;
         o) outdir=$OPTARG ;;
@@ -57,148 +90,118 @@ while getopts p:t:c:r:s:o:h opt; do
     esac
 done
 shift $((OPTIND - 1))
-if (($# != 1)) || [[ -n $peer && -z $peer_title ]]; then
-    usage >&2
-    exit 2
-fi
+(($# == 1)) || { usage >&2; exit 2; }
+[[ $rounds =~ ^[0-9]+$ && $sessions =~ ^[0-9]+$ ]] || die "-r and -s want numbers"
 build=$(realpath "$1") || exit 2
-game=$build/bramvel bare=$build/tools/bare_window repaint=$build/tools/bare_repaint timer=$build/tools/launch_timer
-for f in "$game" "$bare" "$repaint" "$timer"; do
-    [[ -x $f ]] || { echo "measure: $f is not built" >&2; exit 2; }
+games=("$build" "${games[@]}")
+bare=$build/tools/bare_window repaint=$build/tools/bare_repaint timer=$build/tools/launch_timer
+for f in "$bare" "$repaint" "$timer"; do
+    [[ -x $f ]] || die "$f is not built"
 done
-games=("$game") labels=("game")
-if [[ -n $other ]]; then
-    other=$(realpath "$other") || exit 2
-    [[ -x $other/bramvel ]] || { echo "measure: $other/bramvel is not built" >&2; exit 2; }
-    games+=("$other/bramvel") labels+=("other")
-fi
-read -r -a peer_cmd <<<"$peer"
-for tool in Xvfb xdotool xwininfo import; do
-    command -v "$tool" >/dev/null || { echo "measure: $tool not found" >&2; exit 2; }
+declare -A seen=()
+for ((g = 0; g < ${#games[@]}; g++)); do
+    [[ -z ${seen[${labels[g]}]:-} ]] || die "the label ${labels[g]} is given twice"
+    seen[${labels[g]}]=1
+    if ! games[g]=$(realpath "${games[g]}/bramvel") || [[ ! -x ${games[g]} ]]; then
+        die "${labels[g]}: no bramvel built there"
+    fi
+done
+# The builds of the sessions, as indices into labels and games.
+session_games=()
+for l in ${chosen//,/ }; do
+    [[ -n ${seen[$l]:-} ]] || die "-G: no build labelled $l"
+done
+for ((g = 0; g < ${#games[@]}; g++)); do
+    [[ -z $chosen || ,$chosen, == *",${labels[g]},"* ]] && session_games+=("$g")
+done
+declare -A phase=()
+for p in ${phases//,/ }; do
+    case $p in
+        launch | x11 | wayland) phase[$p]=1 ;;
+        *) die "no phase \"$p\" (launch, x11, wayland)" ;;
+    esac
+done
+
+needed=(iconv)
+[[ -n ${phase[launch]:-}${phase[x11]:-} ]] && needed+=(Xvfb xdotool xwininfo xwd convert dbus-daemon dbus-send)
+[[ -n ${phase[wayland]:-} ]] && needed+=(sway swaymsg wtype grim jq)
+[[ -n ${phase[wayland]:-} ]] && ((EUID == 0)) && needed+=(setpriv)
+for tool in "${needed[@]}"; do
+    command -v "$tool" >/dev/null || die "$tool not found"
 done
 mkdir -p "$outdir" || exit 2
 outdir=$(realpath "$outdir")
+rm -f "$outdir"/*.png "$outdir"/*-output.txt "$outdir"/summary.txt "$outdir"/figures.txt "$outdir"/launch.log
 work=$(mktemp -d "${TMPDIR:-/tmp}/bramvel-measure.XXXXXX") || exit 2
+# The Wayland session's programs run as its user, who must reach their folders.
+chmod 755 "$work"
 hz=$(getconf CLK_TCK)
-xvfb_pid= prog_pid=
+path=/usr/local/bin:/usr/bin:/bin:/usr/games
+# The session's servers are the script's own: none of the caller's.
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+prog_pid= xvfb_pid= bus_pid= a11y_pid= sway_pid=
 
-# stop_pid, start_xvfb and stop_xvfb, shared with the tests.
+here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../scripts/lib/processes.sh
-source "$(dirname "$0")/../scripts/lib/processes.sh"
+source "$here/../scripts/lib/processes.sh"
+# shellcheck source=../scripts/lib/windows.sh
+source "$here/../scripts/lib/windows.sh"
 
 cleanup() {
     stop_pid "$prog_pid"
-    stop_pid "$xvfb_pid"
+    stop_xvfb
+    stop_session_bus
+    stop_sway
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-summary() { # label unit values...
-    local label=$1 unit=$2
+# --- figures and tables ------------------------------------------------------
+
+declare -A figure=()
+add() { figure[$1]+=" $2"; } # key value
+
+stats() { # values... -> "min median max"
+    printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 }
+        END { if (NR) print v[1], (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[NR] }'
+}
+median_of() { # key
+    local s
+    s=($(stats ${figure[$1]:-})) && echo "${s[1]:-}"
+}
+# min, median and max of a key, or three blanks.
+cells() { # key
+    local s
+    s=($(stats ${figure[$1]:-}))
+    printf '%7s %7s %7s' "${s[0]:--}" "${s[1]:--}" "${s[2]:--}"
+}
+# Text padded to a width in characters (printf pads by bytes, and the labels
+# hold Cyrillic).
+pad() { # width text
+    printf '%s%*s' "$2" $(($1 > ${#2} ? $1 - ${#2} : 0)) ''
+}
+row() { # what unit key...: one group of min, median, max for each key
+    local what=$1 unit=$2 k line
     shift 2
-    printf '  %-44s min %6s  median %6s  max %6s %s   (%s)\n' "$label" \
-        "$(printf '%s\n' "$@" | sort -n | head -n1)" "$(printf '%s\n' "$@" | median)" \
-        "$(printf '%s\n' "$@" | sort -n | tail -n1)" "$unit" "$*"
+    line="  $(pad 46 "$what")"
+    for k; do line+="  $(cells "$k")"; done
+    echo "$line  $unit"
 }
-ratio() { # label numerator-values... -- denominator-values...: the ratio of the medians
-    local label=$1 a=() b=()
-    shift
-    while (($#)) && [[ $1 != -- ]]; do a+=("$1"); shift; done
-    shift
-    b=("$@")
-    ((${#a[@]} && ${#b[@]})) || return 0
-    awk -v l="$label" -v n="$(printf '%s\n' "${a[@]}" | median)" -v d="$(printf '%s\n' "${b[@]}" | median)" \
-        'BEGIN { printf "  %-44s %.2f\n", l, d ? n / d : 0 }'
+# The ratio of two medians, with the target it is judged on: "-" when a
+# figure is missing.
+ratio_of() { # numerator-key denominator-key
+    local n d
+    n=$(median_of "$1") d=$(median_of "$2")
+    [[ -n $n && -n $d ]] || { echo -; return; }
+    awk -v n="$n" -v d="$d" 'BEGIN { if (d > 0) printf "%.2f", n / d; else print "-" }'
 }
-
-# An X server of our own for every program measured, a moment to settle
-# before the program starts; sets xvfb_pid and DISPLAY.
-start_display() { start_xvfb "$work" && sleep 0.3; }
-
-# The cleared environment every program starts with; HOME and the runtime
-# folder are fresh for each start.
-clean_env() { # home runtime
-    echo env -i PATH=/usr/bin:/bin:/usr/games HOME="$1" XDG_RUNTIME_DIR="$2" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
-        QT_QPA_PLATFORM=xcb
+verdict() { # value limit -> met, NOT met or -
+    [[ $1 == - || -z $1 ]] && { echo -; return; }
+    awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "NOT met" }'
 }
 
-# --- 1. launch to the first window ------------------------------------------
-
-# Sets ms to the milliseconds from the start of the command to its window
-# TITLE, in a fresh X server, HOME and runtime folder.
-launch_ms() { # label title command...
-    local label=$1 title=$2
-    shift 2
-    ms=
-    rm -rf "$work/launch-home" "$work/launch-runtime"
-    mkdir -p "$work/launch-home" && mkdir -m 700 "$work/launch-runtime"
-    start_display || { echo "Xvfb did not start" >>"$outdir/launch.log"; return 1; }
-    echo "--- $label" >>"$outdir/launch.log"
-    ms=$(cd "$work/launch-home" && "$timer" "$title" 60 $(clean_env "$work/launch-home" "$work/launch-runtime") \
-        "$@" 2>>"$outdir/launch.log" </dev/null)
-    stop_xvfb
-    [[ -n $ms ]]
-}
-
-echo "1. Launch to the first window, $rounds interleaved rounds (launch_timer, from the map event)"
-: >"$outdir/launch.log"
-declare -A launch=()
-kinds=(bare)
-[[ -n $peer ]] && kinds+=(peer)
-for ((g = 0; g < ${#games[@]}; g++)); do kinds+=("${labels[g]}-fresh" "${labels[g]}-again"); done
-# Every round's folder holds a copy of the executable, written to disk
-# before the rounds: an installed program is not a file written a moment
-# ago, whose pages the start would wait on.
-for ((r = 1; r <= rounds; r++)); do
-    for ((g = 0; g < ${#games[@]}; g++)); do
-        mkdir -p "$work/launch-$r-${labels[g]}" && cp "${games[g]}" "$work/launch-$r-${labels[g]}/bramvel"
-    done
-done
-sync "$work"/launch-*/bramvel
-for ((r = 1; r <= rounds; r++)); do
-    line="  round $r:" ok=1
-    declare -A got=()
-    launch_ms "bare-$r" 'Пустое окно' "$bare" && got[bare]=$ms || ok=
-    if [[ -n $peer ]]; then
-        launch_ms "peer-$r" "$peer_title" "${peer_cmd[@]}" && got[peer]=$ms || ok=
-    fi
-    for ((g = 0; g < ${#games[@]}; g++)); do
-        folder=$work/launch-$r-${labels[g]}
-        launch_ms "${labels[g]}-fresh-$r" 'Ввод имени' "$folder/bramvel" && got[${labels[g]}-fresh]=$ms || ok=
-        launch_ms "${labels[g]}-again-$r" 'Ввод имени' "$folder/bramvel" && got[${labels[g]}-again]=$ms || ok=
-    done
-    if [[ -z $ok ]]; then
-        echo "  round $r failed (see $outdir/launch.log)"
-        unset got
-        continue
-    fi
-    for k in "${kinds[@]}"; do
-        launch[$k]+=" ${got[$k]}"
-        line+=" $k ${got[$k]} ms,"
-    done
-    unset got
-    echo "${line%,}"
-done
-if [[ -n ${launch[bare]:-} ]]; then
-    summary "bare Qt window" ms ${launch[bare]}
-    [[ -n $peer ]] && summary "peer ($peer_title)" ms ${launch[peer]}
-    for l in "${labels[@]}"; do
-        summary "$l to the name prompt, fresh folder" ms ${launch[$l-fresh]}
-        summary "$l to the name prompt, folder with its files" ms ${launch[$l-again]}
-    done
-    for l in "${labels[@]}"; do
-        ratio "$l fresh / bare window (medians)" ${launch[$l-fresh]} -- ${launch[bare]}
-        ratio "$l again / bare window (medians)" ${launch[$l-again]} -- ${launch[bare]}
-        if [[ -n $peer ]]; then
-            ratio "$l fresh / peer (medians; target <= 0.90)" ${launch[$l-fresh]} -- ${launch[peer]}
-            ratio "$l again / peer (medians; target <= 0.90)" ${launch[$l-again]} -- ${launch[peer]}
-        fi
-    done
-fi
-
-# --- 2 and 3. CPU and memory -------------------------------------------------
+# --- programs in a session ---------------------------------------------------
 
 ticks_of() { # pid -> utime + stime in clock ticks
     local s
@@ -209,70 +212,235 @@ ticks_of() { # pid -> utime + stime in clock ticks
 }
 rss_of() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 
-find_window() { # title [least width]: the splash bears the main window's title, not its width
-    local w WIDTH
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$1" ]] || continue
-        if (($# > 1)); then
-            eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep '^WIDTH=')"
-            ((${WIDTH:-0} >= $2)) || continue
-        fi
-        echo "$w"
-        return 0
-    done
-    return 1
-}
-wait_window() { # seconds title [least width]
-    local end=$((SECONDS + $1)) w
-    while ((SECONDS < end)); do
-        w=$(find_window "${@:2}") && { echo "$w"; return 0; }
-        kill -0 "$prog_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-keys() { # id key...
-    local id=$1
-    shift
-    timeout 10 xdotool windowfocus --sync "$id" && xdotool key --delay 40 "$@"
-}
-cpu_over() { # seconds -> "program-ms xvfb-ms"
-    local p0 x0 p1 x1
-    p0=$(ticks_of "$prog_pid") x0=$(ticks_of "$xvfb_pid")
+# "program-ms server-ms" over SECONDS: the program and its display server.
+cpu_over() { # seconds
+    local p0 s0 p1 s1
+    p0=$(ticks_of "$prog_pid") s0=$(ticks_of "$server_pid")
     sleep "$1"
-    p1=$(ticks_of "$prog_pid") x1=$(ticks_of "$xvfb_pid")
-    echo "$(((p1 - p0) * 1000 / hz)) $(((x1 - x0) * 1000 / hz))"
+    p1=$(ticks_of "$prog_pid") s1=$(ticks_of "$server_pid")
+    [[ -n $p0 && -n $p1 && -n $s0 && -n $s1 ]] || return 1
+    echo "$(((p1 - p0) * 1000 / hz)) $(((s1 - s0) * 1000 / hz))"
 }
-shot() { # window file: a screenshot that cannot hold the run up
-    timeout 20 import -window "$1" "$2" 2>/dev/null || echo "  (no screenshot $2)"
+
+# A folder the session's programs may write in.
+session_dir() { # folder
+    if is_wayland; then session_user_dir "$1"; else mkdir -p "$1"; fi
 }
-cp1251() { printf '%s' "$1" | iconv -f UTF-8 -t CP1251; }
 
-declare -A figure=()
-add() { figure[$1]+=" $2"; } # name value
+# Starts a program as the session starts it; sets prog_pid and server_pid.
+# On X, the program gets an X server of its own.
+start_in_session() { # home output command...
+    local home=$1 output=$2
+    shift 2
+    if is_wayland; then
+        (
+            cd "$home" || exit 127
+            exec "${as_session_user[@]}" env -i PATH="$path" HOME="$home" LANG=C.UTF-8 \
+                XDG_RUNTIME_DIR="$sway_runtime" WAYLAND_DISPLAY="$sway_display" QT_QPA_PLATFORM=wayland "$@"
+        ) >"$output" 2>&1 </dev/null &
+        prog_pid=$! server_pid=$sway_pid
+        return 0
+    fi
+    start_xvfb "$work" || return 1
+    (
+        cd "$home" || exit 127
+        exec env -i PATH="$path" HOME="$home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$desktop_runtime" \
+            DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb "$@"
+    ) >"$output" 2>&1 </dev/null &
+    prog_pid=$! server_pid=$xvfb_pid
+}
 
-repaint_session() { # number
-    local n=$1 c
-    mkdir -p "$work/repaint-home-$n" "$work/repaint-runtime-$n"
-    chmod 700 "$work/repaint-runtime-$n"
-    start_display || { echo "  bare_repaint $n: Xvfb did not start"; return 1; }
-    (cd "$work/repaint-home-$n" && exec $(clean_env "$work/repaint-home-$n" "$work/repaint-runtime-$n") "$repaint") \
-        >"$outdir/repaint-$n-output.txt" 2>&1 </dev/null &
-    prog_pid=$!
-    wait_window 60 'Пустое окно' >/dev/null || { echo "  bare_repaint $n: no window"; return 1; }
+end_program() {
+    stop_pid "$prog_pid"
+    prog_pid=
+    is_wayland || stop_xvfb
+}
+
+program_ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
+
+# A line of the game's log, which it writes in Windows-1251.
+log_has() { # file utf-8 text
+    [[ -f $1 ]] && LC_ALL=C grep -aqF "$(printf '%s' "$2" | iconv -f UTF-8 -t CP1251)" "$1"
+}
+
+# The desktop session of the run: its bus and runtime folder.
+start_player_session() {
+    [[ -n $bus_pid ]] && return 0
+    desktop_runtime=$work/runtime
+    mkdir -p -m 700 "$desktop_runtime" && start_session_bus "$work" "$desktop_runtime" || {
+        echo "measure: the session bus did not start:" >&2
+        tail -n 20 "$work/bus.log" >&2
+        exit 1
+    }
+}
+
+# --- launch ------------------------------------------------------------------
+
+columns=(desktop bare)
+declare -A column_name=([desktop]="desktop session" [bare]="bare display")
+
+# Sets ms to the milliseconds from the start of the command to its window
+# TITLE, in a fresh X server and HOME, in the column's session.
+launch_ms() { # column label title command...
+    local column=$1 label=$2 title=$3 home=$work/launch-home runtime session=()
+    shift 3
+    ms=
+    rm -rf "$home" && mkdir -p "$home" || return 1
+    if [[ $column == desktop ]]; then
+        runtime=$desktop_runtime session=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+    else
+        runtime=$work/launch-runtime
+        rm -rf "$runtime" && mkdir -m 700 "$runtime" || return 1
+    fi
+    echo "--- ${column_name[$column]}: $label" >>"$outdir/launch.log"
+    start_xvfb "$work" || { echo "Xvfb did not start" >>"$outdir/launch.log"; return 1; }
+    ms=$(cd "$home" && "$timer" "$title" 60 env -i PATH="$path" HOME="$home" XDG_RUNTIME_DIR="$runtime" \
+        DISPLAY="$DISPLAY" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "${session[@]}" "$@" 2>>"$outdir/launch.log" </dev/null)
+    stop_xvfb
+    [[ $column == bare ]] && rm -rf "$runtime"
+    [[ -n $ms ]]
+}
+
+launch_phase() {
+    local r g p c k column line ok order
+    declare -A got=() what=() short=()
+    # The kinds of launch, in the order of a round and of the table.
+    local kinds=(bare)
+    what[bare]="bare Qt window" short[bare]=bare
+    for ((p = 0; p < ${#peer_titles[@]}; p++)); do
+        kinds+=("peer$p")
+        what[peer$p]="peer \"${peer_titles[p]}\"" short[peer$p]=${peer_titles[p]}
+    done
+    for ((g = 0; g < ${#games[@]}; g++)); do
+        kinds+=("${labels[g]}-fresh" "${labels[g]}-again")
+        what[${labels[g]}-fresh]="${labels[g]} to the name prompt, fresh folder"
+        what[${labels[g]}-again]="${labels[g]} to the name prompt, its files there"
+        short[${labels[g]}-fresh]="${labels[g]} fresh" short[${labels[g]}-again]="${labels[g]} again"
+    done
+
+    echo "Launch to the first window: $rounds rounds, programs and columns interleaved (launch_timer, from the map event)"
+    : >"$outdir/launch.log"
+    # Every round's folder holds a copy of the executable, written to disk
+    # before the rounds: an installed program is not a file written a moment
+    # ago, whose pages the start would wait on.
+    for ((r = 1; r <= rounds; r++)); do
+        for column in "${columns[@]}"; do
+            for ((g = 0; g < ${#games[@]}; g++)); do
+                mkdir -p "$work/launch-$column-$r-${labels[g]}" &&
+                    cp "${games[g]}" "$work/launch-$column-$r-${labels[g]}/bramvel"
+            done
+        done
+    done
+    ((rounds)) && sync "$work"/launch-*/bramvel
+    for ((r = 1; r <= rounds; r++)); do
+        got=() ok=1
+        # The column that starts each program alternates from round to round.
+        order=("${columns[@]}")
+        ((r % 2)) || order=("${columns[1]}" "${columns[0]}")
+        for column in "${order[@]}"; do
+            launch_ms "$column" "bare-$r" 'Пустое окно' "$bare" && got[$column/bare]=$ms || ok=
+        done
+        for ((p = 0; p < ${#peer_titles[@]}; p++)); do
+            local cmd=()
+            read -r -a cmd <<<"${peer_cmds[p]}"
+            for column in "${order[@]}"; do
+                launch_ms "$column" "peer$p-$r" "${peer_titles[p]}" "${cmd[@]}" && got[$column/peer$p]=$ms || ok=
+            done
+        done
+        for ((g = 0; g < ${#games[@]}; g++)); do
+            for column in "${order[@]}"; do
+                local folder=$work/launch-$column-$r-${labels[g]} l=${labels[g]}
+                launch_ms "$column" "$l-fresh-$r" 'Ввод имени' "$folder/bramvel" && got[$column/$l-fresh]=$ms || ok=
+                launch_ms "$column" "$l-again-$r" 'Ввод имени' "$folder/bramvel" && got[$column/$l-again]=$ms || ok=
+            done
+        done
+        # A round counts whole or not at all: its figures are taken side by side.
+        if [[ -z $ok ]]; then
+            echo "  round $r failed (see $outdir/launch.log)"
+            continue
+        fi
+        for column in "${columns[@]}"; do
+            line="  round $r, ${column_name[$column]}:"
+            for k in "${kinds[@]}"; do
+                add "launch/$column/$k" "${got[$column/$k]}"
+                line+=" ${short[$k]} ${got[$column/$k]},"
+            done
+            echo "${line%,} ms"
+        done
+    done
+
+    {
+        echo
+        echo "Launch to the first window, ms ($rounds rounds)"
+        printf '  %-46s  %-23s  %-23s\n' "" "${column_name[desktop]}" "${column_name[bare]}"
+        printf '  %-46s  %7s %7s %7s  %7s %7s %7s\n' "" min median max min median max
+        for k in "${kinds[@]}"; do
+            row "${what[$k]}" ms "launch/desktop/$k" "launch/bare/$k"
+        done
+        # The faster peer of each column, by its median.
+        declare -A fastest=()
+        for column in "${columns[@]}"; do
+            local best= m
+            for ((p = 0; p < ${#peer_titles[@]}; p++)); do
+                m=$(median_of "launch/$column/peer$p")
+                [[ -n $m ]] || continue
+                if [[ -z $best ]] || awk -v a="$m" -v b="$(median_of "launch/$column/$best")" 'BEGIN { exit !(a < b) }'; then
+                    best=peer$p
+                fi
+            done
+            fastest[$column]=$best
+            [[ -n $best ]] && echo "  faster peer, ${column_name[$column]}: ${what[$best]}"
+        done
+        echo
+        printf '  %-62s  %-16s  %-16s\n' "" "${column_name[desktop]}" "${column_name[bare]}"
+        local kind a b
+        for ((g = 0; g < ${#games[@]}; g++)); do
+            for kind in fresh again; do
+                k=${labels[g]}-$kind
+                line=$(printf '  %-62s' "${labels[g]} $kind / bare Qt window (medians; target <= 1.10)")
+                for column in "${columns[@]}"; do
+                    a=$(ratio_of "launch/$column/$k" "launch/$column/bare")
+                    line+=$(printf '  %5s %-10s' "$a" "$(verdict "$a" 1.10)")
+                done
+                echo "$line"
+                ((${#peer_titles[@]})) || continue
+                line=$(printf '  %-62s' "${labels[g]} $kind / faster peer (medians; target <= 1.0)")
+                for column in "${columns[@]}"; do
+                    b=-
+                    [[ -n ${fastest[$column]} ]] && b=$(ratio_of "launch/$column/$k" "launch/$column/${fastest[$column]}")
+                    line+=$(printf '  %5s %-10s' "$b" "$(verdict "$b" 1.0)")
+                done
+                echo "$line"
+            done
+        done
+    } | tee -a "$outdir/summary.txt"
+}
+
+# --- CPU and memory ----------------------------------------------------------
+
+repaint_session() { # phase number
+    local ph=$1 n=$2 home=$work/$1-$2-repaint c
+    session_dir "$home"
+    start_in_session "$home" "$outdir/$ph-$n-repaint-output.txt" "$repaint" ||
+        { echo "  $ph $n bare_repaint: the display did not start"; return 1; }
+    local win
+    win=$(wait_window 60 "$prog_pid" 'Пустое окно') || { echo "  $ph $n bare_repaint: no window"; return 1; }
+    # The window has just been mapped: its first paints and the start of its
+    # timer are not the steady state measured.
     sleep 2
-    c=$(cpu_over 10)
-    add repaint "${c% *}"
-    add repaint-x "${c#* }"
-    echo "  session $n: bare_repaint ${c% *} ms (X server ${c#* } ms) per 10 s"
+    c=$(cpu_over 10) || { echo "  $ph $n bare_repaint: ended early"; return 1; }
+    ((n == 1)) && shot_window "$win" "$outdir/$ph-$n-repaint.png" 2>/dev/null
+    add "$ph/repaint" "${c% *}"
+    add "$ph/repaint-server" "${c#* }"
+    echo "  $ph session $n: bare_repaint ${c% *} ms ($server_name ${c#* } ms) per 10 s"
 }
 
-game_session() { # number label executable
-    local n=$1 label=$2 executable=$3
-    local folder=$work/session-$n-$label home=$work/home-$n-$label runtime=$work/runtime-$n-$label
-    local main options prompt i c rss stop
-    mkdir -p "$folder" "$home" "$runtime"
-    chmod 700 "$runtime"
+game_session() { # phase number label executable
+    local ph=$1 n=$2 label=$3 executable=$4
+    local folder=$work/$1-$2-$3 home=$work/$1-$2-$3-home
+    local prompt main options i stop play rss fail="  $ph session $n $label:"
+    local log=$folder/Брамвель-1.txt
+    session_dir "$folder" && session_dir "$home" || return 1
     cp "$executable" "$folder/bramvel"
     # Figure 1 replaced by one cube off the ball's loop (nine lines, so the
     # program keeps the file).
@@ -280,91 +448,137 @@ game_session() { # number label executable
         printf '20000000000000000000\r\n'
         for ((i = 0; i < 8; i++)); do printf '00000000000000000000\r\n'; done
     } >"$folder/Стандарт - Кубик-1.игра"
+    is_wayland && ((EUID == 0)) && chown -R "$session_uid:$session_gid" "$folder"
 
-    start_display || { echo "  session $n $label: Xvfb did not start"; return 1; }
-    (cd "$home" && exec $(clean_env "$home" "$runtime") "$folder/bramvel") \
-        >"$outdir/session-$n-$label-output.txt" 2>&1 </dev/null &
-    prog_pid=$!
-
-    prompt=$(wait_window 60 "Ввод имени") || { echo "  session $n $label: no name prompt"; return 1; }
-    timeout 10 xdotool windowfocus --sync "$prompt" && xdotool type --delay 40 "Игрок"
-    keys "$prompt" Return
-    main=$(wait_window 60 "Брамвель" 700) || { echo "  session $n $label: no main window"; return 1; }
-    sleep 5
+    start_in_session "$home" "$outdir/$ph-$n-$label-output.txt" "$folder/bramvel" ||
+        { echo "$fail the display did not start"; return 1; }
+    prompt=$(wait_window 60 "$prog_pid" "Ввод имени") || { echo "$fail no name prompt"; return 1; }
+    # Latin letters: xdotool types others by remapping a key on the fly,
+    # which the program may read after the next remapping.
+    type_text "$prompt" iGROK && send_keys "$prompt" Return || { echo "$fail no keys to the prompt"; return 1; }
+    main=$(wait_window 60 "$prog_pid" "Брамвель" "" '!400x300') || { echo "$fail no main window"; return 1; }
+    wait_for 10 "$prog_pid" log_has "$log" "Igrok: " || { echo "$fail the name was not taken"; return 1; }
+    # The main window has just been shown: its first paints are not the idle
+    # state measured.
+    sleep 2
+    stop=$(cpu_over 10) || { echo "$fail ended in \"Стоп\""; return 1; }
     rss=$(rss_of "$prog_pid")
-    shot "$main" "$outdir/session-$n-$label-stop.png"
-    sleep 1
-
-    stop=$(cpu_over 10)
+    shot_window "$main" "$outdir/$ph-$n-$label-stop.png" 2>/dev/null
 
     # A key that arrives while the window still takes the focus is lost: asked again.
     for ((i = 0; i < 3; i++)); do
-        keys "$main" F5
-        options=$(wait_window 5 "Параметры") && break
+        send_keys "$main" F5
+        options=$(wait_window 5 "$prog_pid" "Параметры") && break
     done
-    [[ -n $options ]] || { echo "  session $n $label: no options dialog"; return 1; }
-    sleep 0.3
-    # Speed box and height box, by their places in the dialog.
-    timeout 10 xdotool windowfocus --sync "$options"
-    xdotool mousemove --window "$options" 24 82 click 1 key ctrl+a type 30
-    xdotool mousemove --window "$options" 144 82 click 1 key ctrl+a type 41
-    xdotool key Return
-    sleep 1
-    if find_window "Параметры" >/dev/null; then
-        shot root "$outdir/session-$n-$label-options-stuck.png"
-        echo "  session $n $label: the options were refused (see session-$n-$label-options-stuck.png)"
+    [[ -n $options ]] || { echo "$fail no options dialog"; return 1; }
+    # The speed box has the focus; two tabs on, the height box.
+    send_keys "$options" ctrl+a && type_text "$options" 30 &&
+        send_keys "$options" Tab Tab ctrl+a && type_text "$options" 41 && send_keys "$options" Return
+    if ! wait_gone 10 "$options" ||
+        ! wait_for 10 "$prog_pid" log_has "$log" "скорость кубика: 30; размер поля: 40*41"; then
+        shot_screen "$outdir/$ph-$n-$label-options-refused.png"
+        echo "$fail the options were not taken (see $ph-$n-$label-options-refused.png)"
         return 1
     fi
-    keys "$main" F2
-    sleep 2
-    c=$(cpu_over 10)
-    shot "$main" "$outdir/session-$n-$label-play.png"
-    local log=$folder/Брамвель-1.txt
-    if LC_ALL=C grep -aqF "$(cp1251 "Мимо ползунка!")" "$log" \
-        || ! LC_ALL=C grep -aqF "$(cp1251 "Новая игра. Скорость: 30; размер поля: 40*41")" "$log"; then
-        echo "  session $n $label: the play was not the one planned; the log:"
+    send_keys "$main" F2
+    wait_for 10 "$prog_pid" log_has "$log" "Новая игра. Скорость: 30; размер поля: 40*41" ||
+        { echo "$fail F2 started no game"; return 1; }
+    # The ball's first steps from the paddle: the loop is the steady state.
+    sleep 1
+    play=$(cpu_over 10) || { echo "$fail ended in play"; return 1; }
+    shot_window "$main" "$outdir/$ph-$n-$label-play.png" 2>/dev/null
+    if log_has "$log" "Мимо ползунка!"; then
+        echo "$fail the play was not the one planned; the log:"
         iconv -f CP1251 -t UTF-8 "$log" | sed 's/^/    /'
         return 1
     fi
-    add "$label-rss" "$rss"
-    add "$label-stop" "${stop% *}"
-    add "$label-stop-x" "${stop#* }"
-    add "$label-play" "${c% *}"
-    add "$label-play-x" "${c#* }"
-    echo "  session $n: $label RSS $rss kB; CPU in \"Стоп\" ${stop% *} ms (X server ${stop#* } ms);" \
-        "at speed 30 ${c% *} ms (X server ${c#* } ms), per 10 s"
-    keys "$main" alt+F4
-    for ((i = 0; i < 100; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+    add "$ph/$label-stop" "${stop% *}"
+    add "$ph/$label-stop-server" "${stop#* }"
+    add "$ph/$label-rss" "$rss"
+    add "$ph/$label-play" "${play% *}"
+    add "$ph/$label-play-server" "${play#* }"
+    echo "  $ph session $n: $label CPU in \"Стоп\" ${stop% *} ms ($server_name ${stop#* } ms), RSS $rss kB;" \
+        "at speed 30 ${play% *} ms ($server_name ${play#* } ms), per 10 s"
+    send_keys "$main" alt+F4
+    wait_for 10 "" program_ended || echo "$fail Alt+F4 did not end it; stopped"
 }
 
-end_session() {
-    stop_pid "$prog_pid"
-    prog_pid=
-    stop_xvfb
+session_table() { # phase title
+    local ph=$1 g l r
+    {
+        echo
+        echo "$2 ($sessions sessions; CPU in ms per 10 s, RSS in kB)"
+        printf '  %-46s  %7s %7s %7s\n' "" min median max
+        row "bare_repaint CPU" ms "$ph/repaint"
+        row "  $server_name CPU meanwhile" ms "$ph/repaint-server"
+        for g in "${session_games[@]}"; do
+            l=${labels[g]}
+            row "$l CPU in \"Стоп\"" ms "$ph/$l-stop"
+            row "  $server_name CPU meanwhile" ms "$ph/$l-stop-server"
+            row "$l CPU at speed 30" ms "$ph/$l-play"
+            row "  $server_name CPU meanwhile" ms "$ph/$l-play-server"
+            row "$l RSS with the main window" kB "$ph/$l-rss"
+        done
+        echo
+        for g in "${session_games[@]}"; do
+            l=${labels[g]}
+            r=$(ratio_of "$ph/$l-play" "$ph/repaint")
+            echo "  $(pad 62 "$l play / bare_repaint, CPU (medians; target <= 1.0)")  $(printf '%5s' "$r")" \
+                "$(verdict "$r" 1.0)"
+            r=$(median_of "$ph/$l-stop")
+            echo "  $(pad 62 "$l CPU in \"Стоп\", ms per 10 s (median; target <= 20)")  $(printf '%5s' "${r:--}")" \
+                "$(verdict "${r:--}" 20)"
+            r=$(median_of "$ph/$l-rss")
+            echo "  $(pad 62 "$l RSS with the main window, kB (median; target <= 40960)")  $(printf '%5s' "${r:--}")" \
+                "$(verdict "${r:--}" 40960)"
+        done
+    } | tee -a "$outdir/summary.txt"
 }
 
-echo
-echo "2-3. CPU and memory, $sessions interleaved sessions (outputs and screenshots in $outdir)"
-for ((s = 1; s <= sessions; s++)); do
-    repaint_session "$s"
-    end_session
-    for ((g = 0; g < ${#games[@]}; g++)); do
-        game_session "$s" "${labels[g]}" "${games[g]}"
-        end_session
+sessions_phase() { # phase
+    local ph=$1 s g
+    for ((s = 1; s <= sessions; s++)); do
+        repaint_session "$ph" "$s"
+        end_program
+        for g in "${session_games[@]}"; do
+            game_session "$ph" "$s" "${labels[g]}" "${games[g]}"
+            end_program
+        done
     done
-done
-[[ -n ${figure[repaint]:-} ]] && summary "bare_repaint CPU per 10 s" ms ${figure[repaint]} \
-    && summary "X server CPU meanwhile" ms ${figure[repaint-x]}
-for l in "${labels[@]}"; do
-    [[ -n ${figure[$l-rss]:-} ]] || continue
-    summary "$l CPU at speed 30 per 10 s" ms ${figure[$l-play]}
-    summary "X server CPU meanwhile" ms ${figure[$l-play-x]}
-    summary "$l RSS with the main window shown" kB ${figure[$l-rss]}
-    summary "$l CPU in \"Стоп\" per 10 s" ms ${figure[$l-stop]}
-    summary "X server CPU meanwhile" ms ${figure[$l-stop-x]}
-done
-for l in "${labels[@]}"; do
-    [[ -n ${figure[$l-play]:-} && -n ${figure[repaint]:-} ]] &&
-        ratio "$l play / bare_repaint (medians; target <= 1.20)" ${figure[$l-play]} -- ${figure[repaint]}
-done
-echo "  targets: RSS <= 40960 kB, CPU in \"Стоп\" <= 50 ms per 10 s"
+}
+
+# --- the run -----------------------------------------------------------------
+
+if [[ -n ${phase[launch]:-}${phase[x11]:-} ]]; then
+    start_player_session
+    echo "Desktop session: session bus $DBUS_SESSION_BUS_ADDRESS, runtime folder $desktop_runtime"
+fi
+if [[ -n ${phase[launch]:-} ]]; then
+    launch_phase
+fi
+if [[ -n ${phase[x11]:-} ]]; then
+    use_session x11
+    server_name="X server"
+    echo
+    echo "X desktop session: CPU and memory, $sessions interleaved sessions (outputs and screenshots in $outdir)"
+    sessions_phase x11
+    session_table x11 "X desktop session"
+fi
+if [[ -n ${phase[wayland]:-} ]]; then
+    stop_session_bus
+    use_session wayland
+    server_name=sway
+    mkdir -m 755 "$work/wayland"
+    if ! start_sway "$work/wayland"; then
+        echo "measure: sway did not start:" >&2
+        tail -n 20 "$work/wayland/sway.log" >&2
+        exit 1
+    fi
+    echo
+    echo "Wayland session (headless sway, programs as $session_user): CPU and memory, $sessions interleaved sessions"
+    sessions_phase wayland
+    session_table wayland "Wayland session, headless sway"
+fi
+for k in "${!figure[@]}"; do echo "$k:${figure[$k]}"; done | sort >"$outdir/figures.txt"
+echo
+echo "Tables in $outdir/summary.txt, every figure in $outdir/figures.txt"
