@@ -11,7 +11,9 @@ formatted=1
 bash scripts/format.sh --check || formatted=0
 cmake --preset test
 cmake --build --preset test -j"$(nproc)"
-ctest --preset test -j"$(nproc)"
+# One test more than there are cores: the end-to-end lanes spend much of
+# their time waiting for a display to answer, and a core would idle then.
+ctest --preset test -j"$(($(nproc) + 1))"
 if ((!formatted)); then
   echo "test.sh: the tests passed, but the format check failed (above); bash scripts/format.sh fixes it" >&2
   exit 1
