@@ -15,6 +15,27 @@ stop_pid() {
     wait "$pid" 2>/dev/null
 }
 
+# What a process that would not end is doing, for the report: each thread's
+# state and kernel stack, the same for its children (the leak check's tracer
+# is one), and the threads' stacks as gdb sees them where it can attach.
+dump_stacks() { # pid file
+    local pid=$1 task child
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
+    {
+        for child in "$pid" $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+            echo "process $child: $(tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null)"
+            for task in /proc/"$child"/task/*; do
+                echo "  thread ${task##*/} ($(cat "$task/comm" 2>/dev/null)): state" \
+                    "$(cut -d' ' -f3 "$task/stat" 2>/dev/null), in $(cat "$task/wchan" 2>/dev/null)"
+                sed 's/^/      /' "$task/stack" 2>/dev/null
+            done
+        done
+        if command -v gdb >/dev/null; then
+            timeout 60 gdb -p "$pid" -batch -nx -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)'
+        fi
+    } >"$2"
+}
+
 # Waits up to SECONDS for a command to succeed, every tenth of a second;
 # gives up early when the process PID has ended (after one last try, since
 # it may have ended just after doing what was waited for).

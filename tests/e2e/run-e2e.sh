@@ -396,8 +396,11 @@ program_ended() {
 # artefacts, and fails on any sanitizer report.
 finish_program() {
     if [[ -n $prog_pid ]]; then
-        fail "the program was still running at the end; stopped"
         kill -CONT "$prog_pid" 2>/dev/null
+        dump_stacks "$prog_pid" "$artefacts/$scenario-stacks.txt"
+        fail "the program was still running at the end; stopped (its threads were in" \
+            "$scenario-stacks.txt):"
+        sed 's/^/    /' "$artefacts/$scenario-stacks.txt" | head -80
         stop_pid "$prog_pid"
         prog_pid=
     fi
