@@ -20,7 +20,12 @@ int main(int argc, char *argv[])
     // The name prompt's text would wait for the font configuration; it is
     // read on a second core while the toolkit connects to the display.
     FontSetupInBackground fonts;
-    QApplication app(argc, argv);
+    // The application is never torn down: the system closes its connection
+    // to the display when the process ends. Qt 6.4's Wayland plugin can hang
+    // in that teardown when the compositor is still sending: it stops its two
+    // reading threads one after the other, and the first may leave a read it
+    // had begun, for which the second then waits for ever.
+    static QApplication &app = *new QApplication(argc, argv);
     fonts.Wait();
     // Desktop shells find the name "Брамвель" and the icon through the
     // desktop entry. No application display name is set: the window system

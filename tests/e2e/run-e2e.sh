@@ -7,7 +7,7 @@
 #   x11-wm   an X desktop: Xvfb, a window manager and a session bus
 #   wayland  a headless sway, the program a native Wayland client
 #
-# usage: run-e2e.sh SESSION BRAMVEL ARTEFACTS TOOLS
+# usage: run-e2e.sh SESSION BRAMVEL ARTEFACTS TOOLS [SCENARIO...]
 #   SESSION    x11, x11-wm or wayland
 #   BRAMVEL    the built program; each scenario runs a copy of it in a fresh
 #              folder, since the program keeps its files beside itself
@@ -16,6 +16,7 @@
 #   TOOLS      the folder of the helpers built with the tests: e2e_xclose
 #              (an X close request), e2e_xpixels (a colour counted in a
 #              window at once), e2e_wlpointer (a pointer for the compositor)
+#   SCENARIO   session, no-name or box (default: all three, in that order)
 # Exit status: 0 every check passed, 1 a check failed, 77 a tool is missing.
 #
 # Sanitizer options are passed on to the program (defaults below when unset);
@@ -24,14 +25,17 @@
 set -u -o pipefail
 export LC_ALL=C.UTF-8
 
-if (($# != 4)); then
-    sed -n '2,/^$/s/^# \{0,1\}//p' "$0" >&2
-    exit 2
-fi
+usage() { sed -n '2,/^$/s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+(($# >= 4)) || usage
 session=$1
 bramvel=$(realpath "$2") || exit 2
 artefacts=$3
 tools=$(realpath "$4") || exit 2
+scenarios=("${@:5}")
+((${#scenarios[@]})) || scenarios=(session no-name box)
+for name in "${scenarios[@]}"; do
+    [[ $name == @(session|no-name|box) ]] || usage
+done
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=../../scripts/lib/processes.sh
@@ -919,9 +923,9 @@ scenario_box() {
     finish_program
 }
 
-scenario_session
-scenario_no_name
-scenario_box
+for name in "${scenarios[@]}"; do
+    "scenario_${name//-/_}"
+done
 
 echo
 if ((failures)); then
