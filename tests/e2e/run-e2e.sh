@@ -123,13 +123,6 @@ case $session in
         ;;
     wayland)
         session_env=(WAYLAND_DISPLAY="$sway_display" XDG_RUNTIME_DIR="$sway_runtime" QT_QPA_PLATFORM=wayland)
-        # Qt opens EGL for every Wayland window, and on this compositor EGL
-        # loads Mesa's software driver, which it unloads again at exit with a
-        # block of its own still held: once unmapped, the leak check counts
-        # the block as lost and cannot even name the library. Preloaded, the
-        # driver stays mapped to the end, as a system library should.
-        driver=$(compgen -G '/usr/lib/*/dri/swrast_dri.so' | head -n 1)
-        [[ -n $driver ]] && session_env+=(LD_PRELOAD="$driver")
         ;;
 esac
 choose_session_user
