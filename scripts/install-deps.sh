@@ -18,18 +18,22 @@ for arg in "$@"; do
 done
 if ((${testing:-0})); then
   # The test suite also starts a real X server, drives it and takes screenshots
-  # (its window-close helper is built against xcb); it is built with clang and
+  # (the launch timer of tools/ is built against xcb); it is built with clang and
   # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
   # format with clang-format 14.
-  # The end-to-end lanes run in three sessions: bare Xvfb; Xvfb with a window
-  # manager (openbox) and a session bus whose accessibility bus is activated;
-  # a headless sway (keys by wtype, pictures by grim, its tree read with jq,
-  # a pointer of the tests' own built against the Wayland client library),
-  # where the game runs on Qt's Wayland plugin. xwd takes the X pictures.
+  # The end-to-end lanes are pytest scenarios (Pillow reads the pictures)
+  # that find the game's windows in the accessibility tree (GLib's D-Bus
+  # client, Atspi's names) in three sessions, each with a session bus and its
+  # accessibility bus: bare Xvfb; Xvfb with a window manager (openbox); a
+  # headless sway (keys by wtype, pictures by grim, a pointer of the tests'
+  # own built against the Wayland client library), where the game runs on
+  # Qt's Wayland plugin. On X keys go in by xdotool and python3-xlib reads the
+  # windows' frames and icons and sends close requests.
   # The package lane makes the Debian package (dpkg-dev for shlibdeps),
   # checks it with lintian and validates its desktop files.
   packages+=(xvfb xauth xdotool x11-utils x11-apps imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
+             python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
              sway wtype grim jq qt6-wayland libwayland-dev
              clang-format-14 dpkg-dev lintian desktop-file-utils appstream)
 fi

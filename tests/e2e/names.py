@@ -1,0 +1,148 @@
+"""What a screen reader tells of each window of the program: one table per
+window of (role, name, description), every part the player hears about.
+
+Rows of Later are the places still to fill: the parts that are to get an
+accessible name or description of their own (the name prompt's field, the
+options' boxes and arrows, the colour choice, the field with the state and the
+score, the announcements). They are listed, not asserted; whoever names a
+part replaces its Later row with the (role, name, description) row that the
+player then hears.
+"""
+
+from __future__ import annotations
+
+import collections
+import dataclasses
+
+from . import a11y
+
+
+@dataclasses.dataclass(frozen=True)
+class Later:
+    """A part whose name is still to come."""
+
+    role: str | None
+    what: str
+
+    def __str__(self) -> str:
+        return f"{self.role or 'a part'}: {self.what}"
+
+
+Row = tuple[str, str, str]
+
+KEY_HELP = "F1 - справка\nF2 - новая игра\nF3 - пауза/возобновление игры\nF5 - параметры"
+
+NAME_PROMPT: list = [
+    ("dialog", "Ввод имени", ""),
+    ("label", "В поле ввода введите Ваше имя:", ""),
+    Later("text", 'named by its question "В поле ввода введите Ваше имя:"'),
+    ("push button", "OK", ""),
+    ("push button", "Отмена", ""),
+]
+
+SPLASH: list = [
+    ("dialog", "Брамвель", ""),
+    Later("image", 'named by the splash\'s text ("Игра", "Брамвель" and the author line)'),
+]
+
+
+def main_window(status: str, state: str) -> list:
+    """The main window with its menu, in a state whose status and state texts
+    are given."""
+    return [
+        ("frame", "Брамвель", ""),
+        ("menu bar", "", ""),
+        ("menu item", "Параметры", ""),
+        ("menu item", "Вызов параметров", ""),
+        ("separator", "", ""),
+        ("menu item", "Выход", ""),
+        ("menu item", "Справка", ""),
+        ("menu item", "Вызов справки", ""),
+        ("label", KEY_HELP, ""),
+        ("label", status, ""),
+        ("label", state, ""),
+        Later(None, "the field: a named element whose description says the state and the score"),
+        Later(None, "changes of the score and the status announced"),
+    ]
+
+
+#: The main window without a name: no labels, no field, the menu alone.
+MAIN_WINDOW_NO_NAME: list = [
+    ("frame", "Брамвель", ""),
+    ("menu bar", "", ""),
+    ("menu item", "Параметры", ""),
+    ("menu item", "Вызов параметров", ""),
+    ("separator", "", ""),
+    ("menu item", "Выход", ""),
+    ("menu item", "Справка", ""),
+    ("menu item", "Вызов справки", ""),
+]
+
+OPTIONS: list = [
+    ("dialog", "Параметры", ""),
+    # The swatch's hint is its description.
+    ("label", "Цвет кубиков", "Измените цвет? Нажмите на меня!"),
+    Later(None, "the colour choice: the swatch named as a choice of the cubes' colour, with its colour"),
+    # The heading wraps where the dialog shows it wrapped.
+    ("label", "Скорость     Размер поля:\nкубика:        Ширина:     Высота:", ""),
+    ("label", "Длина нижнего ползунка:", ""),
+    Later("text", "the speed box, named by its caption"),
+    Later("text", "the width box, named by its caption"),
+    Later("text", "the height box, named by its caption"),
+    Later("text", "the paddle length box, named by its caption"),
+    Later("push button", "the arrows beside each box, named by their box and direction"),
+    ("push button", "Выбрать фигуру", ""),
+    ("push button", "Закрыть окно", ""),
+]
+
+HELP: list = [
+    ("dialog", 'Справка по программе "Брамвель"', ""),
+    ("push button", "Закрыть", ""),
+    ("push button", "Назад", ""),
+    ("push button", "Далее", ""),
+    Later("text", "the page, a new one announced when the player pages"),
+]
+
+
+def message_box(title: str, text: str) -> list:
+    """The game's own message box: its text and three buttons."""
+    return [
+        ("dialog", title, ""),
+        ("label", text, ""),
+        ("push button", "Да", ""),
+        ("push button", "Нет", ""),
+        ("push button", "Отмена", ""),
+    ]
+
+
+def system_box(role: str, title: str, text: str | None) -> list:
+    """The platform's plain message box: its text (None: a text of the
+    platform's own, checked apart) and the one button."""
+    rows = [(role, title, ""), ("push button", "OK", "")]
+    return rows + [("label", text, "")] if text is not None else rows
+
+
+def read(window: a11y.Node) -> list[Row]:
+    """(role, name, description) of the window and every part in it."""
+    return [(node.role, node.name, node.description) for _, node in window.walk()]
+
+
+def heard(row: Row) -> Row:
+    """A row as it is heard: a screen reader reads a line break as a space
+    (a message box breaks its text where it wraps)."""
+    return tuple(text.replace("\n", " ") for text in row)
+
+
+def compare(table: list, found: list[Row]) -> tuple[list[Row], list[Later]]:
+    """The rows of the table that the window lacks (each row wants a part of
+    its own), and the Later rows."""
+    left = collections.Counter(heard(row) for row in found)
+    missing = []
+    for row in table:
+        if isinstance(row, Later):
+            continue
+        if left[heard(row)] > 0:
+            left[heard(row)] -= 1
+        else:
+            missing.append(row)
+    return missing, [row for row in table if isinstance(row, Later)]
