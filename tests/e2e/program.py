@@ -277,17 +277,29 @@ class Scenario:
         found = a11y.retrying(lambda: a11y.shown_windows(self.app), 10)
         return [f"{role} \"{name}\"" for role, name, node in found if node != window.node]
 
+    def dump(self, window: Window) -> str | None:
+        """Keeps the window's tree, as a screen reader can tell it, in
+        SCENARIO-a11y.txt."""
+        try:
+            dump = a11y.retrying(lambda: a11y.dump(window.node), 10)
+        except a11y.A11yError as error:
+            self.fail(f"the accessibility tree of \"{window.title}\" cannot be read: {error}")
+            return None
+        with open(self.artefacts / f"{self.name}-a11y.txt", "a") as out:
+            out.write(f"--- {window.role} \"{window.title}\"\n{dump}\n")
+        return dump
+
     def expect_names(self, window: Window, table: list) -> None:
         """The window's names as a screen reader tells them, against its table;
         the window's whole tree is kept as an artefact."""
+        dump = self.dump(window)
+        if dump is None:
+            return
         try:
-            dump = a11y.retrying(lambda: a11y.dump(window.node), 10)
             found = a11y.retrying(lambda: names.read(window.node), 10)
         except a11y.A11yError as error:
             self.fail(f"the accessibility tree of \"{window.title}\" cannot be read: {error}")
             return
-        with open(self.artefacts / f"{self.name}-a11y.txt", "a") as out:
-            out.write(f"--- {window.role} \"{window.title}\"\n{dump}\n")
         missing, pending = names.compare(table, found)
         self.check(
             not missing,

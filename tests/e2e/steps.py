@@ -128,9 +128,9 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
             return None
 
     top = s.require(s.wait(menu_bottom, 20), "the main window has its menu bar")
-    s.require(s.pin(main), "the main window is shown to the session")
     if s.session.places_windows:
-        size = (main.pinned.w, main.pinned.h)
+        rect = s.rect(main)
+        size = (rect.w, rect.h) if rect else None
         s.check(size == (799, 510 + top), f"the main window's client area is 799 x 510 below its menu bar ({size})")
     return main, Field(top)
 

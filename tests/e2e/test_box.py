@@ -50,6 +50,9 @@ def test_box(scenario):
             "the status text shows the new speed and size",
         )
 
+        # The error box bears the main window's title and covers it: the main
+        # window is looked at where it lies now.
+        s.require(s.pin(main), "the main window is shown to the session")
         s.press(main, "F2")
         box = s.wait_window(steps.GAME, 30, roles={"dialog", "alert"}, not_size=steps.SPLASH_SIZE)
         if s.check(box, f'the won tour whose next figure has gone shows the error box "{steps.GAME}"'):
@@ -89,5 +92,6 @@ def test_box(scenario):
             s.check(s.wait_colour(main, LIME, field.welcome, 1000, 30), "the welcome text returns behind the box")
             s.press(box, "Return")
             s.check(s.wait_gone(box, 10), "Enter closes the error box at last")
+        main.pinned = None
         steps.quit_by_alt_f4(s, main)
         s.expect_lines("the log ends with the closing line", log, *game_lines, "   Закрытие окна: <stamp>")

@@ -109,6 +109,7 @@ def test_session(scenario):
             s.check(s.wait_colour(colours, BLUE, None, 500, 10), "the colour chooser opens on blue")
             s.wait_settled(colours, None, 10, 40)
             s.keep("colour-chooser", s.last_look)
+            s.dump(colours)
             s.press(colours, "Escape")
             s.check(s.wait_gone(colours, 10), "Escape leaves the colour chooser")
             s.check(s.wait_colour(options, BLUE, SWATCH, 1000, 10), "the swatch keeps its blue")
@@ -202,7 +203,6 @@ def test_session(scenario):
             s.check(
                 s.wait(lambda: s.session.frame_rect(main.title) != origin, 10), "the main window moves into the corner"
             )
-            s.pin(main)
         s.press(main, "F5")
         options = s.wait_window(OPTIONS, 20)
         if s.check(options, f'F5 opens "{OPTIONS}" again'):
@@ -225,6 +225,7 @@ def test_session(scenario):
                 s.check(s.wait_dark(chooser, files_box, 2000, 20), "the file dialog lists the figure files")
                 s.check(s.wait_settled(chooser, files_box, 20), "the list of files settles")
                 s.keep("file-dialog", s.last_look)
+                s.dump(chooser)
                 s.press(chooser, "shift+Tab", "End", "Return")
                 s.check(s.wait_gone(chooser, 10), "the file dialog closes on Enter")
                 s.check(
