@@ -30,15 +30,18 @@ REST = (SCREEN[0] - 1, SCREEN[1] - 1)
 
 
 class SwaySession(Session):
+    """Beside the interface: accessibility=False, a session bus without AT-SPI
+    switched on (for measuring). Without tools, no pointer: click() fails."""
+
     name = "wayland"
     places_windows = False
 
-    def __init__(self, tools: pathlib.Path | None = None) -> None:
+    def __init__(self, tools: pathlib.Path | None = None, accessibility: bool = True) -> None:
         super().__init__(tools)
         self.user, self.uid, self.gid, self.prefix = session_user()
         self.sway: Process | None = None
         self.pointer: Process | None = None
-        self.bus = SessionBus()
+        self.bus = SessionBus(accessibility)
         self.runtime: pathlib.Path | None = None
         self.workdir: pathlib.Path | None = None
         self.socket = "wayland-1"
@@ -54,7 +57,7 @@ class SwaySession(Session):
         if not list(pathlib.Path("/usr/lib").glob("*/qt6/plugins/platforms/libqwayland-generic.so")):
             raise SessionUnavailable("Qt's Wayland platform plugin (qt6-wayland) is missing")
         pointer_tool = self.tools / "e2e_wlpointer" if self.tools else None
-        if not pointer_tool or not os.access(pointer_tool, os.X_OK):
+        if pointer_tool and not os.access(pointer_tool, os.X_OK):
             raise SessionUnavailable(f"no pointer helper e2e_wlpointer in {self.tools} (built with the tests)")
         self.workdir = workdir
         try:
@@ -92,6 +95,8 @@ class SwaySession(Session):
             )
             # One pointer for the whole run, there before any program: a client
             # that sees a pointer appear binds it only after a round trip.
+            if pointer_tool is None:
+                return
             self.pointer = Process(
                 [str(pointer_tool), str(SCREEN[0]), str(SCREEN[1])],
                 workdir / "wlpointer.log",
@@ -115,6 +120,11 @@ class SwaySession(Session):
         if self.sway:
             self.sway.stop()
             self.sway = None
+
+    @property
+    def server(self) -> Process | None:
+        """The compositor's process (its CPU counts in measurements)."""
+        return self.sway
 
     def _tool_env(self) -> dict[str, str]:
         # The tests' own tools speak to sway by the socket's full path.
@@ -194,6 +204,8 @@ class SwaySession(Session):
         return self.pointer.popen.stdout.readline().decode().strip()
 
     def _pointer(self, verb: str, x: int, y: int) -> None:
+        if self.pointer is None:
+            raise SessionError("no pointer: the session was made without the tests' helpers")
         self.pointer.popen.stdin.write(f"{verb} {x} {y}\n".encode())
         self.pointer.popen.stdin.flush()
         if self._pointer_answer() != "ok":

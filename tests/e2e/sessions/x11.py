@@ -64,14 +64,22 @@ def start_xvfb(workdir: pathlib.Path, size: tuple[int, int] = SCREEN) -> tuple[P
 
 
 class X11Session(Session):
+    """Beside the interface: bus, a session bus already running that the
+    session is to use (its own is not started then, nor stopped), and
+    accessibility=False, a session bus without AT-SPI switched on (a desktop
+    without a screen reader); both for measuring."""
+
     name = "x11"
     window_manager = False
 
-    def __init__(self, tools: pathlib.Path | None = None) -> None:
+    def __init__(
+        self, tools: pathlib.Path | None = None, bus: SessionBus | None = None, accessibility: bool = True
+    ) -> None:
         super().__init__(tools)
         self.xvfb: Process | None = None
         self.wm: Process | None = None
-        self.bus = SessionBus()
+        self.own_bus = bus is None
+        self.bus = bus or SessionBus(accessibility)
         self.display = ""
         self.runtime: pathlib.Path | None = None
         self.x: Xlib.display.Display | None = None
@@ -87,9 +95,12 @@ class X11Session(Session):
         try:
             self.xvfb, self.display = start_xvfb(workdir)
             self.x = Xlib.display.Display(self.display)
-            self.runtime = workdir / "runtime"
-            self.runtime.mkdir(mode=0o700)
-            self.bus.start(workdir, self.runtime, [], self._tool_env())
+            if self.own_bus:
+                self.runtime = workdir / "runtime"
+                self.runtime.mkdir(mode=0o700)
+                self.bus.start(workdir, self.runtime, [], self._tool_env())
+            else:
+                self.runtime = self.bus.runtime
             if self.window_manager:
                 self.wm = Process(
                     ["openbox", "--sm-disable"], workdir / "wm.log", env=self._tool_env() | self.program_env()
@@ -105,7 +116,8 @@ class X11Session(Session):
         if self.wm:
             self.wm.stop()
             self.wm = None
-        self.bus.stop()
+        if self.own_bus:
+            self.bus.stop()
         if self.x:
             try:
                 self.x.close()
@@ -115,6 +127,11 @@ class X11Session(Session):
         if self.xvfb:
             self.xvfb.stop()
             self.xvfb = None
+
+    @property
+    def server(self) -> Process | None:
+        """The X server's process (its CPU counts in measurements)."""
+        return self.xvfb
 
     def _tool_env(self) -> dict[str, str]:
         return {"PATH": PATH, "HOME": str(self.workdir), "DISPLAY": self.display, "LANG": "C.UTF-8"}
