@@ -29,12 +29,12 @@ if ((${testing:-0})); then
   # own built against the Wayland client library), where the game runs on
   # Qt's Wayland plugin. On X keys go in by xdotool and python3-xlib reads the
   # windows' frames and icons and sends close requests.
-  # The package lane makes the Debian package (dpkg-dev for shlibdeps),
+  # The package lane (pytest too) makes the Debian package (dpkg-dev for shlibdeps),
   # checks it with lintian and validates its desktop files.
-  packages+=(xvfb xauth xdotool x11-utils x11-apps imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
+  packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-14-dev util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
-             sway wtype grim jq qt6-wayland libwayland-dev
+             sway wtype grim qt6-wayland libwayland-dev
              clang-format-14 dpkg-dev lintian desktop-file-utils appstream)
 fi
 

@@ -116,13 +116,14 @@ def session(session_name: str, request: pytest.FixtureRequest, program: pathlib.
         tools = build_tree(program) / "tests"
     workdir = pathlib.Path(tempfile.mkdtemp(prefix=f"bramvel-e2e-{session_name}."))
     workdir.chmod(0o755)
-    made = SESSIONS[session_name](tools=tools)
+    made = SESSIONS[session_name]()
+    made.tools = tools
     (workdir / "session").mkdir()
     try:
         try:
             made.start(workdir / "session")
         except SessionUnavailable as error:
-            pytest.skip(f"{session_name}: {error}")
+            pytest.skip(f"lane unavailable: {session_name}: {error}")
         yield made
     finally:
         made.stop()

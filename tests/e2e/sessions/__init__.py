@@ -1,11 +1,7 @@
 """The sessions the end-to-end tests run in, by name (base.py: the interface).
 
-A further session's module adds itself here: sessions/gnome.py ends with
-
-    from . import SESSIONS
-    SESSIONS["gnome"] = GnomeSession
-
-and is imported below when it is present.
+The GNOME session, sessions/gnome.py, is added when it is present: its class
+GnomeSession, unless the module has put itself here already.
 """
 
 from __future__ import annotations
@@ -23,6 +19,8 @@ SESSIONS: dict[str, type[Session]] = {
 }
 
 if (pathlib.Path(__file__).parent / "gnome.py").exists():
-    from . import gnome  # noqa: F401,E402
+    from . import gnome  # noqa: E402
+
+    SESSIONS.setdefault("gnome", gnome.GnomeSession)
 
 __all__ = ["SESSIONS", "Rect", "Session", "SessionError", "SessionUnavailable"]

@@ -14,12 +14,14 @@ focus, the close request). Those calls name a window by its title; when several
 windows bear the same title (the game's main window, its splash and its message
 boxes all bear "Брамвель"), the one shown last, on top, is meant.
 
-A session is made with ``SESSIONS[name](tools=FOLDER)`` (sessions/__init__.py),
-FOLDER being where the helpers built with the tests lie (e2e_wlpointer), or
-None. It is started once, runs any number of programs one after another, and
-is stopped once:
+A session is made with ``SESSIONS[name]()`` (sessions/__init__.py: no
+argument is needed), and may be told before it starts where the helpers built
+with the tests lie (``session.tools``, a folder with e2e_wlpointer, or None).
+It is started once, runs any number of programs one after another, and is
+stopped once:
 
-    session = SESSIONS["x11"](tools=build / "tests")
+    session = SESSIONS["x11"]()
+    session.tools = build / "tests"
     session.start(workdir)
     try:
         ...  # start the program with program_prefix() + [exe], env program_env()
@@ -77,9 +79,8 @@ class Session:
     the last few (marked optional) have defaults that say "cannot tell"."""
 
     name: str = ""  # "x11", "x11-wm", "wayland", "gnome"
-
-    def __init__(self, tools: pathlib.Path | None = None) -> None:
-        self.tools = tools
+    #: The folder of the helpers built with the tests, set before start().
+    tools: pathlib.Path | None = None
 
     # --- life -----------------------------------------------------------------
 

@@ -37,7 +37,7 @@ class SwaySession(Session):
     places_windows = False
 
     def __init__(self, tools: pathlib.Path | None = None, accessibility: bool = True) -> None:
-        super().__init__(tools)
+        self.tools = tools
         self.user, self.uid, self.gid, self.prefix = session_user()
         self.sway: Process | None = None
         self.pointer: Process | None = None

@@ -64,22 +64,27 @@ def start_xvfb(workdir: pathlib.Path, size: tuple[int, int] = SCREEN) -> tuple[P
 
 
 class X11Session(Session):
-    """Beside the interface: bus, a session bus already running that the
-    session is to use (its own is not started then, nor stopped), and
-    accessibility=False, a session bus without AT-SPI switched on (a desktop
-    without a screen reader); both for measuring."""
+    """Beside the interface, for measuring and the package's lane: bus, a
+    session bus already running that the session is to use (its own is not
+    started then, nor stopped); accessibility=False, a session bus without
+    AT-SPI switched on (a desktop without a screen reader); session_bus=False,
+    none at all (a bare display: a11y_env() is empty then)."""
 
     name = "x11"
     window_manager = False
 
     def __init__(
-        self, tools: pathlib.Path | None = None, bus: SessionBus | None = None, accessibility: bool = True
+        self,
+        tools: pathlib.Path | None = None,
+        bus: SessionBus | None = None,
+        accessibility: bool = True,
+        session_bus: bool = True,
     ) -> None:
-        super().__init__(tools)
+        self.tools = tools
         self.xvfb: Process | None = None
         self.wm: Process | None = None
-        self.own_bus = bus is None
-        self.bus = bus or SessionBus(accessibility)
+        self.own_bus = bus is None and session_bus
+        self.bus = bus or (SessionBus(accessibility) if session_bus else None)
         self.display = ""
         self.runtime: pathlib.Path | None = None
         self.x: Xlib.display.Display | None = None
@@ -95,12 +100,13 @@ class X11Session(Session):
         try:
             self.xvfb, self.display = start_xvfb(workdir)
             self.x = Xlib.display.Display(self.display)
-            if self.own_bus:
+            if self.bus and not self.own_bus:
+                self.runtime = self.bus.runtime
+            else:
                 self.runtime = workdir / "runtime"
                 self.runtime.mkdir(mode=0o700)
+            if self.own_bus:
                 self.bus.start(workdir, self.runtime, [], self._tool_env())
-            else:
-                self.runtime = self.bus.runtime
             if self.window_manager:
                 self.wm = Process(
                     ["openbox", "--sm-disable"], workdir / "wm.log", env=self._tool_env() | self.program_env()
@@ -143,18 +149,16 @@ class X11Session(Session):
     # --- how the session runs a program ----------------------------------------
 
     def program_env(self) -> dict[str, str]:
-        return {
-            "DISPLAY": self.display,
-            "XDG_RUNTIME_DIR": str(self.runtime),
-            "DBUS_SESSION_BUS_ADDRESS": self.bus.address,
-            "XDG_SESSION_TYPE": "x11",
-        }
+        env = {"DISPLAY": self.display, "XDG_RUNTIME_DIR": str(self.runtime), "XDG_SESSION_TYPE": "x11"}
+        if self.bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+        return env
 
     def program_prefix(self) -> list[str]:
         return []
 
     def a11y_env(self) -> dict[str, str]:
-        return self.bus.a11y_env()
+        return self.bus.a11y_env() if self.bus else {}
 
     # --- input ------------------------------------------------------------------
 

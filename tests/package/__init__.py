@@ -1,0 +1,1 @@
+"""The Debian package and its game (conftest.py tells how to run the tests)."""
