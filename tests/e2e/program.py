@@ -17,6 +17,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import time
 import traceback
 from typing import Callable, TypeVar
@@ -108,10 +109,13 @@ class Scenario:
         return self
 
     def __exit__(self, kind, error, trace) -> bool:
-        if kind is not None and not issubclass(kind, Stop):
+        broke_off = kind is not None and not issubclass(kind, Stop)
+        if broke_off:
             self.fail(f"the scenario broke off: {error!r}")
             self.say("".join(traceback.format_exception(kind, error, trace)))
         self.finish()
+        if broke_off:
+            return False  # pytest reports it, the failed checks are printed above
         if self.failures:
             raise AssertionError(
                 f"{self.session.name} {self.name}: {len(self.failures)} check(s) failed:\n  "
@@ -177,7 +181,7 @@ class Scenario:
             return
         if self.process.alive():
             stacks = self.artefacts / f"{self.name}-stacks.txt"
-            self.process.signal(18)  # SIGCONT
+            self.process.signal(signal.SIGCONT)
             dump_stacks(self.process.pid, stacks)
             self.fail(
                 f"the program was still running at the end; stopped (its threads were in {stacks.name}):\n"
