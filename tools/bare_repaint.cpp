@@ -1,7 +1,7 @@
 // bare_repaint [INTERVAL-MS]: a Qt window whose one widget repaints a 9 x 9
 // square in a new colour every INTERVAL-MS (default 10, a hundred times a
 // second): the toolkit's own cost of a tick, the yardstick that
-// tools/measure.sh sets against the game's play at speed 30.
+// tools/measure.py sets against the game's play at speed 30.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // bare_window: a Qt window with a title and nothing else, the yardstick that
-// tools/measure.sh starts side by side with the game.
+// tools/measure.py starts side by side with the game.
 #include <QApplication>
 #include <QWidget>
 
