@@ -296,6 +296,15 @@ class Measure:
             return None
         return (p1 - p0) * 1000 // HZ, (s1 - s0) * 1000 // HZ
 
+    def steady(self, settle: float, picture: str) -> tuple[int, int] | None:
+        """The game's CPU over 10 s once it has settled for settle seconds,
+        and then its main window's picture."""
+        time.sleep(settle)
+        cpu = self.cpu_over(10)
+        if cpu is not None:
+            self.shot(GAME, self.outdir / picture)
+        return cpu
+
     # --- launch ---------------------------------------------------------------------
 
     def launch_ms(self, column: str, label: str, title: str, command: list[str]) -> int | None:
@@ -499,12 +508,10 @@ class Measure:
             return say("the name was not taken")
         # The main window has just been shown: its first paints are not the
         # idle state measured.
-        time.sleep(2)
-        stop = self.cpu_over(10)
+        stop = self.steady(2, f"{ph}-{n}-{label}-stop.png")
         if stop is None:
             return say('ended in "Стоп"')
         rss = rss_of(self.program.pid)
-        self.shot(GAME, self.outdir / f"{ph}-{n}-{label}-stop.png")
 
         # A key that arrives while the window still takes the focus is lost: asked again.
         options = False
@@ -534,11 +541,9 @@ class Measure:
         if not wait_for(lambda: has_text(log, "Новая игра. Скорость: 30; размер поля: 40*41"), 10, self.alive):
             return say("F2 started no game")
         # The ball's first steps from the paddle: the loop is the steady state.
-        time.sleep(1)
-        play = self.cpu_over(10)
+        play = self.steady(1, f"{ph}-{n}-{label}-play.png")
         if play is None:
             return say("ended in play")
-        self.shot(GAME, self.outdir / f"{ph}-{n}-{label}-play.png")
         if has_text(log, "Мимо ползунка!"):
             text = log.read_bytes().decode("cp1251", "replace")
             return say("the play was not the one planned; the log:\n" + "\n".join("    " + x for x in text.splitlines()))
@@ -582,13 +587,16 @@ class Measure:
             what = f"{label} RSS with the main window, kB (median; target <= 40960)"
             out(f"  {what:<62}  {m:>5} {verdict(m, 40960)}")
 
-    def sessions_phase(self, ph: str) -> None:
+    def sessions_phase(self, ph: str, heading: str, title: str) -> None:
+        print(flush=True)
+        print(heading, flush=True)
         for s in range(1, self.sessions + 1):
             self.repaint_session(ph, s)
             self.end_program()
             for label in self.session_labels:
                 self.game_session(ph, s, label, self.games[self.labels.index(label)])
                 self.end_program()
+        self.session_table(ph, title)
 
     # --- the run ------------------------------------------------------------------------
 
@@ -609,14 +617,12 @@ class Measure:
             self.launch_phase()
         if "x11" in self.phases:
             self.server_name = "X server"
-            print(flush=True)
-            print(
+            self.sessions_phase(
+                "x11",
                 f"X desktop session: CPU and memory, {self.sessions} interleaved sessions "
                 f"(outputs and screenshots in {self.outdir})",
-                flush=True,
+                "X desktop session",
             )
-            self.sessions_phase("x11")
-            self.session_table("x11", "X desktop session")
         if "wayland" in self.phases:
             if self.desktop_bus:
                 self.desktop_bus.stop()
@@ -631,14 +637,12 @@ class Measure:
                 self.sway = None
                 print(f"measure: sway did not start: {error}", file=sys.stderr)
                 sys.exit(1)
-            print(flush=True)
-            print(
+            self.sessions_phase(
+                "wayland",
                 f"Wayland session (headless sway, programs as {self.sway.user}): CPU and memory, "
                 f"{self.sessions} interleaved sessions",
-                flush=True,
+                "Wayland session, headless sway",
             )
-            self.sessions_phase("wayland")
-            self.session_table("wayland", "Wayland session, headless sway")
         self.figures.write(self.outdir / "figures.txt")
         print(flush=True)
         print(f"Tables in {self.outdir}/summary.txt, every figure in {self.outdir}/figures.txt", flush=True)

@@ -46,26 +46,6 @@ SPLASH: list = [
 ]
 
 
-def main_window(status: str, state: str) -> list:
-    """The main window with its menu, in a state whose status and state texts
-    are given."""
-    return [
-        ("frame", "Брамвель", ""),
-        ("menu bar", "", ""),
-        ("menu item", "Параметры", ""),
-        ("menu item", "Вызов параметров", ""),
-        ("separator", "", ""),
-        ("menu item", "Выход", ""),
-        ("menu item", "Справка", ""),
-        ("menu item", "Вызов справки", ""),
-        ("label", KEY_HELP, ""),
-        ("label", status, ""),
-        ("label", state, ""),
-        Later(None, "the field: a named element whose description says the state and the score"),
-        Later(None, "changes of the score and the status announced"),
-    ]
-
-
 #: The main window without a name: no labels, no field, the menu alone.
 MAIN_WINDOW_NO_NAME: list = [
     ("frame", "Брамвель", ""),
@@ -77,6 +57,18 @@ MAIN_WINDOW_NO_NAME: list = [
     ("menu item", "Справка", ""),
     ("menu item", "Вызов справки", ""),
 ]
+
+
+def main_window(status: str, state: str) -> list:
+    """The main window with its menu and labels, in a state whose status and
+    state texts are given."""
+    return MAIN_WINDOW_NO_NAME + [
+        ("label", KEY_HELP, ""),
+        ("label", status, ""),
+        ("label", state, ""),
+        Later(None, "the field: a named element whose description says the state and the score"),
+        Later(None, "changes of the score and the status announced"),
+    ]
 
 OPTIONS: list = [
     ("dialog", "Параметры", ""),

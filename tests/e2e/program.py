@@ -424,6 +424,19 @@ class Scenario:
         centre = ((width - 1) // 2 - (frame.w - 1) // 2, (height - 1) // 2 - (frame.h - 1) // 2)
         return (frame.x, frame.y) == centre, f"frame at {frame.x},{frame.y}, centred would be {centre[0]},{centre[1]}"
 
+    def expect_centred(self, window: Window, what: str) -> None:
+        placed, where = self.centred(window)
+        self.check(placed, f"{what} is centred on the screen ({where})")
+
+    def expect_client_size(self, window: Window, size: tuple[int, int], outer: tuple[int, int], what: str) -> None:
+        """The client area of a window whose outer size, frame and title bar
+        included, the program sets."""
+        rect = self.rect(window)
+        self.check(
+            rect is not None and (rect.w, rect.h) == size,
+            f"{what} has the client size of a {outer[0]} x {outer[1]} window ({rect})",
+        )
+
     # --- input --------------------------------------------------------------------------
 
     def press(self, window: Window, *keys: str) -> None:

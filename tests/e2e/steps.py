@@ -104,11 +104,10 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
     )
     seen = time.monotonic()
     # Its three seconds are short: where it lies and its picture first.
-    placed, where = s.centred(splash)
+    s.expect_centred(splash, "the splash")
     s.shot("splash", splash)
     others = [title for title in s.others_shown(splash) if title.endswith(f'"{GAME}"')]
     s.check(not others, "the main window is not shown with the splash" + (f": {others}" if others else ""))
-    s.check(placed, f"the splash is centred on the screen ({where})")
     s.check(s.wait_gone(prompt, 10), "the name prompt is gone when the splash shows")
     s.expect_names(splash, names.SPLASH)
     s.require(s.wait_gone(splash, 60), "the splash closes")

@@ -77,13 +77,8 @@ def test_session(scenario):
         # The swatch "Цвет кубиков" on the cube colour, blue.
         s.check(s.wait_colour(options, BLUE, SWATCH, 1000, 10), "the options dialog shows its colour swatch")
         s.keep("options", s.last_look)
-        placed, where = s.centred(options)
-        s.check(placed, f"the options dialog is centred on the screen ({where})")
-        size = s.rect(options)
-        s.check(
-            size and (size.w, size.h) == (193, 233),
-            f"the options dialog has the client size of a 201 x 267 window ({size})",
-        )
+        s.expect_centred(options, "the options dialog")
+        s.expect_client_size(options, (193, 233), (201, 267), "the options dialog")
         s.expect_names(options, names.OPTIONS)
         s.press(options, "ctrl+a")
         s.type(options, "0")
@@ -207,8 +202,7 @@ def test_session(scenario):
         options = s.wait_window(OPTIONS, 20)
         if s.check(options, f'F5 opens "{OPTIONS}" again'):
             s.check(s.wait_colour(options, BLUE, SWATCH, 1000, 10), "the options dialog shows its colour swatch")
-            placed, where = s.centred(options)
-            s.check(placed, f"the options dialog is centred on the screen ({where})")
+            s.expect_centred(options, "the options dialog")
             # "Выбрать фигуру" is fourth after the speed box in the tab order;
             # the file dialog opens with the focus in its name field, Shift+Tab
             # takes it to the list of files, End to the last one.
@@ -269,13 +263,8 @@ def test_session(scenario):
             s.check(s.wait_dark(help_viewer, MEMO, 2000, 10), "the help viewer shows its first page")
             page1 = s.last_look
             s.keep("help-page-1", page1)
-            placed, where = s.centred(help_viewer)
-            s.check(placed, f"the help viewer is centred on the screen ({where})")
-            size = s.rect(help_viewer)
-            s.check(
-                size and (size.w, size.h) == (384, 268),
-                f"the help viewer has the client size of a 392 x 302 window ({size})",
-            )
+            s.expect_centred(help_viewer, "the help viewer")
+            s.expect_client_size(help_viewer, (384, 268), (392, 302), "the help viewer")
             s.expect_names(help_viewer, names.HELP)
             page = a11y.retrying(lambda: help_viewer.node.find("text"), 10)
             s.check(page and page.text.startswith('Игра "Брамвель"'), "the tree tells the first page's text")
