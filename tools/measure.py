@@ -84,6 +84,9 @@ import sys
 import tempfile
 import time
 
+# The sessions are those of the end-to-end tests; reading them leaves nothing
+# in the checkout.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
 
 from e2e.files import has_text  # noqa: E402
