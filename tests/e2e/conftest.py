@@ -46,13 +46,16 @@ def pytest_generate_tests(metafunc: pytest.Metafunc) -> None:
         metafunc.parametrize("session_name", chosen, scope="session")
 
 
-def pytest_collection_modifyitems(items: list[pytest.Item]) -> None:
-    def rank(item: pytest.Item) -> int:
-        name = item.originalname if isinstance(item, pytest.Function) else item.name
-        return ORDER.index(name) if name in ORDER else len(ORDER)
+def pytest_collection_modifyitems(config: pytest.Config, items: list[pytest.Item]) -> None:
+    chosen = config.getoption("session") or list(SESSIONS)
 
-    # Sessions stay together (the fixture's scope does that); within one, the
-    # scenarios keep their order.
+    def rank(item: pytest.Item) -> tuple[int, int]:
+        name = item.originalname if isinstance(item, pytest.Function) else item.name
+        params = getattr(getattr(item, "callspec", None), "params", {})
+        session = chosen.index(params["session_name"]) if "session_name" in params else len(chosen)
+        return session, ORDER.index(name) if name in ORDER else len(ORDER)
+
+    # A session is started once for all its scenarios, which keep their order.
     items.sort(key=rank)
 
 
