@@ -18,12 +18,12 @@ void DrawWelcome()
 {
     Label4Caption = PlayerName + QStringLiteral(", нажмите клавишу \"F2\" для игры");
     Label1Canvas.SetFontSize(22);
-    Label1Canvas.SetFontColor(clRed);
-    Label1Canvas.SetBrushColor(clWhite);
+    Label1Canvas.SetFontColor(colors::Red);
+    Label1Canvas.SetBrushColor(colors::White);
     Label1Canvas.TextOut(80, 120, QStringLiteral("Добро пожаловать в игру"));
     Label1Canvas.SetFontSize(48);
-    Label1Canvas.SetFontColor(clRed);
-    Label1Canvas.SetBrushColor(clLime);
+    Label1Canvas.SetFontColor(colors::Red);
+    Label1Canvas.SetBrushColor(colors::Lime);
     Label1Canvas.TextOut(70, 200, ProgramTitle);
 }
 
@@ -31,8 +31,8 @@ void DrawPauseMark()
 {
     Label4Caption = QStringLiteral("Пауза игры \"Брамвель\"");
     Label1Canvas.SetFontSize(18);
-    Label1Canvas.SetFontColor(clYellow);
-    Label1Canvas.SetBrushColor(clBlue);
+    Label1Canvas.SetFontColor(colors::Yellow);
+    Label1Canvas.SetBrushColor(colors::Blue);
     Label1Canvas.TextOut(0, 0, QStringLiteral("Пауза"));
 }
 
@@ -77,7 +77,7 @@ void RepaintBottomRow()
     const int y = FieldHeight - 1;
     for (int x = 0; x < FieldWidth; ++x) {
         if (Cell(x, y) == CellPaddle)
-            PaintCell(x, y, clLime, CellPaddle);
+            PaintCell(x, y, colors::Lime, CellPaddle);
         else
             EraseCell(x, y);
     }
@@ -115,15 +115,15 @@ void DrawFrame()
 {
     const int right = FieldCanvas::kCellPitch * FieldWidth;
     const int bottom = FieldCanvas::kCellPitch * FieldHeight;
-    Label1Canvas.SetPenColor(clBlack);
+    Label1Canvas.SetPenColor(colors::Black);
     Label1Canvas.MoveTo(0, 0);
     Label1Canvas.LineTo(right, 0);
     Label1Canvas.LineTo(right, bottom);
     Label1Canvas.LineTo(0, bottom);
     Label1Canvas.LineTo(0, 0);
-    Label1Canvas.SetBrushColor(clBlack);
+    Label1Canvas.SetBrushColor(colors::Black);
     Label1Canvas.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-    Label1Canvas.FloodFill(Label1Width - 1, 1, clBlack);
+    Label1Canvas.FloodFill(Label1Width - 1, 1, colors::Black);
 }
 
 // One step of a running game; false when the ball was missed, which ends
@@ -135,14 +135,14 @@ bool RunBallStep()
 
     BallX += BallDX;
     BallY += BallDY;
-    PaintCell(BallX, BallY, clMaroon, CellEmpty);
+    PaintCell(BallX, BallY, colors::Maroon, CellEmpty);
     RepaintBottomRow();
 
     if (BallY >= FieldHeight - 1) {
         for (int x = BallX - 1; x <= BallX + 1; ++x)
             for (int y = BallY - 1; y <= BallY + 1; ++y)
-                PaintCell(x, y, clRed, CellEmpty);
-        PaintCell(BallX, BallY, clFuchsia, CellEmpty);
+                PaintCell(x, y, colors::Red, CellEmpty);
+        PaintCell(BallX, BallY, colors::Fuchsia, CellEmpty);
         Hold(1000);
         EndGame(QStringLiteral("Мимо ползунка!"), false);
         return false;

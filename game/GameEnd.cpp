@@ -103,13 +103,13 @@ void EndGame(const QString &reason, bool won)
     RepaintMainWindow();
     Label1Canvas.SetFontSize(18);
     if (won) {
-        Label1Canvas.SetFontColor(clRed);
-        Label1Canvas.SetBrushColor(clLime);
+        Label1Canvas.SetFontColor(colors::Red);
+        Label1Canvas.SetBrushColor(colors::Lime);
         Label1Canvas.TextOut(190, 0, QStringLiteral("Счет: ") + scoreText);
         Label1Canvas.SetFontSize(32);
         Label1Canvas.TextOut(110, 50, reason);
     } else {
-        Label1Canvas.SetBrushColor(clRed);
+        Label1Canvas.SetBrushColor(colors::Red);
         Label1Canvas.TextOut(0, 0, QStringLiteral("Счет: ") + scoreText);
     }
     Hold(3000);

@@ -16,7 +16,7 @@ int Tour = 0;
 int FigureIndex = 0;
 std::array<QString, FigureSlots + 1> FigureList;
 QString FigureFile;
-TColor CubeColor = 0;
+BgrColor CubeColor = 0;
 QString GameState;
 QString PlayerName;
 QString ProgramDir;
@@ -35,7 +35,7 @@ int Cell(int x, int y)
     return Board[x - BoardMinX][y];
 }
 
-void PaintCell(int x, int y, TColor color, int value)
+void PaintCell(int x, int y, BgrColor color, int value)
 {
     if (x >= BoardMinX && x <= BoardMaxX && y >= 0 && y <= BoardMaxY)
         Board[x - BoardMinX][y] = value;

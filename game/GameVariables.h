@@ -44,7 +44,7 @@ constexpr int MaxPaddleLength = 7;
 // The defaults of a run, which the options dialog changes for that run only.
 constexpr int DefaultFieldSize = 40; // columns and rows
 constexpr int DefaultPaddleLength = 5;
-constexpr TColor DefaultCubeColor = clBlue;
+constexpr BgrColor DefaultCubeColor = colors::Blue;
 constexpr std::uint32_t DefaultTimer1Interval = 300; // milliseconds
 // The shortest tick period; a period found below it is raised to it.
 constexpr std::uint32_t MinTimer1Interval = 10;
@@ -69,7 +69,7 @@ extern int Tour;
 extern int FigureIndex;
 extern std::array<QString, FigureSlots + 1> FigureList; // slots 1 to 20; [0] unused
 extern QString FigureFile;
-extern TColor CubeColor;
+extern BgrColor CubeColor;
 extern QString GameState;
 extern QString PlayerName;
 extern QString ProgramDir;
@@ -85,14 +85,14 @@ extern QString Label4Caption;
 
 // The field: Label1's canvas, its colour and width.
 extern FieldCanvas Label1Canvas;
-constexpr TColor Label1Color = clWhite;
+constexpr BgrColor Label1Color = colors::White;
 constexpr int Label1Width = FieldCanvas::kSize;
 
 // The cell code at (x, y); 0 for every cell outside the field.
 int Cell(int x, int y);
 
 // Stores value in the cell and paints its 9 x 9 square in color.
-void PaintCell(int x, int y, TColor color, int value);
+void PaintCell(int x, int y, BgrColor color, int value);
 
 // The defaults of a run: timer period, score and tour, cube colour, field
 // size and paddle length. The main window's creation sets them.

@@ -24,7 +24,7 @@ void MovePaddleLeft()
     if (PaddleLeft <= 0)
         return;
     PaddleLeft -= 1;
-    PaintCell(PaddleLeft, FieldHeight - 1, clLime, CellPaddle);
+    PaintCell(PaddleLeft, FieldHeight - 1, colors::Lime, CellPaddle);
     PaintCell(PaddleLeft + PaddleLength, FieldHeight - 1, Label1Color, CellEmpty);
 }
 
@@ -34,7 +34,7 @@ void MovePaddleRight()
         return;
     PaddleLeft += 1;
     PaintCell(PaddleLeft - 1, FieldHeight - 1, Label1Color, CellEmpty);
-    PaintCell(PaddleLeft + PaddleLength - 1, FieldHeight - 1, clLime, CellPaddle);
+    PaintCell(PaddleLeft + PaddleLength - 1, FieldHeight - 1, colors::Lime, CellPaddle);
 }
 
 void NewGame()
@@ -55,7 +55,7 @@ void TogglePause()
     } else if (GameState == StatePause) {
         GameState = StatePlay;
         // Covers the pause mark in the font the mark left on the canvas.
-        Label1Canvas.SetBrushColor(clWhite);
+        Label1Canvas.SetBrushColor(colors::White);
         Label1Canvas.TextOut(0, 0, QString(20, u' '));
     }
 }

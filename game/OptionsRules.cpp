@@ -34,7 +34,7 @@ bool OnlyDigits(const QString &text)
 
 } // namespace
 
-std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fieldColor)
+std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor fieldColor)
 {
     const ValueRule rules[] = {
         {&input.speed, MinSpeed, MaxSpeed, QStringLiteral("Ввод скорости"),

@@ -18,12 +18,12 @@ struct OptionsInput {
     QString width;  // Edit2
     QString height; // Edit3
     QString paddle; // Edit4
-    TColor cubeColor = clBlue;
+    BgrColor cubeColor = colors::Blue;
 };
 
 // The first failing test in the dialog's order, or nothing when all pass.
 // A digits-only number beyond 32 bits throws PlatformError.
-std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fieldColor);
+std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor fieldColor);
 
 // Applies checked values: timer interval, colour, field, paddle, score, tour,
 // then the log line (which may throw; the values stay applied).

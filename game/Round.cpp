@@ -75,7 +75,7 @@ void NewRound()
 
     PaddleLeft = FieldWidth / 2 - 2;
     for (int x = PaddleLeft; x <= PaddleLeft + PaddleLength - 1; ++x)
-        PaintCell(x, FieldHeight - 1, clLime, CellPaddle);
+        PaintCell(x, FieldHeight - 1, colors::Lime, CellPaddle);
 
     const FigureShape figure = ReadFigure(FigureFile, FieldWidth, FieldHeight - 1);
     const qint64 width = figure.width;

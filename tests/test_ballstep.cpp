@@ -26,7 +26,7 @@ public:
     std::function<void(int)> watch;
 };
 
-bool BoxHasColour(QRect box, TColor colour)
+bool BoxHasColour(QRect box, BgrColor colour)
 {
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
@@ -145,8 +145,8 @@ private Q_SLOTS:
         QStringList actual = CubeCells();
         actual.sort();
         QCOMPARE(actual, cubesAfter);
-        QCOMPARE(Label1Canvas.Pixel(10 * BallX + 5, 10 * BallY + 5), clMaroon);
-        QCOMPARE(Label1Canvas.Pixel(10 * ball.x() + 5, 10 * ball.y() + 5), clWhite);
+        QCOMPARE(Label1Canvas.Pixel(10 * BallX + 5, 10 * BallY + 5), colors::Maroon);
+        QCOMPARE(Label1Canvas.Pixel(10 * ball.x() + 5, 10 * ball.y() + 5), colors::White);
         QCOMPARE(GameState, StatePlay);
     }
 
@@ -158,20 +158,20 @@ private Q_SLOTS:
         NewRound();
         Timer1Timer();
         QCOMPARE(QPoint(BallX, BallY), QPoint(21, 37));
-        QCOMPARE(Label1Canvas.Pixel(215, 375), clMaroon);
+        QCOMPARE(Label1Canvas.Pixel(215, 375), colors::Maroon);
         QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
         QCOMPARE(Label3Caption, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
         // The frame around the 40 x 40 field, the inside untouched.
         for (const QPoint p : {QPoint(0, 0), QPoint(400, 0), QPoint(400, 200), QPoint(200, 400), QPoint(0, 399)})
-            QCOMPARE(Label1Canvas.Pixel(p.x(), p.y()), clBlack);
-        QCOMPARE(Label1Canvas.Pixel(5, 5), clWhite);
-        QCOMPARE(Label1Canvas.Pixel(395, 395), clWhite);
+            QCOMPARE(Label1Canvas.Pixel(p.x(), p.y()), colors::Black);
+        QCOMPARE(Label1Canvas.Pixel(5, 5), colors::White);
+        QCOMPARE(Label1Canvas.Pixel(395, 395), colors::White);
         // Outside it, black diagonal lines both ways with white between them.
-        QCOMPARE(Label1Canvas.Pixel(450, 10), clBlack); // x - y on the hatch
-        QCOMPARE(Label1Canvas.Pixel(450, 13), clBlack); // x + y on the hatch
-        QCOMPARE(Label1Canvas.Pixel(451, 10), clWhite);
-        QCOMPARE(Label1Canvas.Pixel(10, 450), clBlack);
-        QCOMPARE(Label1Canvas.Pixel(8, 450), clWhite);
+        QCOMPARE(Label1Canvas.Pixel(450, 10), colors::Black); // x - y on the hatch
+        QCOMPARE(Label1Canvas.Pixel(450, 13), colors::Black); // x + y on the hatch
+        QCOMPARE(Label1Canvas.Pixel(451, 10), colors::White);
+        QCOMPARE(Label1Canvas.Pixel(10, 450), colors::Black);
+        QCOMPARE(Label1Canvas.Pixel(8, 450), colors::White);
     }
 
     void missShowsTheMarkHoldsAndArchivesTheGap()
@@ -200,7 +200,7 @@ private Q_SLOTS:
         Timer1Timer();
 
         QCOMPARE(clock.waits, (std::vector<int>{1000, 3000}));
-        QCOMPARE(seen, (QStringList{QString::number(clFuchsia, 16), QString::number(clRed, 16)}));
+        QCOMPARE(seen, (QStringList{QString::number(colors::Fuchsia, 16), QString::number(colors::Red, 16)}));
         QCOMPARE(GameState, StateStop);
         QCOMPARE(Label3Caption, QStringLiteral("Игрок, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 0"));
         QCOMPARE(Speed, 4); // no status update in the tick of a miss
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(LogFile),
                  Cp1251("   Вы выиграли! Счет: 32; скорость: 5; тур: 1; размер поля: 40*40. Файл: 0.игра\r\n"));
         QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
-        QCOMPARE(Label1Canvas.Pixel(400, 10), clBlack);
+        QCOMPARE(Label1Canvas.Pixel(400, 10), colors::Black);
     }
 
     void rotationWrapsAtTheEndAndAtTheFirstEmptySlot_data()
@@ -330,7 +330,7 @@ private Q_SLOTS:
         Timer1Timer();
         QCOMPARE(GameState, StateStop);
         QCOMPARE(fixture.host.boxes.size(), size_t(1));
-        QCOMPARE(Label1Canvas.Pixel(400, 200), clWhite);
+        QCOMPARE(Label1Canvas.Pixel(400, 200), colors::White);
         QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
         QVERIFY(Label3Caption.startsWith("Счет: 32\n\r"));
     }
@@ -343,9 +343,9 @@ private Q_SLOTS:
         QTest::addColumn<uint>("background");
         QTest::addColumn<uint>("ink");
         QTest::newRow("stop: welcome") << StateStop << QStringLiteral("Игрок, нажмите клавишу \"F2\" для игры")
-                                       << QRect(70, 200, 120, 40) << uint(clLime) << uint(clRed);
+                                       << QRect(70, 200, 120, 40) << uint(colors::Lime) << uint(colors::Red);
         QTest::newRow("pause: mark") << StatePause << QStringLiteral("Пауза игры \"Брамвель\"") << QRect(0, 0, 40, 20)
-                                     << uint(clBlue) << uint(clYellow);
+                                     << uint(colors::Blue) << uint(colors::Yellow);
     }
     void stateScreens()
     {
@@ -359,8 +359,8 @@ private Q_SLOTS:
         GameState = state;
         Timer1Timer();
         QCOMPARE(Label4Caption, label4);
-        QCOMPARE(Label1Canvas.Pixel(box.left(), box.top()), TColor(background));
-        QVERIFY(BoxHasColour(box, TColor(ink)));
+        QCOMPARE(Label1Canvas.Pixel(box.left(), box.top()), BgrColor(background));
+        QVERIFY(BoxHasColour(box, BgrColor(ink)));
         QCOMPARE(Label3Caption, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
         QCOMPARE(GameState, state);
     }

@@ -101,7 +101,7 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     while (!todo.empty()) {
         auto [i, j] = todo.back();
         todo.pop_back();
-        if (i < 0 || j < 0 || i > 31 || j > 31 || seen[i][j] || t[size_t(i * 32 + j)] != clWhite)
+        if (i < 0 || j < 0 || i > 31 || j > 31 || seen[i][j] || t[size_t(i * 32 + j)] != colors::White)
             continue;
         seen[i][j] = true;
         todo.insert(todo.end(), {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}});
@@ -110,7 +110,7 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     int top = 32;
     for (int i = 0; i < 32; ++i)
         for (int j = 0; j < 32; ++j)
-            if (t[size_t(i * 32 + j)] == clWhite && !seen[i][j]) {
+            if (t[size_t(i * 32 + j)] == colors::White && !seen[i][j]) {
                 ++enclosed;
                 top = std::min(top, j);
             }
@@ -119,9 +119,9 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     return enclosed;
 }
 
-bool Filled(const IconTable &t, int column, int row) { return t[size_t(column * 32 + row)] != clWhite; }
+bool Filled(const IconTable &t, int column, int row) { return t[size_t(column * 32 + row)] != colors::White; }
 
-int Lightness(TColor c) { return RedOf(c) + GreenOf(c) + BlueOf(c); }
+int Lightness(BgrColor c) { return RedOf(c) + GreenOf(c) + BlueOf(c); }
 
 enum class Finish { Enter, ClickOk, ClickCancel, Close };
 
@@ -1011,16 +1011,16 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         const IconTable &t = MessageIconTable(kind);
-        QCOMPARE(t[31], clWhite); // column 0, row 31: the bottom-left pixel
-        for (TColor v : t)
+        QCOMPARE(t[31], colors::White); // column 0, row 31: the bottom-left pixel
+        for (BgrColor v : t)
             QVERIFY(v <= 0xFFFFFF);
         // Column i, row j is value i * 32 + j; the surround is transparent.
         const QImage image = MessageIconImage(kind);
         for (int i = 0; i < 32; ++i) {
             for (int j = 0; j < 32; ++j) {
-                const TColor v = t[size_t(i * 32 + j)];
+                const BgrColor v = t[size_t(i * 32 + j)];
                 const QRgb p = image.pixel(i, j);
-                if (v == clWhite) {
+                if (v == colors::White) {
                     QCOMPARE(qAlpha(p), 0);
                 } else {
                     QCOMPARE(qAlpha(p), 255);
@@ -1045,8 +1045,8 @@ private Q_SLOTS:
     {
         // The disc: lighter at its upper left than at its lower right, red.
         const IconTable &error = MessageIconTable(0);
-        const TColor upperLeft = error[7 * 32 + 12];
-        const TColor lowerRight = error[24 * 32 + 20];
+        const BgrColor upperLeft = error[7 * 32 + 12];
+        const BgrColor lowerRight = error[24 * 32 + 20];
         QVERIFY(Lightness(upperLeft) > Lightness(lowerRight));
         QVERIFY(RedOf(lowerRight) > 2 * GreenOf(lowerRight) && RedOf(lowerRight) > 2 * BlueOf(lowerRight));
 
@@ -1061,7 +1061,7 @@ private Q_SLOTS:
         QVERIFY(rowSpan(3) * 4 < rowSpan(26));
         QVERIFY(rowSpan(26) > 20);
         // Its shadow is dark blue, beyond its right side.
-        const TColor shadow = warning[30 * 32 + 28];
+        const BgrColor shadow = warning[30 * 32 + 28];
         QVERIFY(BlueOf(shadow) > RedOf(shadow) + 40 && Lightness(shadow) < 300);
 
         // The bubbles' tails point down from the middle of the lower edge.

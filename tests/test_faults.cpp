@@ -931,7 +931,7 @@ private Q_SLOTS:
         QFETCH(QString, speed);
         QFETCH(QString, height);
         QFETCH(QString, caption);
-        const auto refusal = CheckOptions(OptionsInput{speed, "40", height, "5", clBlue}, clWhite);
+        const auto refusal = CheckOptions(OptionsInput{speed, "40", height, "5", colors::Blue}, colors::White);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, caption);
         QVERIFY2(refusal->text.endsWith("неверна: она содержит другие символы"), qPrintable(refusal->text));

@@ -68,7 +68,7 @@ struct OptionsDialog {
     }
 
     // Opens it the way the main window does: filled, shown, not waited for.
-    void Open(TColor colour = clBlue, int speed = 5, int width = 40, int height = 40)
+    void Open(BgrColor colour = colors::Blue, int speed = 5, int width = 40, int height = 40)
     {
         form.Fill(colour, speed, width, height);
         form.show();
@@ -228,14 +228,14 @@ private Q_SLOTS:
         d.Open();
         d.colourAnswer = kWhite;
         d.ClickSwatch();
-        QCOMPARE(d.form.SwatchColor(), clWhite);
+        QCOMPARE(d.form.SwatchColor(), colors::White);
         d.form.Button1->click();
         QCOMPARE(d.refusals.size(), size_t(1));
         QCOMPARE(d.refusals[0].caption, QString("Выбор цветов"));
         QCOMPARE(d.refusals[0].text, QString("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
                                              "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!"));
         QVERIFY(d.form.isVisible());
-        QCOMPARE(CubeColor, clBlue);
+        QCOMPARE(CubeColor, colors::Blue);
         QCOMPARE(Timer1Interval, 300u);
         QVERIFY(ReadBytes(LogFile).isEmpty());
     }
@@ -262,13 +262,13 @@ private Q_SLOTS:
         OptionsDialog d;
         QVERIFY(QFile::remove(LogFile));
         Score = 99;
-        d.Open(clRed, 3, 20, 25);
+        d.Open(colors::Red, 3, 20, 25);
         d.form.Button1->click();
         QCOMPARE(d.errors.size(), 1);
         QVERIFY(d.errors[0].contains(LogFile));
         QVERIFY(d.form.isVisible());
         QCOMPARE(Timer1Interval, 280u);
-        QCOMPARE(CubeColor, clRed);
+        QCOMPARE(CubeColor, colors::Red);
         QCOMPARE(FieldWidth, 20);
         QCOMPARE(FieldHeight, 25);
         QCOMPARE(Score, 0);
@@ -298,8 +298,8 @@ private Q_SLOTS:
         d.Open();
         d.Type(d.form.Edit4, "3x");
         d.form.close();
-        d.Open(clLime, 0, 12, 13);
-        QCOMPARE(d.form.SwatchColor(), clLime);
+        d.Open(colors::Lime, 0, 12, 13);
+        QCOMPARE(d.form.SwatchColor(), colors::Lime);
         QCOMPARE(d.form.Label1->palette().color(QPalette::Window), QColor(0, 255, 0));
         QCOMPARE(d.form.Edit1->text(), QString("0"));
         QCOMPARE(d.form.Edit2->text(), QString("12"));
@@ -311,20 +311,20 @@ private Q_SLOTS:
     {
         GameFixture fixture;
         OptionsDialog d;
-        d.Open(clRed);
+        d.Open(colors::Red);
         d.colourAnswer = QColor(0, 128, 0);
         d.ClickSwatch();
         QCOMPARE(d.colourStarts, QList<QColor>{QColor(0, 0, 255)});
-        QCOMPARE(d.form.SwatchColor(), clGreen);
+        QCOMPARE(d.form.SwatchColor(), colors::Green);
 
         // Refilled from the game, the swatch changes but the chooser does not;
         // a cancelled choice changes neither.
         d.form.close();
-        d.Open(clFuchsia);
+        d.Open(colors::Fuchsia);
         d.colourAnswer.reset();
         d.ClickSwatch();
         QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
-        QCOMPARE(d.form.SwatchColor(), clFuchsia);
+        QCOMPARE(d.form.SwatchColor(), colors::Fuchsia);
 
         d.colourAnswer = QColor(10, 20, 30);
         d.ClickSwatch();
@@ -499,7 +499,7 @@ private Q_SLOTS:
             QTest::mouseClick(form.Label1, Qt::LeftButton);
         QVERIFY(seen);
         // Cancelled: nothing chosen.
-        QCOMPARE(form.SwatchColor(), clBlue);
+        QCOMPARE(form.SwatchColor(), colors::Blue);
         QVERIFY(FigureList[11].isEmpty());
         QVERIFY(ReadBytes(LogFile).isEmpty());
     }
@@ -631,7 +631,7 @@ private Q_SLOTS:
         // window system hands the focus over later, and on X11 with a reason
         // that would select nothing.
         const auto open = [&](int speed, int width, int height, QLineEdit *startsIn, const QString &whole) {
-            d.form.Fill(clBlue, speed, width, height);
+            d.form.Fill(colors::Blue, speed, width, height);
             d.form.show();
             QCOMPARE(d.form.focusWidget(), startsIn);
             QCOMPARE(startsIn->selectedText(), whole);
@@ -668,7 +668,7 @@ private Q_SLOTS:
     void upDownArrowsOnTheDialog()
     {
         OptionsDialog d;
-        d.Open(clBlue, 29, 49, 11);
+        d.Open(colors::Blue, 29, 49, 11);
         QTest::mouseClick(d.form.UpDown1->UpButton(), Qt::LeftButton);
         QCOMPARE(d.form.Edit1->text(), QString("30"));
         QTest::mouseClick(d.form.UpDown1->UpButton(), Qt::LeftButton);

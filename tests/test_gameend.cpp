@@ -164,11 +164,11 @@ private Q_SLOTS:
         // clang-format off
         QTest::newRow("won tour") << true << "Вы выиграли!" << "Аня, Вы выиграли!\n\rВаш счет: 77" << StatePlay
                                   << Cp1251("   Вы выиграли! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 0.игра\r\n")
-                                  << QPoint(190, 0) << uint(clLime);
+                                  << QPoint(190, 0) << uint(colors::Lime);
         QTest::newRow("lost game") << false << "Мимо ползунка!" << "Аня, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 77"
                                    << StateStop
                                    << Cp1251("   Мимо ползунка! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 1.игра\r\n")
-                                   << QPoint(0, 0) << uint(clRed);
+                                   << QPoint(0, 0) << uint(colors::Red);
         // clang-format on
     }
     void endGameTextsLogAndHold()
@@ -187,7 +187,7 @@ private Q_SLOTS:
         Score = 77;
         Speed = 6;
         Tour = 3;
-        Label1Canvas.SetPenColor(clBlack);
+        Label1Canvas.SetPenColor(colors::Black);
         Label1Canvas.MoveTo(300, 300);
         Label1Canvas.LineTo(310, 300);
 
@@ -200,13 +200,13 @@ private Q_SLOTS:
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
         QCOMPARE(fixture.host.presents, 1); // the window shows the result before the hold
         QCOMPARE(fixture.host.repaints, 1);
-        QCOMPARE(Label1Canvas.Pixel(305, 300), clWhite); // the repaint blanked the field
-        QCOMPARE(Label1Canvas.Pixel(scoreAt.x(), scoreAt.y()), TColor(scoreBackground));
+        QCOMPARE(Label1Canvas.Pixel(305, 300), colors::White); // the repaint blanked the field
+        QCOMPARE(Label1Canvas.Pixel(scoreAt.x(), scoreAt.y()), BgrColor(scoreBackground));
         QCOMPARE(QFile::exists(fixture.Path("1.игра")), !won);
         if (won) // the reason in large letters below the score
-            QCOMPARE(Label1Canvas.Pixel(110, 50), clLime);
+            QCOMPARE(Label1Canvas.Pixel(110, 50), colors::Lime);
         else
-            QCOMPARE(Label1Canvas.Pixel(110, 50), clWhite);
+            QCOMPARE(Label1Canvas.Pixel(110, 50), colors::White);
     }
 
     void endGameStopsWhereTheLogFails()

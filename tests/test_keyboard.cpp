@@ -115,15 +115,15 @@ private Q_SLOTS:
         GameFixture fixture;
         SetUpGame(fixture, StatePlay, left, length);
         for (int x = 0; x < 10; ++x) // the screen as the board says
-            PaintCell(x, 9, Cell(x, 9) == CellPaddle ? clLime : clWhite, Cell(x, 9));
+            PaintCell(x, 9, Cell(x, 9) == CellPaddle ? colors::Lime : colors::White, Cell(x, 9));
         const FieldCanvas before = Label1Canvas;
         FormKeyDown(key);
         QCOMPARE(BottomRow(), row);
         QCOMPARE(PaddleLeft, int(row.indexOf(u'1')));
         int changedCells = 0;
         for (int x = 0; x < 10; ++x) {
-            const TColor now = Label1Canvas.Pixel(10 * x + 5, 95);
-            QCOMPARE(now, row[x] == u'1' ? clLime : clWhite);
+            const BgrColor now = Label1Canvas.Pixel(10 * x + 5, 95);
+            QCOMPARE(now, row[x] == u'1' ? colors::Lime : colors::White);
             changedCells += now != before.Pixel(10 * x + 5, 95) ? 1 : 0;
         }
         QVERIFY(changedCells == 0 || changedCells == 2);
@@ -160,11 +160,11 @@ private Q_SLOTS:
         SetUpGame(fixture, StatePlay);
         FormKeyDown(VK_F3);
         Timer1Timer(); // draws the pause mark
-        QCOMPARE(Label1Canvas.Pixel(0, 0), clBlue);
+        QCOMPARE(Label1Canvas.Pixel(0, 0), colors::Blue);
         FormKeyDown(VK_F3);
         QCOMPARE(GameState, StatePlay);
-        QCOMPARE(Label1Canvas.Pixel(0, 0), clWhite);
-        QCOMPARE(Label1Canvas.Pixel(60, 10), clWhite); // twenty spaces cover the whole mark
+        QCOMPARE(Label1Canvas.Pixel(0, 0), colors::White);
+        QCOMPARE(Label1Canvas.Pixel(60, 10), colors::White); // twenty spaces cover the whole mark
         QCOMPARE(ReadBytes(LogFile).count('\n'), 1);
     }
 
@@ -208,14 +208,14 @@ private Q_SLOTS:
         QFETCH(bool, repaints);
         GameFixture fixture;
         SetUpGame(fixture, state);
-        CubeColor = clFuchsia;
+        CubeColor = colors::Fuchsia;
         Label1Canvas.Clear(Label1Color);
         Label1Click();
-        const TColor expected = repaints ? clFuchsia : clWhite;
-        QCOMPARE(Label1Canvas.Pixel(45, 45), expected); // the cube
-        QCOMPARE(Label1Canvas.Pixel(35, 95), expected); // a paddle cell
-        QCOMPARE(Label1Canvas.Pixel(15, 15), clWhite);  // an empty cell
-        QCOMPARE(Cell(3, 9), CellPaddle);               // codes unchanged
+        const BgrColor expected = repaints ? colors::Fuchsia : colors::White;
+        QCOMPARE(Label1Canvas.Pixel(45, 45), expected);      // the cube
+        QCOMPARE(Label1Canvas.Pixel(35, 95), expected);      // a paddle cell
+        QCOMPARE(Label1Canvas.Pixel(15, 15), colors::White); // an empty cell
+        QCOMPARE(Cell(3, 9), CellPaddle);                    // codes unchanged
     }
 };
 

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QFETCH(qreal, ratio);
         FieldCanvas canvas;
         // A checkerboard of single black pixels over 20 x 20 pixels at (100, 100).
-        canvas.SetPenColor(clBlack);
+        canvas.SetPenColor(colors::Black);
         for (int y = 100; y < 120; ++y)
             for (int x = 100 + (y & 1); x < 120; x += 2) {
                 canvas.MoveTo(x, y);

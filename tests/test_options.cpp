@@ -14,7 +14,7 @@ using namespace core;
 namespace {
 
 OptionsInput Input(const QString &speed, const QString &width, const QString &height, const QString &paddle,
-                   TColor colour = clBlue)
+                   BgrColor colour = colors::Blue)
 {
     return OptionsInput{speed, width, height, paddle, colour};
 }
@@ -40,7 +40,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
 
-        const uint blue = clBlue;
+        const uint blue = colors::Blue;
         const QString speedChars = "Введенная Вами скорость неверна: она содержит другие символы";
         const QString speedRange = "Скорость должна быть в диапазоне от 1 до 30";
         // clang-format off
@@ -91,7 +91,7 @@ private Q_SLOTS:
         const QString sameColours = "Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
                                     "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!";
         QTest::newRow("13 white cubes with good numbers")
-            << "12" << "40" << "40" << "5" << uint(clWhite) << "Выбор цветов" << sameColours;
+            << "12" << "40" << "40" << "5" << uint(colors::White) << "Выбор цветов" << sameColours;
 
         // Only the first failure in the order counts.
         QTest::newRow("speed range before width characters")
@@ -99,9 +99,9 @@ private Q_SLOTS:
         QTest::newRow("width empty before paddle range")
             << "5" << "" << "40" << "9" << blue << kWidth << "Пожалуйста, введите ширину поля в диапазоне от 10 до 50";
         QTest::newRow("height range before the colour")
-            << "5" << "20" << "51" << "3" << uint(clWhite) << kHeight << "Высота поля должна быть в диапазоне от 10 до 50";
+            << "5" << "20" << "51" << "3" << uint(colors::White) << kHeight << "Высота поля должна быть в диапазоне от 10 до 50";
         QTest::newRow("paddle characters before the colour")
-            << "5" << "20" << "20" << "x" << uint(clWhite) << kPaddle
+            << "5" << "20" << "20" << "x" << uint(colors::White) << kPaddle
             << "Введенная Вами длина нижнего ползунка неверна: она содержит другие символы";
         // clang-format on
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, text);
         const std::optional<OptionsRefusal> refusal = CheckOptions(Input(speed, width, height, paddle, colour),
-                                                                   clWhite);
+                                                                   colors::White);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, caption);
         QCOMPARE(refusal->text, text);
@@ -129,11 +129,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paddle");
         QTest::addColumn<uint>("colour");
         // clang-format off
-        QTest::newRow("lowest") << "1" << "10" << "10" << "1" << uint(clBlue);
-        QTest::newRow("highest") << "30" << "50" << "50" << "7" << uint(clBlue);
-        QTest::newRow("leading zeros") << "007" << "010" << "0050" << "07" << uint(clRed);
+        QTest::newRow("lowest") << "1" << "10" << "10" << "1" << uint(colors::Blue);
+        QTest::newRow("highest") << "30" << "50" << "50" << "7" << uint(colors::Blue);
+        QTest::newRow("leading zeros") << "007" << "010" << "0050" << "07" << uint(colors::Red);
         QTest::newRow("nearly white cubes") << "5" << "40" << "40" << "5" << uint(0xFEFFFF);
-        QTest::newRow("black cubes") << "5" << "40" << "40" << "5" << uint(clBlack);
+        QTest::newRow("black cubes") << "5" << "40" << "40" << "5" << uint(colors::Black);
         // clang-format on
     }
     void accepted()
@@ -143,14 +143,14 @@ private Q_SLOTS:
         QFETCH(QString, height);
         QFETCH(QString, paddle);
         QFETCH(uint, colour);
-        QVERIFY(!CheckOptions(Input(speed, width, height, paddle, colour), clWhite).has_value());
+        QVERIFY(!CheckOptions(Input(speed, width, height, paddle, colour), colors::White).has_value());
     }
 
     // The field colour is the one compared against, not white as such.
     void colourComparedWithTheFieldColour()
     {
-        QVERIFY(!CheckOptions(Input("5", "40", "40", "5", clWhite), clBlack).has_value());
-        const auto refusal = CheckOptions(Input("5", "40", "40", "5", clBlack), clBlack);
+        QVERIFY(!CheckOptions(Input("5", "40", "40", "5", colors::White), colors::Black).has_value());
+        const auto refusal = CheckOptions(Input("5", "40", "40", "5", colors::Black), colors::Black);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, QString("Выбор цветов"));
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QFETCH(QString, width);
         QFETCH(QString, number);
         try {
-            CheckOptions(Input(speed, width, "40", "5"), clWhite);
+            CheckOptions(Input(speed, width, "40", "5"), colors::White);
             QFAIL("no conversion error");
         } catch (const PlatformError &error) {
             QCOMPARE(error.text(), "\"" + number + "\" не является допустимым целым числом");
@@ -196,9 +196,9 @@ private Q_SLOTS:
         Tour = 6;
         Speed = 13;
         GameState = StateStop;
-        ApplyOptions(Input(speed, "012", "50", "3", clLime));
+        ApplyOptions(Input(speed, "012", "50", "3", colors::Lime));
         QCOMPARE(Timer1Interval, interval);
-        QCOMPARE(CubeColor, clLime);
+        QCOMPARE(CubeColor, colors::Lime);
         QCOMPARE(FieldWidth, 12);
         QCOMPARE(FieldHeight, 50);
         QCOMPARE(PaddleLength, 3);
@@ -215,7 +215,7 @@ private Q_SLOTS:
     {
         GameFixture fixture;
         WriteBytes(LogFile, Cp1251("Вася: 01.01.2026 10:00:00\r\n"));
-        ApplyOptions(Input("5", "40", "40", "5", clBlue));
+        ApplyOptions(Input("5", "40", "40", "5", colors::Blue));
         QCOMPARE(ReadBytes(LogFile),
                  Cp1251("Вася: 01.01.2026 10:00:00\r\n"
                         "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 5; размер поля: "
@@ -227,9 +227,9 @@ private Q_SLOTS:
         GameFixture fixture;
         QVERIFY(QFile::remove(LogFile));
         Score = 50;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, ApplyOptions(Input("10", "20", "30", "2", clRed)));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, ApplyOptions(Input("10", "20", "30", "2", colors::Red)));
         QCOMPARE(Timer1Interval, 210u);
-        QCOMPARE(CubeColor, clRed);
+        QCOMPARE(CubeColor, colors::Red);
         QCOMPARE(FieldWidth, 20);
         QCOMPARE(FieldHeight, 30);
         QCOMPARE(PaddleLength, 2);

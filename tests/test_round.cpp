@@ -113,10 +113,10 @@ private Q_SLOTS:
         // Cubes in the cube colour, the paddle in lime, the cell gaps white.
         if (!cubes.isEmpty()) {
             const QStringList xy = cubes.first().split(u',');
-            QCOMPARE(Label1Canvas.Pixel(10 * xy[0].toInt() + 5, 10 * xy[1].toInt() + 5), clBlue);
+            QCOMPARE(Label1Canvas.Pixel(10 * xy[0].toInt() + 5, 10 * xy[1].toInt() + 5), colors::Blue);
         }
-        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft + 1, 10 * (height - 1) + 9), clLime);
-        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft, 10 * (height - 1) + 9), clWhite);
+        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft + 1, 10 * (height - 1) + 9), colors::Lime);
+        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft, 10 * (height - 1) + 9), colors::White);
     }
 
     void standardFirstFigureLandsInItsRows()
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(ReadBytes(LogFile).startsWith(Cp1251(QStringLiteral("   Размер фигуры большой! Счет: 0;"))));
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
         QVERIFY(fixture.host.repaints >= 2); // the end texts, then the blank field
-        QCOMPARE(Label1Canvas.Pixel(10 * 3 + 5, 10 * 9 + 5), clWhite);
+        QCOMPARE(Label1Canvas.Pixel(10 * 3 + 5, 10 * 9 + 5), colors::White);
         QCOMPARE(Cell(3, 9), CellPaddle);
     }
 

@@ -103,7 +103,7 @@ private Q_SLOTS:
         Timer1Interval = 120;
         Score = 99;
         Tour = 7;
-        CubeColor = clRed;
+        CubeColor = colors::Red;
         FieldWidth = 12;
         FieldHeight = 13;
         PaddleLength = 2;
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(Timer1Interval, 300u);
         QCOMPARE(Score, 0);
         QCOMPARE(Tour, 1);
-        QCOMPARE(CubeColor, clBlue);
+        QCOMPARE(CubeColor, colors::Blue);
         QCOMPARE(FieldWidth, 40);
         QCOMPARE(FieldHeight, 40);
         QCOMPARE(PaddleLength, 5);

@@ -1,6 +1,6 @@
 #include "windows/Unit1.h"
 
-#include "platform/FormFont.h"
+#include "platform/WindowFont.h"
 
 #include "game/BallStep.h"
 #include "game/GameEnd.h"
@@ -57,7 +57,7 @@ constexpr int StatusLinePitch = 17;
 QLabel *MakeLabel(QWidget *parent, const QColor &color, bool underline)
 {
     auto *label = new QLabel(parent);
-    QFont font = FormFont(19);
+    QFont font = WindowFont(19);
     font.setUnderline(underline);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -129,7 +129,7 @@ TForm1::~TForm1()
 
 void TForm1::BuildWindow()
 {
-    setFont(FormFont(11));
+    setFont(WindowFont(11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, BtnFace);
     setPalette(palette);
@@ -143,12 +143,12 @@ void TForm1::BuildWindow()
     Label1->hide();
     connect(Label1, &FieldView::clicked, this, &TForm1::Label1Click);
 
-    Label2 = MakeLabel(client, ToQColor(clRed), true);
+    Label2 = MakeLabel(client, ToQColor(colors::Red), true);
     Label2->move(504, 0);
-    Label3 = MakeLabel(client, ToQColor(clBlue), false);
+    Label3 = MakeLabel(client, ToQColor(colors::Blue), false);
     Label3->setGeometry(504, 100, 289, 72);
     Label3->setWordWrap(true);
-    Label4 = MakeLabel(client, ToQColor(clGreen), false);
+    Label4 = MakeLabel(client, ToQColor(colors::Green), false);
     Label4->setGeometry(504, 175, 289, 72);
     Label4->setWordWrap(true);
 

@@ -3,8 +3,8 @@
 #include "game/GameVariables.h"
 #include "game/OptionsRules.h"
 #include "platform/FileSystem.h"
-#include "platform/FormFont.h"
 #include "platform/PlatformError.h"
+#include "platform/WindowFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
 #include "utils/dialogs/SystemMessageBox.h"
@@ -59,11 +59,11 @@ void ListByMask(QFileDialog &dialog, const QString &mask)
 TForm2::TForm2(QWidget *parent) : CentredDialog(parent, SizeableFrame)
 {
     setWindowTitle(QStringLiteral("Параметры"));
-    setFont(FormFont(11));
+    setFont(WindowFont(11));
     resize(ClientSize(201, 267, WindowFrame::Sizeable));
 
     Label1 = new QLabel(QStringLiteral("Цвет кубиков"), this);
-    Label1->setFont(FormFont(19));
+    Label1->setFont(WindowFont(19));
     Label1->setAutoFillBackground(true);
     Label1->setToolTip(QStringLiteral("Измените цвет? Нажмите на меня!"));
     Label1->move(40, 0);
@@ -147,7 +147,7 @@ void TForm2::FormCreate()
         QColorDialog::setCustomColor(i, QColor(255, 255, 255));
 }
 
-void TForm2::Fill(TColor cubeColor, int speed, int width, int height)
+void TForm2::Fill(BgrColor cubeColor, int speed, int width, int height)
 {
     SetSwatch(cubeColor);
     Edit1->setText(QString::number(speed));
@@ -155,7 +155,7 @@ void TForm2::Fill(TColor cubeColor, int speed, int width, int height)
     Edit3->setText(QString::number(height));
 }
 
-void TForm2::SetSwatch(TColor color)
+void TForm2::SetSwatch(BgrColor color)
 {
     swatch_ = color;
     QPalette palette = Label1->palette();

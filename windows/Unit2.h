@@ -18,8 +18,8 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
 
     // Before each opening: the swatch and the three edit boxes (not Edit4).
-    void Fill(TColor cubeColor, int speed, int width, int height);
-    TColor SwatchColor() const { return swatch_; }
+    void Fill(BgrColor cubeColor, int speed, int width, int height);
+    BgrColor SwatchColor() const { return swatch_; }
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -53,12 +53,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void SetSwatch(TColor color);
+    void SetSwatch(BgrColor color);
     template <typename Step>
     bool Reporting(Step &&step);
     std::optional<QColor> RunColorDialog(const QColor &start);
     QString RunFileDialog();
 
-    TColor swatch_ = 0;
+    BgrColor swatch_ = 0;
     QColor lastDialogColor_;
 };

@@ -1,6 +1,6 @@
 #include "windows/Unit3.h"
 
-#include "platform/FormFont.h"
+#include "platform/WindowFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
 
@@ -72,14 +72,14 @@ const QStringList &HelpPages()
 
 TForm3::TForm3(QWidget *parent) : CentredDialog(parent, SizeableFrame)
 {
-    setFont(FormFont(11));
+    setFont(WindowFont(11));
     resize(ClientSize(392, 302, WindowFrame::Sizeable));
 
     BitBtn1 = GlyphButton(QStringLiteral("Закрыть"), CloseGlyph(), 120, this);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(104, 8, 273, 249);
-    Memo1->setFont(FormFont(16));
+    Memo1->setFont(WindowFont(16));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

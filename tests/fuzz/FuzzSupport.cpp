@@ -93,7 +93,7 @@ void ResetScratchGame()
     Tour = FigureIndex = 1;
     FigureList = {};
     FigureFile.clear();
-    CubeColor = clBlue;
+    CubeColor = colors::Blue;
     GameState.clear();
     PlayerName.clear();
     ArchiveNumber = 0;
