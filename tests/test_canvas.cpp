@@ -1,6 +1,6 @@
 // The field's drawing surface, checked pixel by pixel: lines, cells, text
 // boxes, flood fills (solid and hatched), the repaint and the changed area.
-#include "game/GameVariables.h"
+#include "game/GameState.h"
 #include "platform/FieldCanvas.h"
 
 #include <QtTest>
@@ -52,8 +52,6 @@ class TestCanvas : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ResetGameVariables(); }
-
     void lineLeavesOutItsEndPixel_data()
     {
         QTest::addColumn<QPoint>("from");
@@ -138,35 +136,37 @@ private Q_SLOTS:
     }
     void paintCellFillsItsSquare()
     {
+        GameState s;
         QFETCH(int, x);
         QFETCH(int, y);
-        FieldWidth = FieldHeight = 50;
-        PaintCell(x, y, colors::Red, CellCube);
-        QCOMPARE(Board[x - BoardMinX][y], CellCube);
-        QCOMPARE(CountColor(Label1Canvas, colors::Red), 81);
-        QCOMPARE(CountColor(Label1Canvas, colors::Red, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
+        s.fieldWidth = s.fieldHeight = 50;
+        s.PaintCell(x, y, colors::Red, CellCube);
+        QCOMPARE(s.board[x - BoardMinX][y], CellCube);
+        QCOMPARE(CountColor(s.field, colors::Red), 81);
+        QCOMPARE(CountColor(s.field, colors::Red, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
         // The block's own top row and left column, and the next block's, stay white.
         for (int i = 0; i <= 10; ++i) {
-            QCOMPARE(Label1Canvas.Pixel(10 * x, 10 * y + i), colors::White);
-            QCOMPARE(Label1Canvas.Pixel(10 * x + i, 10 * y), colors::White);
-            QCOMPARE(Label1Canvas.Pixel(10 * x + 10, 10 * y + i), colors::White);
-            QCOMPARE(Label1Canvas.Pixel(10 * x + i, 10 * y + 10), colors::White);
+            QCOMPARE(s.field.Pixel(10 * x, 10 * y + i), colors::White);
+            QCOMPARE(s.field.Pixel(10 * x + i, 10 * y), colors::White);
+            QCOMPARE(s.field.Pixel(10 * x + 10, 10 * y + i), colors::White);
+            QCOMPARE(s.field.Pixel(10 * x + i, 10 * y + 10), colors::White);
         }
-        QCOMPARE(Label1Canvas.PenColor(), colors::Red);
+        QCOMPARE(s.field.PenColor(), colors::Red);
     }
 
     void neighbouringCellsKeepTheirSeparators()
     {
-        FieldWidth = FieldHeight = 40;
+        GameState s;
+        s.fieldWidth = s.fieldHeight = 40;
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 3; ++y)
-                PaintCell(x, y, colors::Lime, CellPaddle);
+                s.PaintCell(x, y, colors::Lime, CellPaddle);
         for (int i = 0; i <= 30; ++i)
             for (int line : {0, 10, 20, 30}) {
-                QCOMPARE(Label1Canvas.Pixel(line, i), colors::White);
-                QCOMPARE(Label1Canvas.Pixel(i, line), colors::White);
+                QCOMPARE(s.field.Pixel(line, i), colors::White);
+                QCOMPARE(s.field.Pixel(i, line), colors::White);
             }
-        QCOMPARE(CountColor(Label1Canvas, colors::Lime), 9 * 81);
+        QCOMPARE(CountColor(s.field, colors::Lime), 9 * 81);
     }
 
     void paintCellOutsideTheFieldStoresButReadsEmpty_data()
@@ -176,19 +176,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("drawn"); // pixels that land on the surface
         QTest::newRow("column -1") << -1 << 5 << 0;
         QTest::newRow("column -3") << -3 << 0 << 0;
-        QTest::newRow("column FieldWidth") << 40 << 5 << 81;
-        QTest::newRow("row FieldHeight") << 7 << 40 << 81;
+        QTest::newRow("the column right of the field") << 40 << 5 << 81;
+        QTest::newRow("the row below the field") << 7 << 40 << 81;
     }
     void paintCellOutsideTheFieldStoresButReadsEmpty()
     {
+        GameState s;
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(int, drawn);
-        FieldWidth = FieldHeight = 40;
-        PaintCell(x, y, colors::Red, 7);
-        QCOMPARE(Board[x - BoardMinX][y], 7);
-        QCOMPARE(Cell(x, y), CellEmpty);
-        QCOMPARE(CountColor(Label1Canvas, colors::Red), drawn);
+        s.fieldWidth = s.fieldHeight = 40;
+        s.PaintCell(x, y, colors::Red, 7);
+        QCOMPARE(s.board[x - BoardMinX][y], 7);
+        QCOMPARE(s.Cell(x, y), CellEmpty);
+        QCOMPARE(CountColor(s.field, colors::Red), drawn);
     }
 
     void cellReadsEmptyOutsideTheField_data()
@@ -200,21 +201,22 @@ private Q_SLOTS:
         QTest::newRow("inside, bottom right") << 11 << 14 << CellCube;
         QTest::newRow("row -1") << 3 << -1 << CellEmpty;
         QTest::newRow("column -1") << -1 << 3 << CellEmpty;
-        QTest::newRow("column FieldWidth") << 12 << 3 << CellEmpty;
-        QTest::newRow("row FieldHeight") << 3 << 15 << CellEmpty;
+        QTest::newRow("the column right of the field") << 12 << 3 << CellEmpty;
+        QTest::newRow("the row below the field") << 3 << 15 << CellEmpty;
         QTest::newRow("far corner of the grid") << BoardMaxX << BoardMaxY << CellEmpty;
         QTest::newRow("far left of the grid") << BoardMinX << 0 << CellEmpty;
     }
     void cellReadsEmptyOutsideTheField()
     {
+        GameState s;
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(int, code);
-        for (auto &column : Board)
+        for (auto &column : s.board)
             column.fill(CellCube);
-        FieldWidth = 12;
-        FieldHeight = 15;
-        QCOMPARE(Cell(x, y), code);
+        s.fieldWidth = 12;
+        s.fieldHeight = 15;
+        QCOMPARE(s.Cell(x, y), code);
     }
 
     void textOutDrawsOnAnOpaqueBox_data()
@@ -304,22 +306,23 @@ private Q_SLOTS:
 
     void hatchedFillDrawsDiagonalsAndKeepsTheRest()
     {
+        GameState s;
         // The frame of a 40 x 40 field, with something drawn outside it.
-        FieldWidth = FieldHeight = 40;
-        Label1Canvas.SetPenColor(colors::Black);
-        Frame(Label1Canvas, 0, 0, 400, 400);
+        s.fieldWidth = s.fieldHeight = 40;
+        s.field.SetPenColor(colors::Black);
+        Frame(s.field, 0, 0, 400, 400);
         for (int y = 0; y < 50; ++y)
-            PaintCell(45, y, colors::Lime, CellEmpty);
-        PaintCell(5, 5, colors::Blue, CellCube);
-        const QImage before = Label1Canvas.Image();
-        Label1Canvas.SetBrushColor(colors::Black);
-        Label1Canvas.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-        Label1Canvas.FloodFill(Label1Width - 1, 1, colors::Black);
+            s.PaintCell(45, y, colors::Lime, CellEmpty);
+        s.PaintCell(5, 5, colors::Blue, CellCube);
+        const QImage before = s.field.Image();
+        s.field.SetBrushColor(colors::Black);
+        s.field.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
+        s.field.FloodFill(FieldCanvas::kSize - 1, 1, colors::Black);
 
         int hatch = 0, kept = 0;
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
-                const BgrColor now = Label1Canvas.Pixel(x, y);
+                const BgrColor now = s.field.Pixel(x, y);
                 const BgrColor old = FromQColor(before.pixelColor(x, y));
                 if (x <= 400 && y <= 400) { // the frame and the field are untouched
                     if (now != old)
@@ -337,12 +340,12 @@ private Q_SLOTS:
         QVERIFY(hatch > 0);
         QVERIFY2(kept > 2 * hatch, "the hatch must leave most pixels as they were");
         // Lines run both ways: eight black pixels in a row down-right and down-left.
-        auto diagonal = [](int dx) {
+        auto diagonal = [&s](int dx) {
             for (int y = 410; y < 490; ++y)
                 for (int x = 10; x < 490; ++x) {
                     bool all = true;
                     for (int i = 0; i < 8 && all; ++i)
-                        all = Label1Canvas.Pixel(x + dx * i, y + i) == colors::Black;
+                        all = s.field.Pixel(x + dx * i, y + i) == colors::Black;
                     if (all)
                         return true;
                 }
@@ -351,8 +354,8 @@ private Q_SLOTS:
         QVERIFY(diagonal(+1));
         QVERIFY(diagonal(-1));
         // The lime cells outside the frame show between the lines.
-        QVERIFY(CountColor(Label1Canvas, colors::Lime, QRect(451, 401, 9, 99)) > 0);
-        QVERIFY(CountColor(Label1Canvas, colors::Black, QRect(451, 401, 9, 99)) > 0);
+        QVERIFY(CountColor(s.field, colors::Lime, QRect(451, 401, 9, 99)) > 0);
+        QVERIFY(CountColor(s.field, colors::Black, QRect(451, 401, 9, 99)) > 0);
     }
 
     void clearShowsTheBareFieldColour()

@@ -1,7 +1,7 @@
 // The event log: the exact text of every line, values inserted as data, and
 // the creation of the file at start-up.
 #include "files/EventLog.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 #include "utils/FileHelpers.h"
@@ -66,10 +66,11 @@ private Q_SLOTS:
     void missingLogIsCreatedEmpty()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        PrepareLogFile(LogFile);
-        QVERIFY(QFileInfo(LogFile).isFile());
-        QCOMPARE(QFileInfo(LogFile).size(), 0);
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        PrepareLogFile(s.logFile);
+        QVERIFY(QFileInfo(s.logFile).isFile());
+        QCOMPARE(QFileInfo(s.logFile).size(), 0);
     }
 
     void existingLogIsLeftAlone_data()
@@ -83,45 +84,49 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         GameFixture fixture;
-        WriteBytes(LogFile, bytes);
-        PrepareLogFile(LogFile);
-        QCOMPARE(ReadBytes(LogFile), bytes);
+        GameState &s = fixture.state;
+        WriteBytes(s.logFile, bytes);
+        PrepareLogFile(s.logFile);
+        QCOMPARE(ReadBytes(s.logFile), bytes);
     }
 
     void aLogInASubfolderDoesNotCount()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        QVERIFY(QDir(ProgramDir).mkpath("Архив"));
-        WriteBytes(ProgramDir + "/Архив/" + LogFileName, "old\r\n");
-        PrepareLogFile(LogFile);
-        QCOMPARE(QFileInfo(LogFile).size(), 0);
-        QCOMPARE(ReadBytes(ProgramDir + "/Архив/" + LogFileName), QByteArray("old\r\n"));
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        QVERIFY(QDir(s.programDir).mkpath("Архив"));
+        WriteBytes(s.programDir + "/Архив/" + LogFileName, "old\r\n");
+        PrepareLogFile(s.logFile);
+        QCOMPARE(QFileInfo(s.logFile).size(), 0);
+        QCOMPARE(ReadBytes(s.programDir + "/Архив/" + LogFileName), QByteArray("old\r\n"));
     }
 
     void aFolderInThePlaceOfTheLogIsReported()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        QVERIFY(QDir().mkpath(LogFile));
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        QVERIFY(QDir().mkpath(s.logFile));
         QString text;
         try {
-            PrepareLogFile(LogFile);
+            PrepareLogFile(s.logFile);
         } catch (const PlatformError &e) {
             text = e.text();
         }
-        QCOMPARE(text, "Не удается открыть для записи файл \"" + LogFile + "\": это папка, а не файл");
-        QVERIFY(QFileInfo(LogFile).isDir());
+        QCOMPARE(text, "Не удается открыть для записи файл \"" + s.logFile + "\": это папка, а не файл");
+        QVERIFY(QFileInfo(s.logFile).isDir());
     }
 
     void firstRunWritesTheNameLineFirst()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        PrepareLogFile(LogFile);
-        AppendLine(NameEnteredLine("Петя", "01.02.2003 04:05:06"), LogFile);
-        AppendLine(NewGameLine(1, 40, 40), LogFile);
-        QCOMPARE(ReadBytes(LogFile),
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        PrepareLogFile(s.logFile);
+        AppendLine(NameEnteredLine("Петя", "01.02.2003 04:05:06"), s.logFile);
+        AppendLine(NewGameLine(1, 40, 40), s.logFile);
+        QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("Петя: 01.02.2003 04:05:06\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
     }
 };

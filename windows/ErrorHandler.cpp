@@ -1,6 +1,6 @@
 #include "windows/ErrorHandler.h"
 
-#include "game/GameVariables.h"
+#include "game/GameState.h"
 #include "platform/PlatformError.h"
 #include "utils/dialogs/SystemMessageBox.h"
 

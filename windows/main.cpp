@@ -1,14 +1,11 @@
 #include "platform/FontSetup.h"
 #include "platform/QtTexts.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
-#include "windows/Unit4.h"
+#include "platform/WaitClock.h"
+#include "windows/MainWindow.h"
+#include "windows/SplashScreen.h"
 #include "windows/UntitledWindows.h"
 
 #include <QApplication>
-
-#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -38,22 +35,11 @@ int main(int argc, char *argv[])
 
     // The main window prepares everything and asks for the name while it is
     // created, before any other window exists.
-    std::unique_ptr<TForm1> mainWindow(new TForm1());
-    Form1 = mainWindow.get();
-    Form2 = new TForm2(Form1);
-    Form3 = new TForm3(Form1);
-    // Shows the splash for three seconds and returns when it has closed.
-    std::unique_ptr<TForm4> splash(new TForm4());
-    Form4 = splash.get();
+    SleepingClock clock;
+    MainWindow mainWindow(clock);
+    SplashScreen splash(3000);
+    splash.exec(); // until it has closed itself
 
-    Form1->show();
-    const int result = app.exec();
-
-    Form4 = nullptr;
-    Form3 = nullptr;
-    Form2 = nullptr;
-    Form1 = nullptr;
-    splash.reset();
-    mainWindow.reset(); // takes the dialogs with it
-    return result;
+    mainWindow.show();
+    return app.exec();
 }
