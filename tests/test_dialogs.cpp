@@ -4,16 +4,16 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
 
+#include "dialogs/InputDialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/SoundPlayer.h"
+#include "dialogs/SystemMessageBox.h"
 #include "platform/FileSystem.h"
 #include "platform/Sound.h"
 #include "resources/MessageIcons.h"
 #include "utils/DialogLayout.h"
 #include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
-#include "utils/dialogs/InputDialog.h"
-#include "utils/dialogs/MessageBox.h"
-#include "utils/dialogs/SoundPlayer.h"
-#include "utils/dialogs/SystemMessageBox.h"
 #include "windows/NamePrompt.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "windows/ErrorHandler.h"
 
+#include "dialogs/SystemMessageBox.h"
 #include "game/GameState.h"
 #include "platform/PlatformError.h"
-#include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
 

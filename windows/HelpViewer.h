@@ -1,6 +1,6 @@
 #pragma once
 // The help viewer: five fixed pages, paged with wrap-around.
-#include "utils/dialogs/CentredDialog.h"
+#include "dialogs/CentredDialog.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "windows/NamePrompt.h"
 
-#include "utils/dialogs/InputDialog.h"
+#include "dialogs/InputDialog.h"
 
 QString AskPlayerName()
 {

@@ -1,12 +1,12 @@
 #include "windows/OptionsDialog.h"
 
+#include "dialogs/SystemMessageBox.h"
 #include "game/Game.h"
 #include "game/OptionsRules.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
-#include "utils/dialogs/SystemMessageBox.h"
 #include "windows/ErrorHandler.h"
 #include "windows/SpinArrows.h"
 

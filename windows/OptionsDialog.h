@@ -1,8 +1,8 @@
 #pragma once
 // The options dialog "Параметры": the cube colour, the speed, the field's
 // width and height, the paddle's length and a figure file of the player's own.
+#include "dialogs/CentredDialog.h"
 #include "platform/Color.h"
-#include "utils/dialogs/CentredDialog.h"
 
 #include <QColor>
 #include <functional>

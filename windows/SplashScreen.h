@@ -1,6 +1,6 @@
 #pragma once
 // The splash screen: a borderless picture that closes itself.
-#include "utils/dialogs/CentredDialog.h"
+#include "dialogs/CentredDialog.h"
 
 class QLabel;
 class QTimer;
