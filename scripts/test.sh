@@ -2,8 +2,9 @@
 # Installs what is missing, checks the format, builds the program and its tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer with clang (CMake
 # preset "test", folder build-test), and runs every lane: unit, widget, faults,
-# end-to-end in Xvfb, and each fuzzer on its corpus and for a short time. A
-# format fault fails the run at its end, after the tests.
+# end-to-end in three sessions (a bare X server, an X desktop, a headless
+# Wayland compositor), each fuzzer on its corpus and for a short time, and the
+# Debian package. A format fault fails the run at its end, after the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test

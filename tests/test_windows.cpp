@@ -534,16 +534,13 @@ private Q_SLOTS:
     {
         Options d;
         d.Open();
+        // What the dialog's picture (test_pictures) does not show.
         QCOMPARE(d.dialog.windowTitle(), QString("Параметры"));
         QCOMPARE(d.dialog.colorSwatch()->toolTip(), QString("Измените цвет? Нажмите на меня!"));
-        QCOMPARE(d.dialog.headings()->text(), QString("Скорость     Размер поля:\nкубика:        Ширина:     Высота:"));
-        QVERIFY(d.dialog.closeButton()->isDefault());
-        QCOMPARE(d.dialog.closeButton()->text(), QString("Закрыть окно"));
-        QCOMPARE(d.dialog.chooseFigureButton()->text(), QString("Выбрать фигуру"));
-        QVERIFY(!d.dialog.chooseFigureButton()->icon().isNull());
 
-        // Every control is whole inside the window and covers no other; each
-        // pair of arrows is joined to the right edge of its box.
+        // Whatever face the system finds, every control is whole inside the
+        // window and covers no other; each pair of arrows is joined to the
+        // right edge of its box.
         const QList<QWidget *> controls = {
             d.dialog.colorSwatch(), d.dialog.paddleHeading(), d.dialog.headings(),     d.dialog.speedBox(),
             d.dialog.widthBox(),    d.dialog.heightBox(),     d.dialog.paddleBox(),    d.dialog.speedArrows(),
