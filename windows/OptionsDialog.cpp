@@ -85,7 +85,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
     paddleHeading_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     paddleHeading_->setGeometry(24, 112, 82, std::max(26, paddleHeading_->heightForWidth(82)));
 
-    // The run's defaults until the first Fill.
+    // The run's defaults until the first fill().
     constexpr int speed = core::SpeedOfPeriod(core::DefaultTickPeriod);
     speedBox_ = NumberEdit(QString::number(speed), 8, 72, this);
     widthBox_ = NumberEdit(QString::number(core::DefaultFieldSize), 72, 72, this);
