@@ -1,9 +1,39 @@
-# The floors of the house: each library of the program may include the headers
-# of its own folder and of the folders of the libraries it links, and nothing
-# above. bramvel_check_layers(target...) makes the build check that from the
-# targets' own link lines: a source or header of a library's folder that
-# includes any other folder of the tree fails the build, with the file, the
-# include and the folders it may use.
+# The floors of the house, named from the ground up:
+#
+#   bramvel_check_layers(FLOOR target... FLOOR target... ...)
+#
+# Every FLOOR begins the next floor up; the targets after it stand on it.
+# Configuring fails when a target links a library of the program that stands
+# on a higher floor, or on none. The build then checks each file of a
+# library: it may include the headers of its own folder and of the folders
+# of the libraries it links, and nothing else of the tree; the check names
+# the file, the include and the folders it may use.
+
+# The program's libraries that `target` links itself, an interface library
+# standing for the libraries it gathers.
+function(bramvel_direct_links target out)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  set(found)
+  foreach(link IN LISTS links)
+    if(NOT TARGET ${link} OR NOT link MATCHES "^bramvel")
+      continue()
+    endif()
+    get_target_property(link_type ${link} TYPE)
+    if(link_type STREQUAL "INTERFACE_LIBRARY")
+      bramvel_direct_links(${link} gathered)
+      list(APPEND found ${gathered})
+    else()
+      list(APPEND found ${link})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
 
 # The source folders (relative to the tree) of `target` and of every library
 # of the program it links, directly or through others.
@@ -13,22 +43,15 @@ function(bramvel_linked_folders target out)
   set(seen)
   while(pending)
     list(POP_FRONT pending current)
-    if(current IN_LIST seen OR NOT TARGET ${current} OR NOT current MATCHES "^bramvel")
+    if(current IN_LIST seen)
       continue()
     endif()
     list(APPEND seen ${current})
-    get_target_property(type ${current} TYPE)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(dir ${current} SOURCE_DIR)
-      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
-      list(APPEND folders ${folder})
-      get_target_property(links ${current} LINK_LIBRARIES)
-    else()
-      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
-    endif()
-    if(links)
-      list(APPEND pending ${links})
-    endif()
+    get_target_property(dir ${current} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    list(APPEND folders ${folder})
+    bramvel_direct_links(${current} links)
+    list(APPEND pending ${links})
   endwhile()
   list(REMOVE_DUPLICATES folders)
   set(${out} ${folders} PARENT_SCOPE)
@@ -37,9 +60,36 @@ endfunction()
 # Libraries first: a folder's headers count as the first named target's
 # that lives there (windows/ holds the library and the program's main.cpp).
 function(bramvel_check_layers)
+  set(floor 0)
+  set(targets)
+  foreach(arg IN LISTS ARGN)
+    if(arg STREQUAL "FLOOR")
+      math(EXPR floor "${floor} + 1")
+    else()
+      set(floor_of_${arg} ${floor})
+      list(APPEND targets ${arg})
+    endif()
+  endforeach()
+
+  set(faults)
+  foreach(target IN LISTS targets)
+    bramvel_direct_links(${target} links)
+    foreach(link IN LISTS links)
+      if(NOT DEFINED floor_of_${link})
+        string(APPEND faults "  ${target} links ${link}, which stands on no floor\n")
+      elseif(floor_of_${link} GREATER floor_of_${target})
+        string(APPEND faults "  ${target} (floor ${floor_of_${target}}) links ${link} (floor ${floor_of_${link}})\n")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "A link runs up a floor; each target links only what stands on its own floor or below:\n"
+                        "${faults}")
+  endif()
+
   set(table)
   set(files)
-  foreach(target IN LISTS ARGN)
+  foreach(target IN LISTS targets)
     bramvel_linked_folders(${target} allowed)
     get_target_property(dir ${target} SOURCE_DIR)
     get_target_property(sources ${target} SOURCES)

@@ -1,9 +1,6 @@
 #include "game/BallStep.h"
 
-#include "game/GameEnd.h"
-#include "game/GameHost.h"
-#include "game/GameVariables.h"
-#include "game/Round.h"
+#include "game/Game.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -12,150 +9,79 @@ namespace core {
 
 namespace {
 
-void EraseCell(int x, int y) { PaintCell(x, y, Label1Color, CellEmpty); }
-
-void DrawWelcome()
-{
-    Label4Caption = PlayerName + QStringLiteral(", нажмите клавишу \"F2\" для игры");
-    Label1Canvas.SetFontSize(22);
-    Label1Canvas.SetFontColor(clRed);
-    Label1Canvas.SetBrushColor(clWhite);
-    Label1Canvas.TextOut(80, 120, QStringLiteral("Добро пожаловать в игру"));
-    Label1Canvas.SetFontSize(48);
-    Label1Canvas.SetFontColor(clRed);
-    Label1Canvas.SetBrushColor(clLime);
-    Label1Canvas.TextOut(70, 200, ProgramTitle);
-}
-
-void DrawPauseMark()
-{
-    Label4Caption = QStringLiteral("Пауза игры \"Брамвель\"");
-    Label1Canvas.SetFontSize(18);
-    Label1Canvas.SetFontColor(clYellow);
-    Label1Canvas.SetBrushColor(clBlue);
-    Label1Canvas.TextOut(0, 0, QStringLiteral("Пауза"));
-}
+void EraseCell(GameState &s, int x, int y) { s.PaintCell(x, y, FieldColor, CellEmpty); }
 
 // Turns the ball off cubes, walls and paddle, in this order of tests,
 // starting again after every turn. Cube tests come first, so they may look
 // one cell beyond the field, where every cell reads empty.
-void ChooseDirection()
+void ChooseDirection(GameState &s)
 {
     for (;;) {
-        if (Cell(BallX + BallDX, BallY) == CellCube) {
-            EraseCell(BallX + BallDX, BallY);
-            Score += CubeScore();
-            BallDX = -BallDX;
-        } else if (Cell(BallX, BallY + BallDY) == CellCube) {
-            EraseCell(BallX, BallY + BallDY);
-            Score += CubeScore();
-            BallDY = -BallDY;
-        } else if (Cell(BallX + BallDX, BallY + BallDY) == CellCube) {
-            EraseCell(BallX + BallDX, BallY + BallDY);
-            Score += CubeScore();
-            BallDX = -BallDX;
-            BallDY = -BallDY;
-        } else if (BallX + BallDX >= FieldWidth) {
-            BallDX = -1;
-        } else if (BallX + BallDX < 0) {
-            BallDX = +1;
-        } else if (BallY + BallDY < 0) {
-            BallDY = +1;
-        } else if (Cell(BallX, BallY + BallDY) == CellPaddle) {
-            BallDY = -BallDY;
-        } else if (Cell(BallX + BallDX, BallY + BallDY) == CellPaddle) {
-            BallDX = -BallDX;
-            BallDY = -BallDY;
+        if (s.Cell(s.ballX + s.ballDX, s.ballY) == CellCube) {
+            EraseCell(s, s.ballX + s.ballDX, s.ballY);
+            s.score += CubeScore(s);
+            s.ballDX = -s.ballDX;
+        } else if (s.Cell(s.ballX, s.ballY + s.ballDY) == CellCube) {
+            EraseCell(s, s.ballX, s.ballY + s.ballDY);
+            s.score += CubeScore(s);
+            s.ballDY = -s.ballDY;
+        } else if (s.Cell(s.ballX + s.ballDX, s.ballY + s.ballDY) == CellCube) {
+            EraseCell(s, s.ballX + s.ballDX, s.ballY + s.ballDY);
+            s.score += CubeScore(s);
+            s.ballDX = -s.ballDX;
+            s.ballDY = -s.ballDY;
+        } else if (s.ballX + s.ballDX >= s.fieldWidth) {
+            s.ballDX = -1;
+        } else if (s.ballX + s.ballDX < 0) {
+            s.ballDX = +1;
+        } else if (s.ballY + s.ballDY < 0) {
+            s.ballDY = +1;
+        } else if (s.Cell(s.ballX, s.ballY + s.ballDY) == CellPaddle) {
+            s.ballDY = -s.ballDY;
+        } else if (s.Cell(s.ballX + s.ballDX, s.ballY + s.ballDY) == CellPaddle) {
+            s.ballDX = -s.ballDX;
+            s.ballDY = -s.ballDY;
         } else {
             return;
         }
     }
 }
 
-void RepaintBottomRow()
+void RepaintBottomRow(GameState &s)
 {
-    const int y = FieldHeight - 1;
-    for (int x = 0; x < FieldWidth; ++x) {
-        if (Cell(x, y) == CellPaddle)
-            PaintCell(x, y, clLime, CellPaddle);
+    const int y = s.fieldHeight - 1;
+    for (int x = 0; x < s.fieldWidth; ++x) {
+        if (s.Cell(x, y) == CellPaddle)
+            s.PaintCell(x, y, colors::Lime, CellPaddle);
         else
-            EraseCell(x, y);
+            EraseCell(s, x, y);
     }
 }
 
-int CountCubes()
+int CountCubes(const GameState &s)
 {
     int count = 0;
-    for (int x = 0; x < FieldWidth; ++x) {
-        const auto &column = Board[x - BoardMinX];
-        for (int y = 0; y < FieldHeight; ++y)
+    for (int x = 0; x < s.fieldWidth; ++x) {
+        const auto &column = s.board[x - BoardMinX];
+        for (int y = 0; y < s.fieldHeight; ++y)
             count += column[y] == CellCube;
     }
     return count;
 }
 
-void WinTour()
+void DrawFrame(FieldCanvas &field, int fieldWidth, int fieldHeight)
 {
-    Score += TourBonus();
-    // Never below the shortest period here: when the next figure cannot be
-    // read, the status step that would lift it is skipped, and the next won
-    // tour would take 10 from 0 of an unsigned period.
-    Timer1Interval = std::max(Timer1Interval, MinTimer1Interval + 10) - 10;
-    EndGame(QStringLiteral("Вы выиграли!"), true);
-    Tour += 1;
-    RepaintMainWindow();
-    FigureIndex += 1;
-    if (FigureIndex > FigureSlots || FigureList[FigureIndex].isEmpty())
-        FigureIndex = 1;
-    FigureFile = FigureList[FigureIndex];
-    NewRound();
-}
-
-void DrawFrame()
-{
-    const int right = FieldCanvas::kCellPitch * FieldWidth;
-    const int bottom = FieldCanvas::kCellPitch * FieldHeight;
-    Label1Canvas.SetPenColor(clBlack);
-    Label1Canvas.MoveTo(0, 0);
-    Label1Canvas.LineTo(right, 0);
-    Label1Canvas.LineTo(right, bottom);
-    Label1Canvas.LineTo(0, bottom);
-    Label1Canvas.LineTo(0, 0);
-    Label1Canvas.SetBrushColor(clBlack);
-    Label1Canvas.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-    Label1Canvas.FloodFill(Label1Width - 1, 1, clBlack);
-}
-
-// One step of a running game; false when the ball was missed, which ends
-// the tick without the status update.
-bool RunBallStep()
-{
-    EraseCell(BallX, BallY);
-    ChooseDirection();
-
-    BallX += BallDX;
-    BallY += BallDY;
-    PaintCell(BallX, BallY, clMaroon, CellEmpty);
-    RepaintBottomRow();
-
-    if (BallY >= FieldHeight - 1) {
-        for (int x = BallX - 1; x <= BallX + 1; ++x)
-            for (int y = BallY - 1; y <= BallY + 1; ++y)
-                PaintCell(x, y, clRed, CellEmpty);
-        PaintCell(BallX, BallY, clFuchsia, CellEmpty);
-        Hold(1000);
-        EndGame(QStringLiteral("Мимо ползунка!"), false);
-        return false;
-    }
-
-    CubesLeft = CountCubes();
-    if (CubesLeft == 0)
-        WinTour();
-
-    if (GameState == StatePlay)
-        DrawFrame();
-    Label4Caption = QStringLiteral("Идет игра \"Брамвель\"");
-    return true;
+    const int right = FieldCanvas::kCellPitch * fieldWidth;
+    const int bottom = FieldCanvas::kCellPitch * fieldHeight;
+    field.SetPenColor(colors::Black);
+    field.MoveTo(0, 0);
+    field.LineTo(right, 0);
+    field.LineTo(right, bottom);
+    field.LineTo(0, bottom);
+    field.LineTo(0, 0);
+    field.SetBrushColor(colors::Black);
+    field.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
+    field.FloodFill(FieldCanvas::kSize - 1, 1, colors::Black);
 }
 
 } // namespace
@@ -169,25 +95,103 @@ int RoundHalfEven(long long numerator, long long denominator)
     return int(quotient);
 }
 
-int CubeScore() { return Speed + RoundHalfEven(1LL * FieldWidth * FieldHeight, 300); }
+int CubeScore(const GameState &s) { return s.speed + RoundHalfEven(1LL * s.fieldWidth * s.fieldHeight, 300); }
 
-int TourBonus() { return RoundHalfEven(1LL * FieldWidth * FieldHeight, 50); }
+int TourBonus(const GameState &s) { return RoundHalfEven(1LL * s.fieldWidth * s.fieldHeight, 50); }
 
-void Timer1Timer()
+void Game::DrawWelcome()
 {
-    if (GameState == StateStop)
-        DrawWelcome();
-    if (GameState == StatePause)
-        DrawPauseMark();
-    if (GameState == StatePlay && !RunBallStep())
-        return;
+    FieldCanvas &field = state_.field;
+    state_.statusText = state_.playerName + QStringLiteral(", нажмите клавишу \"F2\" для игры");
+    field.SetFontSize(22);
+    field.SetFontColor(colors::Red);
+    field.SetBrushColor(colors::White);
+    field.TextOut(80, 120, QStringLiteral("Добро пожаловать в игру"));
+    field.SetFontSize(48);
+    field.SetFontColor(colors::Red);
+    field.SetBrushColor(colors::Lime);
+    field.TextOut(70, 200, ProgramTitle);
+}
 
-    Timer1Interval = std::max(Timer1Interval, MinTimer1Interval);
-    Speed = SpeedOfPeriod(Timer1Interval);
-    Label3Caption = QStringLiteral("Счет: ") + QString::number(Score) + LineBreak + QStringLiteral("Скорость: ")
-                    + QString::number(Speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(Tour) + LineBreak
-                    + QStringLiteral("Размер поля: ") + QString::number(FieldWidth) + u'*'
-                    + QString::number(FieldHeight);
+void Game::DrawPauseMark()
+{
+    FieldCanvas &field = state_.field;
+    state_.statusText = QStringLiteral("Пауза игры \"Брамвель\"");
+    field.SetFontSize(18);
+    field.SetFontColor(colors::Yellow);
+    field.SetBrushColor(colors::Blue);
+    field.TextOut(0, 0, QStringLiteral("Пауза"));
+}
+
+void Game::WinTour()
+{
+    GameState &s = state_;
+    s.score += TourBonus(s);
+    // Never below the shortest period here: when the next figure cannot be
+    // read, the status step that would lift it is skipped, and the next won
+    // tour would take 10 from 0 of an unsigned period.
+    s.tickPeriod = std::max(s.tickPeriod, MinTickPeriod + 10) - 10;
+    EndGame(QStringLiteral("Вы выиграли!"), true);
+    s.tour += 1;
+    RepaintField();
+    s.figureIndex += 1;
+    if (s.figureIndex > FigureSlots || s.figureList[s.figureIndex].isEmpty())
+        s.figureIndex = 1;
+    s.figureFile = s.figureList[s.figureIndex];
+    NewRound();
+}
+
+// One step of a running game; false when the ball was missed, which ends
+// the tick without the score panel's update.
+bool Game::RunBallStep()
+{
+    GameState &s = state_;
+    EraseCell(s, s.ballX, s.ballY);
+    ChooseDirection(s);
+
+    s.ballX += s.ballDX;
+    s.ballY += s.ballDY;
+    s.PaintCell(s.ballX, s.ballY, colors::Maroon, CellEmpty);
+    RepaintBottomRow(s);
+
+    if (s.ballY >= s.fieldHeight - 1) {
+        for (int x = s.ballX - 1; x <= s.ballX + 1; ++x)
+            for (int y = s.ballY - 1; y <= s.ballY + 1; ++y)
+                s.PaintCell(x, y, colors::Red, CellEmpty);
+        s.PaintCell(s.ballX, s.ballY, colors::Fuchsia, CellEmpty);
+        Hold(1000);
+        EndGame(QStringLiteral("Мимо ползунка!"), false);
+        return false;
+    }
+
+    s.cubesLeft = CountCubes(s);
+    if (s.cubesLeft == 0)
+        WinTour();
+
+    if (s.mode == Mode::Playing)
+        DrawFrame(s.field, s.fieldWidth, s.fieldHeight);
+    s.statusText = QStringLiteral("Идет игра \"Брамвель\"");
+    return true;
+}
+
+void Game::Tick()
+{
+    Publishing([this] {
+        GameState &s = state_;
+        if (s.mode == Mode::Stopped)
+            DrawWelcome();
+        if (s.mode == Mode::Paused)
+            DrawPauseMark();
+        if (s.mode == Mode::Playing && !RunBallStep())
+            return;
+
+        s.tickPeriod = std::max(s.tickPeriod, MinTickPeriod);
+        s.speed = SpeedOfPeriod(s.tickPeriod);
+        s.scoreText = QStringLiteral("Счет: ") + QString::number(s.score) + LineBreak + QStringLiteral("Скорость: ")
+                      + QString::number(s.speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(s.tour)
+                      + LineBreak + QStringLiteral("Размер поля: ") + QString::number(s.fieldWidth) + u'*'
+                      + QString::number(s.fieldHeight);
+    });
 }
 
 } // namespace core

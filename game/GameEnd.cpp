@@ -1,8 +1,7 @@
 #include "game/GameEnd.h"
 
 #include "files/EventLog.h"
-#include "game/GameHost.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
@@ -24,106 +23,118 @@ QStringList StartingCounterLines() { return {QString(), CounterPrefix + u'0'}; }
 
 // Two copies of the program in one folder never hand out the same archive
 // number: the counter's folder is locked while it is read, raised and written.
-FileDescriptor LockCounter() { return LockFolder(ExtractDir(CounterFile, true)); }
+FileDescriptor LockCounter(const QString &counterFile) { return LockFolder(ExtractDir(counterFile, true)); }
 
-QString ArchivePath(int number) { return ProgramDir + u'/' + QString::number(number) + QStringLiteral(".игра"); }
+QString ArchivePath(const QString &programDir, int number)
+{
+    return programDir + u'/' + QString::number(number) + QStringLiteral(".игра");
+}
 
 } // namespace
 
-void PrepareCounterFile()
+void Game::PrepareCounterFile()
 {
-    const FileDescriptor lock = LockCounter();
+    const QString &counterFile = state_.counterFile;
+    const FileDescriptor lock = LockCounter(counterFile);
     // Only this exact path counts: a file of the same name in a subfolder must
     // not stop the counter from being created.
     // A new counter is not flushed: a crash can only leave it missing or
     // short, which the lines below and the next start repair.
-    if (!PlainFileExists(CounterFile))
-        SaveLinesAtomic(CounterFile, StartingCounterLines(), false);
-    if (LoadLines(CounterFile).size() >= 2)
+    if (!PlainFileExists(counterFile))
+        SaveLinesAtomic(counterFile, StartingCounterLines(), false);
+    if (LoadLines(counterFile).size() >= 2)
         return;
-    SaveLinesAtomic(CounterFile, StartingCounterLines());
-    if (LoadLines(CounterFile).size() < 2)
-        throw PlatformError(Format(QStringLiteral("Файл счетчика \"%s\" не удается подготовить"), {CounterFile}));
+    SaveLinesAtomic(counterFile, StartingCounterLines());
+    if (LoadLines(counterFile).size() < 2)
+        throw PlatformError(Format(QStringLiteral("Файл счетчика \"%s\" не удается подготовить"), {counterFile}));
 }
 
-void SaveBoard()
+void Game::SaveBoard()
 {
+    GameState &s = state_;
+    const QString &counterFile = s.counterFile;
     int number = 0;
     {
-        const FileDescriptor lock = LockCounter();
-        QStringList lines = LoadLines(CounterFile);
+        const FileDescriptor lock = LockCounter(counterFile);
+        QStringList lines = LoadLines(counterFile);
         if (lines.size() < 2)
-            throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {CounterFile}));
+            throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {counterFile}));
         const int last = StrToInt(lines[1].mid(CounterPrefix.size(), CounterNumberWidth));
         if (last == INT_MAX)
-            throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
+            throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {counterFile}));
         number = last + 1;
         // A counter written anew at start-up, or set back by hand, must not
         // let a new board replace one archived earlier under the same number.
-        while (NameTaken(ArchivePath(number))) {
+        while (NameTaken(ArchivePath(s.programDir, number))) {
             if (number == INT_MAX)
-                throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {CounterFile}));
+                throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {counterFile}));
             ++number;
         }
         lines[1] = CounterPrefix + QString::number(number);
-        SaveLinesAtomic(CounterFile, lines);
-        ArchiveNumber = number;
+        SaveLinesAtomic(counterFile, lines);
+        s.archiveNumber = number;
     }
 
     QStringList rows;
-    rows.reserve(FieldHeight);
-    for (int y = 0; y < FieldHeight; ++y) {
+    rows.reserve(s.fieldHeight);
+    for (int y = 0; y < s.fieldHeight; ++y) {
         QString row;
-        row.reserve(FieldWidth);
-        for (int x = 0; x < FieldWidth; ++x)
-            row += QChar(u'0' + Cell(x, y));
+        row.reserve(s.fieldWidth);
+        for (int x = 0; x < s.fieldWidth; ++x)
+            row += QChar(u'0' + s.Cell(x, y));
         rows << row;
     }
-    SaveLinesAtomic(ArchivePath(number), rows);
+    SaveLinesAtomic(ArchivePath(s.programDir, number), rows);
 }
 
-void EndGame(const QString &reason, bool won)
+void Game::EndGame(const QString &reason, bool won)
 {
+    GameState &s = state_;
     if (!won) {
-        GameState = StateStop;
+        s.mode = Mode::Stopped;
         SaveBoard();
     }
-    const QString scoreText = QString::number(Score);
+    const QString scoreText = QString::number(s.score);
     if (won)
-        Label3Caption = PlayerName + QStringLiteral(", Вы выиграли!") + LineBreak + QStringLiteral("Ваш счет: ")
-                        + scoreText;
+        s.scoreText = s.playerName + QStringLiteral(", Вы выиграли!") + LineBreak + QStringLiteral("Ваш счет: ")
+                      + scoreText;
     else
-        Label3Caption = PlayerName + QStringLiteral(", Вы проиграли!") + LineBreak + reason + LineBreak
-                        + QStringLiteral("Ваш счет: ") + scoreText;
-    Label4Caption = PlayerName + QStringLiteral(", хотите еще сыграть? Нажмите клавишу \"F2\" для ")
-                    + QStringLiteral("новой игры");
+        s.scoreText = s.playerName + QStringLiteral(", Вы проиграли!") + LineBreak + reason + LineBreak
+                      + QStringLiteral("Ваш счет: ") + scoreText;
+    s.statusText = s.playerName + QStringLiteral(", хотите еще сыграть? Нажмите клавишу \"F2\" для ")
+                   + QStringLiteral("новой игры");
 
-    AppendLine(GameEndLine(reason, Score, Speed, Tour, FieldWidth, FieldHeight, ArchiveNumber), LogFile);
+    AppendLine(GameEndLine(reason, s.score, s.speed, s.tour, s.fieldWidth, s.fieldHeight, s.archiveNumber), s.logFile);
 
-    RepaintMainWindow();
-    Label1Canvas.SetFontSize(18);
+    RepaintField();
+    FieldCanvas &field = s.field;
+    field.SetFontSize(18);
     if (won) {
-        Label1Canvas.SetFontColor(clRed);
-        Label1Canvas.SetBrushColor(clLime);
-        Label1Canvas.TextOut(190, 0, QStringLiteral("Счет: ") + scoreText);
-        Label1Canvas.SetFontSize(32);
-        Label1Canvas.TextOut(110, 50, reason);
+        field.SetFontColor(colors::Red);
+        field.SetBrushColor(colors::Lime);
+        field.TextOut(190, 0, QStringLiteral("Счет: ") + scoreText);
+        field.SetFontSize(32);
+        field.TextOut(110, 50, reason);
     } else {
-        Label1Canvas.SetBrushColor(clRed);
-        Label1Canvas.TextOut(0, 0, QStringLiteral("Счет: ") + scoreText);
+        field.SetBrushColor(colors::Red);
+        field.TextOut(0, 0, QStringLiteral("Счет: ") + scoreText);
     }
     Hold(3000);
 }
 
-void LogWindowClosing()
+void Game::WindowClosing()
 {
-    if (GameState == StatePlay || GameState == StatePause) {
-        SaveBoard();
-        AppendLine(WindowClosedInGameLine(NowText(), Score, Speed, Tour, FieldWidth, FieldHeight, ArchiveNumber),
-                   LogFile);
-    } else {
-        AppendLine(WindowClosedLine(NowText()), LogFile);
-    }
+    Publishing([this] {
+        GameState &s = state_;
+        if (s.mode == Mode::Playing || s.mode == Mode::Paused) {
+            SaveBoard();
+            AppendLine(WindowClosedInGameLine(NowText(), s.score, s.speed, s.tour, s.fieldWidth, s.fieldHeight,
+                                              s.archiveNumber),
+                       s.logFile);
+        } else {
+            AppendLine(WindowClosedLine(NowText()), s.logFile);
+        }
+    });
 }
 
 } // namespace core

@@ -1,95 +1,96 @@
-#include "game/Keyboard.h"
-
 #include "files/EventLog.h"
-#include "game/GameHost.h"
-#include "game/GameVariables.h"
-#include "game/Round.h"
+#include "game/Game.h"
 #include "utils/FileHelpers.h"
 
 namespace core {
 
 namespace {
 
-void NoNameClose()
+void MovePaddleLeft(GameState &s)
 {
-    Host().ShowGameMessage(ProgramTitle,
-                           QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. "
-                                          "При нажатии любой кнопки программа закроется"),
-                           MessageKind::Information);
-    Host().CloseWindow();
-}
-
-void MovePaddleLeft()
-{
-    if (PaddleLeft <= 0)
+    if (s.paddleLeft <= 0)
         return;
-    PaddleLeft -= 1;
-    PaintCell(PaddleLeft, FieldHeight - 1, clLime, CellPaddle);
-    PaintCell(PaddleLeft + PaddleLength, FieldHeight - 1, Label1Color, CellEmpty);
+    s.paddleLeft -= 1;
+    s.PaintCell(s.paddleLeft, s.fieldHeight - 1, colors::Lime, CellPaddle);
+    s.PaintCell(s.paddleLeft + s.paddleLength, s.fieldHeight - 1, FieldColor, CellEmpty);
 }
 
-void MovePaddleRight()
+void MovePaddleRight(GameState &s)
 {
-    if (PaddleLeft + PaddleLength >= FieldWidth)
+    if (s.paddleLeft + s.paddleLength >= s.fieldWidth)
         return;
-    PaddleLeft += 1;
-    PaintCell(PaddleLeft - 1, FieldHeight - 1, Label1Color, CellEmpty);
-    PaintCell(PaddleLeft + PaddleLength - 1, FieldHeight - 1, clLime, CellPaddle);
+    s.paddleLeft += 1;
+    s.PaintCell(s.paddleLeft - 1, s.fieldHeight - 1, FieldColor, CellEmpty);
+    s.PaintCell(s.paddleLeft + s.paddleLength - 1, s.fieldHeight - 1, colors::Lime, CellPaddle);
 }
 
-void NewGame()
+void TogglePause(GameState &s)
 {
-    RepaintMainWindow();
-    GameState = StatePlay;
-    Score = 0;
-    Tour = 1;
-    AppendLine(NewGameLine(Speed, FieldWidth, FieldHeight), LogFile);
-    NewRound();
-}
-
-void TogglePause()
-{
-    if (GameState == StatePlay) {
-        GameState = StatePause;
-        AppendLine(PauseLine(Score, Speed, Tour), LogFile);
-    } else if (GameState == StatePause) {
-        GameState = StatePlay;
+    if (s.mode == Mode::Playing) {
+        s.mode = Mode::Paused;
+        AppendLine(PauseLine(s.score, s.speed, s.tour), s.logFile);
+    } else if (s.mode == Mode::Paused) {
+        s.mode = Mode::Playing;
         // Covers the pause mark in the font the mark left on the canvas.
-        Label1Canvas.SetBrushColor(clWhite);
-        Label1Canvas.TextOut(0, 0, QString(20, u' '));
+        s.field.SetBrushColor(colors::White);
+        s.field.TextOut(0, 0, QString(20, u' '));
     }
 }
 
 } // namespace
 
-void FormKeyDown(int key)
+void Game::NewGame()
 {
-    if (GameState == StateNone) {
-        NoNameClose();
-        return;
-    }
-    if (GameState == StatePlay && key == VK_LEFT)
-        MovePaddleLeft();
-    else if (GameState == StatePlay && key == VK_RIGHT)
-        MovePaddleRight();
-    else if (key == VK_F2)
-        NewGame();
-    else if (key == VK_F3)
-        TogglePause();
+    GameState &s = state_;
+    RepaintField();
+    s.mode = Mode::Playing;
+    s.score = 0;
+    s.tour = 1;
+    AppendLine(NewGameLine(s.speed, s.fieldWidth, s.fieldHeight), s.logFile);
+    NewRound();
 }
 
-void Label1Click()
+void Game::PressKey(Key key)
 {
-    if (GameState != StatePlay && GameState != StatePause)
-        return;
-    for (int x = 0; x < FieldWidth; ++x)
-        for (int y = 0; y < FieldHeight; ++y) {
-            const int code = Cell(x, y);
-            if (code != CellEmpty)
-                PaintCell(x, y, CubeColor, code);
+    Publishing([this, key] {
+        GameState &s = state_;
+        if (s.mode == Mode::NoName) {
+            ShowMessage(ProgramTitle,
+                        QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. "
+                                       "При нажатии любой кнопки программа закроется"),
+                        MessageKind::Information);
+            Q_EMIT closeRequested();
+            return;
         }
+        if (s.mode == Mode::Playing && key == Key::Left)
+            MovePaddleLeft(s);
+        else if (s.mode == Mode::Playing && key == Key::Right)
+            MovePaddleRight(s);
+        else if (key == Key::NewGame)
+            NewGame();
+        else if (key == Key::Pause)
+            TogglePause(s);
+    });
 }
 
-void StopForDialog() { GameState = StateStop; }
+void Game::ClickField()
+{
+    Publishing([this] {
+        GameState &s = state_;
+        if (s.mode != Mode::Playing && s.mode != Mode::Paused)
+            return;
+        for (int x = 0; x < s.fieldWidth; ++x)
+            for (int y = 0; y < s.fieldHeight; ++y) {
+                const int code = s.Cell(x, y);
+                if (code != CellEmpty)
+                    s.PaintCell(x, y, s.cubeColor, code);
+            }
+    });
+}
+
+void Game::StopForDialog()
+{
+    Publishing([this] { state_.mode = Mode::Stopped; });
+}
 
 } // namespace core

@@ -2,7 +2,7 @@
 
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "platform/Format.h"
 #include "utils/FileHelpers.h"
 
@@ -34,7 +34,7 @@ bool OnlyDigits(const QString &text)
 
 } // namespace
 
-std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fieldColor)
+std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor fieldColor)
 {
     const ValueRule rules[] = {
         {&input.speed, MinSpeed, MaxSpeed, QStringLiteral("Ввод скорости"),
@@ -75,34 +75,41 @@ std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fie
     return std::nullopt;
 }
 
-void ApplyOptions(const OptionsInput &input)
+void Game::ApplyOptions(const OptionsInput &input)
 {
-    // Every text is converted before any value changes.
-    const int speed = StrToInt(input.speed);
-    const int width = StrToInt(input.width);
-    const int height = StrToInt(input.height);
-    const int paddle = StrToInt(input.paddle);
-    Timer1Interval = PeriodOfSpeed(speed);
-    CubeColor = input.cubeColor;
-    FieldWidth = width;
-    FieldHeight = height;
-    PaddleLength = paddle;
-    Score = 0;
-    Tour = 1;
-    AppendLine(OptionsChangedLine(CubeColor, input.speed, FieldWidth, FieldHeight, PaddleLength), LogFile);
+    Publishing([this, &input] {
+        GameState &s = state_;
+        // Every text is converted before any value changes.
+        const int speed = StrToInt(input.speed);
+        const int width = StrToInt(input.width);
+        const int height = StrToInt(input.height);
+        const int paddle = StrToInt(input.paddle);
+        s.tickPeriod = PeriodOfSpeed(speed);
+        s.cubeColor = input.cubeColor;
+        s.fieldWidth = width;
+        s.fieldHeight = height;
+        s.paddleLength = paddle;
+        s.score = 0;
+        s.tour = 1;
+        AppendLine(OptionsChangedLine(s.cubeColor, input.speed, s.fieldWidth, s.fieldHeight, s.paddleLength),
+                   s.logFile);
+    });
 }
 
-void ChooseFigure(const QString &path)
+void Game::ChooseFigure(const QString &path)
 {
-    FigureFile = path;
-    AppendLine(FigureChosenLine(path), LogFile);
-    for (int slot = StandardFigureCount + 1; slot <= FigureSlots; ++slot) {
-        if (FigureList[slot].isEmpty()) {
-            FigureList[slot] = path;
-            FigureIndex = 0;
-            return;
+    Publishing([this, &path] {
+        GameState &s = state_;
+        s.figureFile = path;
+        AppendLine(FigureChosenLine(path), s.logFile);
+        for (int slot = StandardFigureCount + 1; slot <= FigureSlots; ++slot) {
+            if (s.figureList[slot].isEmpty()) {
+                s.figureList[slot] = path;
+                s.figureIndex = 0;
+                return;
+            }
         }
-    }
+    });
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #pragma once
-// The options dialog's tests and its apply step, and the figure choice,
-// without the dialog itself.
+// The options dialog's tests, without the dialog itself; its apply step and
+// the figure choice are Game::ApplyOptions and ChooseFigure, defined in
+// OptionsRules.cpp.
 #include "platform/Color.h"
 
 #include <QString>
@@ -14,23 +15,16 @@ struct OptionsRefusal {
 };
 
 struct OptionsInput {
-    QString speed;  // Edit1, exactly as typed
-    QString width;  // Edit2
-    QString height; // Edit3
-    QString paddle; // Edit4
-    TColor cubeColor = clBlue;
+    // The texts of the four boxes, exactly as typed.
+    QString speed;
+    QString width;
+    QString height;
+    QString paddle;
+    BgrColor cubeColor = colors::Blue;
 };
 
 // The first failing test in the dialog's order, or nothing when all pass.
 // A digits-only number beyond 32 bits throws PlatformError.
-std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, TColor fieldColor);
-
-// Applies checked values: timer interval, colour, field, paddle, score, tour,
-// then the log line (which may throw; the values stay applied).
-void ApplyOptions(const OptionsInput &input);
-
-// A figure file the player chose: becomes FigureFile, is logged, and takes
-// the first free slot of 11 to 20 (FigureIndex 0); all taken: not stored.
-void ChooseFigure(const QString &path);
+std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor fieldColor);
 
 } // namespace core

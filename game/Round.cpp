@@ -1,8 +1,6 @@
 #include "game/Round.h"
 
-#include "game/GameEnd.h"
-#include "game/GameHost.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -62,46 +60,46 @@ FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows)
     return shape;
 }
 
-void NewRound()
+void Game::NewRound()
 {
-    for (int x = 0; x < FieldWidth; ++x)
-        for (int y = 0; y < FieldHeight; ++y)
-            Board[x - BoardMinX][y] = CellEmpty;
+    GameState &s = state_;
+    for (int x = 0; x < s.fieldWidth; ++x)
+        for (int y = 0; y < s.fieldHeight; ++y)
+            s.board[x - BoardMinX][y] = CellEmpty;
 
-    BallX = FieldWidth / 2;
-    BallY = FieldHeight - 2;
-    BallDX = +1;
-    BallDY = -1;
+    s.ballX = s.fieldWidth / 2;
+    s.ballY = s.fieldHeight - 2;
+    s.ballDX = +1;
+    s.ballDY = -1;
 
-    PaddleLeft = FieldWidth / 2 - 2;
-    for (int x = PaddleLeft; x <= PaddleLeft + PaddleLength - 1; ++x)
-        PaintCell(x, FieldHeight - 1, clLime, CellPaddle);
+    s.paddleLeft = s.fieldWidth / 2 - 2;
+    for (int x = s.paddleLeft; x <= s.paddleLeft + s.paddleLength - 1; ++x)
+        s.PaintCell(x, s.fieldHeight - 1, colors::Lime, CellPaddle);
 
-    const FigureShape figure = ReadFigure(FigureFile, FieldWidth, FieldHeight - 1);
+    const FigureShape figure = ReadFigure(s.figureFile, s.fieldWidth, s.fieldHeight - 1);
     const qint64 width = figure.width;
     const qint64 height = figure.height;
 
-    if (width <= FieldWidth && height <= FieldHeight - 1) {
-        const int xoff = int((FieldWidth - width) / 2);
-        const int yoff = int((FieldHeight - height) / 2);
+    if (width <= s.fieldWidth && height <= s.fieldHeight - 1) {
+        const int xoff = int((s.fieldWidth - width) / 2);
+        const int yoff = int((s.fieldHeight - height) / 2);
         for (int i = 0; i < width; ++i)
             for (int j = 0; j < height; ++j)
                 if (figure.IsCube(i, j))
-                    PaintCell(xoff + i, yoff + j, CubeColor, CellCube);
+                    s.PaintCell(xoff + i, yoff + j, s.cubeColor, CellCube);
         return;
     }
 
-    GameState = StateStop;
+    s.mode = Mode::Stopped;
     EndGame(QStringLiteral("Размер фигуры большой!"), false);
-    Host().ShowGameMessage(
-        QStringLiteral("Поле и картинка - размеры не точные!"),
-        Format(QStringLiteral("%s, к сожалению, выбранная Вами картинка из файла \"%s\" не может поместиться "
-                              "в поле целиком, поскольку она размером %d*%d, а поле - %d*%d. Попробуйте найти "
-                              "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
-                              "окно \"Параметры\"."),
-               {PlayerName, FigureFile, width, height, qint64(FieldWidth), qint64(FieldHeight)}),
-        MessageKind::Information);
-    RepaintMainWindow();
+    ShowMessage(QStringLiteral("Поле и картинка - размеры не точные!"),
+                Format(QStringLiteral("%s, к сожалению, выбранная Вами картинка из файла \"%s\" не может поместиться "
+                                      "в поле целиком, поскольку она размером %d*%d, а поле - %d*%d. Попробуйте найти "
+                                      "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
+                                      "окно \"Параметры\"."),
+                       {s.playerName, s.figureFile, width, height, qint64(s.fieldWidth), qint64(s.fieldHeight)}),
+                MessageKind::Information);
+    RepaintField();
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #pragma once
-// Round setup and the figure file reader.
+// The figure file reader of the round setup (Game::NewRound, defined in
+// Round.cpp).
 #include "platform/TextFile.h"
 
 #include <QByteArray>
@@ -45,8 +46,5 @@ private:
 FigureShape ScanFigureFile(const QString &path, int keepColumns, int keepRows);
 // As the round setup reads it: also throws when the file has no line at all.
 FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows);
-
-// Empties the field, places ball and paddle and loads FigureFile, centred.
-void NewRound();
 
 } // namespace core

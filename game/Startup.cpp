@@ -2,9 +2,8 @@
 
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"
+#include "game/Game.h"
 #include "game/GameEnd.h"
-#include "game/GameVariables.h"
-#include "game/Round.h"
 #include "platform/FileSystem.h"
 #include "utils/FileHelpers.h"
 
@@ -22,32 +21,44 @@ QString ChooseProgramDir(const QString &executablePath)
     return perUser;
 }
 
-void PrepareProgram(const QString &programDir)
+void Game::Prepare(const QString &programDir)
 {
-    ProgramDir = programDir;
-    CounterFile = ProgramDir + u'/' + CounterFileName;
-    PrepareCounterFile();
-    LogFile = ProgramDir + u'/' + LogFileName;
-    PrepareLogFile(LogFile);
-    const std::array<QString, StandardFigureCount> standard = PrepareStandardFigures(ProgramDir);
-    std::copy(standard.begin(), standard.end(), FigureList.begin() + 1);
-    // The start-up leaves the program's folder current: the options' figure
-    // chooser opens in the current folder, so first beside the standard figures.
-    SetCurrentDirectory(ProgramDir);
-    FigureIndex = 1;
-    FigureFile = FigureList[1];
-    SetGameDefaults();
-    GameState = StateNone;
-    NewRound();
+    Publishing([this, &programDir] {
+        GameState &s = state_;
+        s.programDir = programDir;
+        s.counterFile = s.programDir + u'/' + CounterFileName;
+        PrepareCounterFile();
+        s.logFile = s.programDir + u'/' + LogFileName;
+        PrepareLogFile(s.logFile);
+        const std::array<QString, StandardFigureCount> standard = PrepareStandardFigures(s.programDir);
+        std::copy(standard.begin(), standard.end(), s.figureList.begin() + 1);
+        // The start-up leaves the program's folder current: the options' figure
+        // chooser opens in the current folder, so first beside the standard figures.
+        SetCurrentDirectory(s.programDir);
+        s.figureIndex = 1;
+        s.figureFile = s.figureList[1];
+        s.SetRunDefaults();
+        s.mode = Mode::NoName;
+        NewRound();
+    });
 }
 
-bool AcceptPlayerName(const QString &name)
+bool Game::EnterPlayerName(const QString &name)
 {
-    PlayerName = name;
-    if (name.isEmpty())
-        return false;
-    GameState = StateStop;
-    return true;
+    bool unlocked = false;
+    Publishing([this, &name, &unlocked] {
+        GameState &s = state_;
+        if (name.isEmpty())
+            AppendLine(NameMissingLine(NowText()), s.logFile);
+        else
+            AppendLine(NameEnteredLine(name, NowText()), s.logFile);
+        s.playerName = name;
+        if (name.isEmpty())
+            return;
+        s.mode = Mode::Stopped;
+        unlocked = true;
+    });
+    return unlocked;
 }
 
 } // namespace core

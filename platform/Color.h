@@ -1,28 +1,32 @@
 #pragma once
-// Colours are TColor numbers, 0x00BBGGRR (red in the lowest byte), in all of
-// the game code; only the drawing layer converts them.
+// Colours are BgrColor numbers, 0x00BBGGRR (red in the lowest byte, blue in
+// the third), in all of the game code, and the options line of the event log
+// writes one as a number; only the drawing layer converts them.
 #include <QColor>
 #include <cstdint>
 
-using TColor = std::uint32_t;
+using BgrColor = std::uint32_t;
 
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clMaroon = 0x000080;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clLime = 0x00FF00;
-constexpr TColor clYellow = 0x00FFFF;
-constexpr TColor clBlue = 0xFF0000;
-constexpr TColor clFuchsia = 0xFF00FF;
-constexpr TColor clWhite = 0xFFFFFF;
+// The named colours of the game.
+namespace colors {
+constexpr BgrColor Black = 0x000000;
+constexpr BgrColor Maroon = 0x000080;
+constexpr BgrColor Green = 0x008000;
+constexpr BgrColor Red = 0x0000FF;
+constexpr BgrColor Lime = 0x00FF00;
+constexpr BgrColor Yellow = 0x00FFFF;
+constexpr BgrColor Blue = 0xFF0000;
+constexpr BgrColor Fuchsia = 0xFF00FF;
+constexpr BgrColor White = 0xFFFFFF;
+} // namespace colors
 
-constexpr int RedOf(TColor c) { return int(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return int((c >> 16) & 0xFF); }
-constexpr TColor ColorFromRgb(int r, int g, int b)
+constexpr int RedOf(BgrColor c) { return int(c & 0xFF); }
+constexpr int GreenOf(BgrColor c) { return int((c >> 8) & 0xFF); }
+constexpr int BlueOf(BgrColor c) { return int((c >> 16) & 0xFF); }
+constexpr BgrColor ColorFromRgb(int r, int g, int b)
 {
-    return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
+    return BgrColor(r & 0xFF) | (BgrColor(g & 0xFF) << 8) | (BgrColor(b & 0xFF) << 16);
 }
 
-inline QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-inline TColor FromQColor(const QColor &c) { return ColorFromRgb(c.red(), c.green(), c.blue()); }
+inline QColor ToQColor(BgrColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+inline BgrColor FromQColor(const QColor &c) { return ColorFromRgb(c.red(), c.green(), c.blue()); }

@@ -1,6 +1,6 @@
 #include "platform/FieldCanvas.h"
 
-#include "platform/FormFont.h"
+#include "platform/WindowFont.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,20 +14,20 @@
 
 namespace {
 
-QRgb ToRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+QRgb ToRgb(BgrColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // The hatch of the diagonal-cross brush, 8 x 8, aligned to the surface's origin.
 bool OnDiagCross(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 
 // The windows' face, its points taken at the 96 dots per inch that the
 // layout of the field assumes.
-QFont CanvasFont(int points) { return FormFont(std::max(1, (points * 96 + 36) / 72)); }
+QFont CanvasFont(int points) { return WindowFont(std::max(1, (points * 96 + 36) / 72)); }
 
 } // namespace
 
 FieldCanvas::FieldCanvas() : image_(kSize, kSize, QImage::Format_RGB32)
 {
-    image_.fill(ToRgb(clWhite));
+    image_.fill(ToRgb(colors::White));
     bits_ = reinterpret_cast<QRgb *>(image_.bits());
     MarkDirty(0, 0, kSize - 1, kSize - 1);
 }
@@ -56,10 +56,10 @@ FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
     return *this;
 }
 
-TColor FieldCanvas::Pixel(int x, int y) const
+BgrColor FieldCanvas::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize)
-        return clWhite;
+        return colors::White;
     const QRgb p = reinterpret_cast<const QRgb *>(image_.constBits())[y * kSize + x];
     return ColorFromRgb(qRed(p), qGreen(p), qBlue(p));
 }
@@ -187,7 +187,7 @@ void FieldCanvas::TextOut(int x, int y, const QString &text)
     entry = SettledText{shown, QPoint(x, y), text, fontSize_, fontColor_, brushColor_};
 }
 
-void FieldCanvas::FloodFill(int x, int y, TColor border)
+void FieldCanvas::FloodFill(int x, int y, BgrColor border)
 {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize || Pixel(x, y) == border)
         return;
@@ -248,12 +248,12 @@ void FieldCanvas::FloodFill(int x, int y, TColor border)
         MarkDirty(left, top, right, bottom);
 }
 
-void FieldCanvas::Clear(TColor fieldColor)
+void FieldCanvas::Clear(BgrColor fieldColor)
 {
     image_.fill(ToRgb(fieldColor));
     bits_ = reinterpret_cast<QRgb *>(image_.bits());
     fontSize_ = 8;
-    fontColor_ = clBlack;
+    fontColor_ = colors::Black;
     brushColor_ = fieldColor;
     brushStyle_ = BrushStyle::Solid;
     MarkDirty(0, 0, kSize - 1, kSize - 1);

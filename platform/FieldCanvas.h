@@ -36,21 +36,21 @@ public:
     FieldCanvas &operator=(const FieldCanvas &other);
 
     // Pen: one pixel wide lines, start pixel drawn, end pixel not.
-    void SetPenColor(TColor color) { penColor_ = color; }
-    TColor PenColor() const { return penColor_; }
+    void SetPenColor(BgrColor color) { penColor_ = color; }
+    BgrColor PenColor() const { return penColor_; }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
-    void SetBrushColor(TColor color) { brushColor_ = color; }
-    TColor BrushColor() const { return brushColor_; }
+    void SetBrushColor(BgrColor color) { brushColor_ = color; }
+    BgrColor BrushColor() const { return brushColor_; }
     void SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
     BrushStyle GetBrushStyle() const { return brushStyle_; }
 
     // Font size in points, at the 96 dots per inch the game was laid out for.
     void SetFontSize(int points) { fontSize_ = points; }
     int FontSize() const { return fontSize_; }
-    void SetFontColor(TColor color) { fontColor_ = color; }
-    TColor FontColor() const { return fontColor_; }
+    void SetFontColor(BgrColor color) { fontColor_ = color; }
+    BgrColor FontColor() const { return fontColor_; }
 
     // The text with its top-left corner at (x, y), on an opaque background of
     // the brush colour. The game draws the same text on every tick; once a
@@ -61,14 +61,14 @@ public:
     // Fills the 4-connected region around (x, y) bounded by pixels of the
     // border colour. The diagonal-cross brush draws only its hatch lines and
     // leaves the pixels between them as they were.
-    void FloodFill(int x, int y, TColor border);
+    void FloodFill(int x, int y, BgrColor border);
 
     // The repaint: the whole surface in the field colour. Like a label that
     // paints itself, it leaves the brush solid in the field colour and the
     // font at the label's own (8 points, black); the pen keeps its colour.
-    void Clear(TColor fieldColor);
+    void Clear(BgrColor fieldColor);
 
-    TColor Pixel(int x, int y) const;
+    BgrColor Pixel(int x, int y) const;
     // A copy of the pixels; the canvas writes its own buffer directly, so no
     // shallow copy of it is ever handed out.
     QImage Image() const { return image_.copy(); }
@@ -97,19 +97,19 @@ private:
         QPoint at;
         QString text;
         int fontSize = 0;
-        TColor fontColor = 0;
-        TColor brushColor = 0;
+        BgrColor fontColor = 0;
+        BgrColor brushColor = 0;
     };
     SettledText settled_[4];
     int nextSettled_ = 0;
 
     QImage image_;
     QRgb *bits_ = nullptr; // image_'s pixels, rows of kSize without padding
-    TColor penColor_ = clBlack;
-    TColor brushColor_ = clWhite;
+    BgrColor penColor_ = colors::Black;
+    BgrColor brushColor_ = colors::White;
     BrushStyle brushStyle_ = BrushStyle::Solid;
     int fontSize_ = 8;
-    TColor fontColor_ = clBlack;
+    BgrColor fontColor_ = colors::Black;
     int penX_ = 0;
     int penY_ = 0;
     // The changed area, inclusive; empty while left > right.

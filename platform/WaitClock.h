@@ -1,7 +1,7 @@
 #pragma once
 // The clock of the one place where the game blocks (the hold after a miss
-// and at a game's end). Tests install a clock that only records; the real
-// one sleeps, handling no events.
+// and at a game's end). The program hands the game a clock that sleeps;
+// tests hand it one that only records.
 
 class WaitClock {
 public:
@@ -9,8 +9,8 @@ public:
     virtual void Sleep(int milliseconds) = 0;
 };
 
-// The clock in use is by default a real sleep.
-void SetWaitClock(WaitClock *clock); // nullptr restores the real one
-
-// Sleeps through the current clock.
-void BlockingWait(int milliseconds);
+// The real wait: the thread sleeps, handling no events.
+class SleepingClock : public WaitClock {
+public:
+    void Sleep(int milliseconds) override;
+};

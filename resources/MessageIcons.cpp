@@ -12,7 +12,7 @@ const IconTable &MessageIconTable(int kind)
 {
     static const IconTable none = [] {
         IconTable t;
-        t.fill(clWhite);
+        t.fill(colors::White);
         return t;
     }();
     return kind >= 0 && kind < 4 ? Tables[kind] : none;

@@ -2,7 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/FieldCanvas.h"
-#include "platform/FormFont.h"
+#include "platform/WindowFont.h"
 
 #include <QFont>
 #include <QPainter>
@@ -98,14 +98,14 @@ QImage ProgramIconImage()
 {
     QImage image = Opaque(48, 48, QColor(255, 255, 128));
     QPainter p(&image);
-    p.fillRect(QRect(QPoint(4, 9), QPoint(42, 47)), ToQColor(clRed));
-    p.fillRect(QRect(QPoint(19, 0), QPoint(46, 27)), ToQColor(clBlue));
-    p.fillRect(QRect(QPoint(0, 20), QPoint(24, 44)), ToQColor(clFuchsia));
+    p.fillRect(QRect(QPoint(4, 9), QPoint(42, 47)), ToQColor(colors::Red));
+    p.fillRect(QRect(QPoint(19, 0), QPoint(46, 27)), ToQColor(colors::Blue));
+    p.fillRect(QRect(QPoint(0, 20), QPoint(24, 44)), ToQColor(colors::Fuchsia));
     p.end();
     // "Бр" in the free corner above the red, one dot per pixel.
     WriteGlyphs(
         {{0, {"####", "#...", "###.", "#..#", "#..#", "###."}}, {2, {"##.", "#.#", "#.#", "##.", "#..", "#.."}}},
-        [&](int col, int row) { image.setPixelColor(1 + col, 1 + row, ToQColor(clBlue)); });
+        [&](int col, int row) { image.setPixelColor(1 + col, 1 + row, ToQColor(colors::Blue)); });
     return image;
 }
 
@@ -138,23 +138,23 @@ QImage SplashPicture()
     const int wordLeft = (40 - GlyphsWidth(word)) / 2;
     WriteGlyphs(word, [&](int col, int row) { Square(p, wordLeft + col, 5 + row, QColor(0, 128, 255)); });
 
-    const QColor lime = ToQColor(clLime);
+    const QColor lime = ToQColor(colors::Lime);
     Squares(p, 17, 1, {"#####"}, lime);
     Squares(p, 2, 25, {"#####"}, lime);
     Squares(p, 33, 25, {"#####"}, lime);
 
-    const QColor blue = ToQColor(clBlue);
+    const QColor blue = ToQColor(colors::Blue);
     Squares(p, 1, 1, {"##..", ".###", "..##"}, blue);
     Squares(p, 35, 1, {"..##", "###.", ".#.."}, blue);
 
-    const QColor maroon = ToQColor(clMaroon);
+    const QColor maroon = ToQColor(colors::Maroon);
     Square(p, 7, 8, maroon);
     Square(p, 31, 10, maroon);
     Square(p, 11, 23, maroon);
     Square(p, 26, 24, maroon);
 
-    p.setFont(FormFont(11));
-    p.setPen(ToQColor(clRed));
+    p.setFont(WindowFont(11));
+    p.setPen(ToQColor(colors::Red));
     p.drawText(QRect(0, 270, 396, 27), Qt::AlignRight | Qt::AlignBottom,
                QStringLiteral("Автор: Команда разработчиков игры «Брамвель»"));
     return image;
@@ -165,18 +165,18 @@ QImage HelpPicture()
     QImage image = Opaque(63, 63, kWhite);
     QPainter p(&image);
     // The field's cells, a pixel further from the picture's edge.
-    const auto cell = [&](int col, int row, TColor color) {
+    const auto cell = [&](int col, int row, BgrColor color) {
         p.fillRect(FieldCanvas::CellSquare(col, row).translated(1, 1), ToQColor(color));
     };
-    cell(3, 0, clBlue);
-    cell(4, 0, clBlue);
+    cell(3, 0, colors::Blue);
+    cell(4, 0, colors::Blue);
     for (int col : {0, 1, 2, 4})
-        cell(col, 1, clBlue);
-    cell(4, 2, clBlue);
-    cell(5, 3, clBlue);
-    cell(3, 4, clMaroon);
+        cell(col, 1, colors::Blue);
+    cell(4, 2, colors::Blue);
+    cell(5, 3, colors::Blue);
+    cell(3, 4, colors::Maroon);
     for (int col = 1; col <= 5; ++col)
-        cell(col, 5, clLime);
+        cell(col, 5, colors::Lime);
     return image;
 }
 
@@ -184,8 +184,8 @@ QImage ChooseFigureGlyph()
 {
     QImage image = Opaque(21, 21, kWhite);
     QPainter p(&image);
-    Square(p, 1, 0, ToQColor(clBlue));
-    Square(p, 0, 1, ToQColor(clBlue));
+    Square(p, 1, 0, ToQColor(colors::Blue));
+    Square(p, 0, 1, ToQColor(colors::Blue));
     return image;
 }
 
@@ -193,13 +193,13 @@ QImage CloseGlyph()
 {
     QImage image = Opaque(11, 11, kWhite);
     QPainter p(&image);
-    Square(p, 0, 0, ToQColor(clMaroon));
+    Square(p, 0, 0, ToQColor(colors::Maroon));
     return image;
 }
 
-QImage BackGlyph() { return Arrow(ToQColor(clGreen), true); }
+QImage BackGlyph() { return Arrow(ToQColor(colors::Green), true); }
 
-QImage NextGlyph() { return Arrow(ToQColor(clBlue), false); }
+QImage NextGlyph() { return Arrow(ToQColor(colors::Blue), false); }
 
 QImage WithTransparentWhite(const QImage &image)
 {

@@ -12,7 +12,7 @@ bash scripts/install-deps.sh --test --tidy
 cmake --preset tidy >/dev/null
 cmake --build --preset tidy -j"$(nproc)" >/dev/null # moc only: the tests include its output
 here=$(pwd)
-dirs='(files|game|platform|resources|tests|tools|utils|windows)'
+dirs='(dialogs|files|game|platform|resources|tests|tools|utils|windows)'
 if (($#)); then
   files=()
   for f in "$@"; do files+=("^$(realpath "$f")\$"); done

@@ -1,36 +1,23 @@
 // The tick: the ball's direction tests and moves, scoring, the miss, the won
 // tour with the figure rotation, the frame, the welcome and pause screens.
 #include "game/BallStep.h"
-#include "game/GameVariables.h"
-#include "game/Round.h"
+#include "game/Game.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 
 #include <QtTest>
-#include <functional>
 
 using namespace core;
 
+Q_DECLARE_METATYPE(core::Mode)
+
 namespace {
 
-// A clock that looks at the field while the game holds still.
-class WatchingClock : public WaitClock {
-public:
-    void Sleep(int milliseconds) override
-    {
-        waits.push_back(milliseconds);
-        if (watch)
-            watch(milliseconds);
-    }
-    std::vector<int> waits;
-    std::function<void(int)> watch;
-};
-
-bool BoxHasColour(QRect box, TColor colour)
+bool BoxHasColour(const FieldCanvas &field, QRect box, BgrColor colour)
 {
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            if (Label1Canvas.Pixel(x, y) == colour)
+            if (field.Pixel(x, y) == colour)
                 return true;
     return false;
 }
@@ -39,13 +26,14 @@ bool BoxHasColour(QRect box, TColor colour)
 // filled with `slots` copies of a figure without cubes.
 void StartEmptyGame(GameFixture &fixture, int slots = 2)
 {
+    GameState &s = fixture.state;
     const QString empty = WriteFigure(fixture.Path("пустая.игра"), {"0000"});
     for (int i = 1; i <= slots; ++i)
-        FigureList[i] = empty;
-    FigureFile = empty;
-    PlayerName = "Игрок";
-    GameState = StatePlay;
-    NewRound();
+        s.figureList[i] = empty;
+    s.figureFile = empty;
+    s.playerName = "Игрок";
+    s.mode = Mode::Playing;
+    fixture.game.NewRound();
 }
 
 } // namespace
@@ -121,94 +109,94 @@ private Q_SLOTS:
         QFETCH(int, scored);
         QFETCH(QStringList, cubesAfter);
         GameFixture fixture;
-        SetBoard(10, 10, {});
+        GameState &s = fixture.state;
+        SetBoard(s, 10, 10, {});
         for (const QString &c : cubes)
-            Board[c.section(u',', 0, 0).toInt() - BoardMinX][c.section(u',', 1, 1).toInt()] = CellCube;
-        Board[9 - BoardMinX][3] = CellCube; // out of the way: the tour is not won
+            s.board[c.section(u',', 0, 0).toInt() - BoardMinX][c.section(u',', 1, 1).toInt()] = CellCube;
+        s.board[9 - BoardMinX][3] = CellCube; // out of the way: the tour is not won
         if (paddle >= 0)
-            Board[paddle - BoardMinX][9] = CellPaddle;
-        BallX = ball.x();
-        BallY = ball.y();
-        BallDX = direction.x();
-        BallDY = direction.y();
-        GameState = StatePlay;
-        Speed = 3; // a cube is worth Speed + round(100 / 300) = 3 on this field
-        Score = 100;
+            s.board[paddle - BoardMinX][9] = CellPaddle;
+        s.ballX = ball.x();
+        s.ballY = ball.y();
+        s.ballDX = direction.x();
+        s.ballDY = direction.y();
+        s.mode = Mode::Playing;
+        s.speed = 3; // a cube is worth the speed + round(100 / 300) = 3 on this field
+        s.score = 100;
 
-        Timer1Timer();
+        fixture.game.Tick();
 
-        QCOMPARE(QPoint(BallX, BallY), ballAfter);
-        QCOMPARE(QPoint(BallDX, BallDY), directionAfter);
-        QCOMPARE(Score, 100 + 3 * scored);
+        QCOMPARE(QPoint(s.ballX, s.ballY), ballAfter);
+        QCOMPARE(QPoint(s.ballDX, s.ballDY), directionAfter);
+        QCOMPARE(s.score, 100 + 3 * scored);
         cubesAfter << "9,3";
         cubesAfter.sort();
-        QStringList actual = CubeCells();
+        QStringList actual = CubeCells(s);
         actual.sort();
         QCOMPARE(actual, cubesAfter);
-        QCOMPARE(Label1Canvas.Pixel(10 * BallX + 5, 10 * BallY + 5), clMaroon);
-        QCOMPARE(Label1Canvas.Pixel(10 * ball.x() + 5, 10 * ball.y() + 5), clWhite);
-        QCOMPARE(GameState, StatePlay);
+        QCOMPARE(s.field.Pixel(10 * s.ballX + 5, 10 * s.ballY + 5), colors::Maroon);
+        QCOMPARE(s.field.Pixel(10 * ball.x() + 5, 10 * ball.y() + 5), colors::White);
+        QCOMPARE(s.mode, Mode::Playing);
     }
 
     void firstTickDrawsBallFrameHatchAndTexts()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         StartEmptyGame(fixture);
-        FigureFile = WriteFigure(fixture.Path("одна.игра"), {"2"}); // keeps the tour running
-        NewRound();
-        Timer1Timer();
-        QCOMPARE(QPoint(BallX, BallY), QPoint(21, 37));
-        QCOMPARE(Label1Canvas.Pixel(215, 375), clMaroon);
-        QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
-        QCOMPARE(Label3Caption, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
+        s.figureFile = WriteFigure(fixture.Path("одна.игра"), {"2"}); // keeps the tour running
+        fixture.game.NewRound();
+        fixture.game.Tick();
+        QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(21, 37));
+        QCOMPARE(s.field.Pixel(215, 375), colors::Maroon);
+        QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
+        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
         // The frame around the 40 x 40 field, the inside untouched.
         for (const QPoint p : {QPoint(0, 0), QPoint(400, 0), QPoint(400, 200), QPoint(200, 400), QPoint(0, 399)})
-            QCOMPARE(Label1Canvas.Pixel(p.x(), p.y()), clBlack);
-        QCOMPARE(Label1Canvas.Pixel(5, 5), clWhite);
-        QCOMPARE(Label1Canvas.Pixel(395, 395), clWhite);
+            QCOMPARE(s.field.Pixel(p.x(), p.y()), colors::Black);
+        QCOMPARE(s.field.Pixel(5, 5), colors::White);
+        QCOMPARE(s.field.Pixel(395, 395), colors::White);
         // Outside it, black diagonal lines both ways with white between them.
-        QCOMPARE(Label1Canvas.Pixel(450, 10), clBlack); // x - y on the hatch
-        QCOMPARE(Label1Canvas.Pixel(450, 13), clBlack); // x + y on the hatch
-        QCOMPARE(Label1Canvas.Pixel(451, 10), clWhite);
-        QCOMPARE(Label1Canvas.Pixel(10, 450), clBlack);
-        QCOMPARE(Label1Canvas.Pixel(8, 450), clWhite);
+        QCOMPARE(s.field.Pixel(450, 10), colors::Black); // x - y on the hatch
+        QCOMPARE(s.field.Pixel(450, 13), colors::Black); // x + y on the hatch
+        QCOMPARE(s.field.Pixel(451, 10), colors::White);
+        QCOMPARE(s.field.Pixel(10, 450), colors::Black);
+        QCOMPARE(s.field.Pixel(8, 450), colors::White);
     }
 
     void missShowsTheMarkHoldsAndArchivesTheGap()
     {
         GameFixture fixture;
-        WatchingClock clock;
-        SetWaitClock(&clock);
+        GameState &s = fixture.state;
         StartEmptyGame(fixture);
-        FigureFile = WriteFigure(fixture.Path("одна.игра"), {"2"});
-        NewRound();
+        s.figureFile = WriteFigure(fixture.Path("одна.игра"), {"2"});
+        fixture.game.NewRound();
         // The paddle two columns right of a ball coming down to the right.
         for (int x = 0; x < 40; ++x)
-            Board[x - BoardMinX][39] = x >= 20 && x <= 24 ? CellPaddle : CellEmpty;
-        BallX = 18;
-        BallY = 38;
-        BallDX = BallDY = 1;
-        Speed = 4;
-        Label3Caption = "before";
+            s.board[x - BoardMinX][39] = x >= 20 && x <= 24 ? CellPaddle : CellEmpty;
+        s.ballX = 18;
+        s.ballY = 38;
+        s.ballDX = s.ballDY = 1;
+        s.speed = 4;
+        s.scoreText = "before";
         QStringList seen;
-        clock.watch = [&](int ms) {
+        fixture.clock.watch = [&](int ms) {
             if (ms == 1000)
-                seen << QString::number(Label1Canvas.Pixel(195, 395), 16)
-                     << QString::number(Label1Canvas.Pixel(205, 385), 16);
+                seen << QString::number(s.field.Pixel(195, 395), 16) << QString::number(s.field.Pixel(205, 385), 16);
         };
 
-        Timer1Timer();
+        fixture.game.Tick();
 
-        QCOMPARE(clock.waits, (std::vector<int>{1000, 3000}));
-        QCOMPARE(seen, (QStringList{QString::number(clFuchsia, 16), QString::number(clRed, 16)}));
-        QCOMPARE(GameState, StateStop);
-        QCOMPARE(Label3Caption, QStringLiteral("Игрок, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 0"));
-        QCOMPARE(Speed, 4); // no status update in the tick of a miss
+        QCOMPARE(fixture.clock.waits, (std::vector<int>{1000, 3000}));
+        QCOMPARE(seen, (QStringList{QString::number(colors::Fuchsia, 16), QString::number(colors::Red, 16)}));
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(s.scoreText, QStringLiteral("Игрок, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 0"));
+        QCOMPARE(s.speed, 4); // no status update in the tick of a miss
         QByteArray archive = QByteArray("0000000000000000000000000000000000000000\r\n").repeated(39);
         archive.replace(19 * 42 + 19, 1, "2");
         archive += "0000000000000000000001111000000000000000\r\n";
         QCOMPARE(ReadBytes(fixture.Path("1.игра")), archive);
-        QCOMPARE(ReadBytes(LogFile),
+        QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("   Мимо ползунка! Счет: 0; скорость: 4; тур: 1; размер поля: 40*40. Файл: 1.игра\r\n"));
     }
 
@@ -226,28 +214,29 @@ private Q_SLOTS:
         QFETCH(uint, intervalAfter);
         QFETCH(int, speedAfter);
         GameFixture fixture;
-        WriteBytes(CounterFile, "\r\n" + Cp1251("Файл №7") + "\r\n");
+        GameState &s = fixture.state;
+        WriteBytes(s.counterFile, "\r\n" + Cp1251("Файл №7") + "\r\n");
         StartEmptyGame(fixture);
-        FigureList[2] = WriteFigure(fixture.Path("вторая.игра"), {"22"});
-        Timer1Interval = interval;
-        Speed = 5;
+        s.figureList[2] = WriteFigure(fixture.Path("вторая.игра"), {"22"});
+        s.tickPeriod = interval;
+        s.speed = 5;
 
-        Timer1Timer();
+        fixture.game.Tick();
 
-        QCOMPARE(Score, 32);
-        QCOMPARE(Timer1Interval, intervalAfter);
-        QCOMPARE(Speed, speedAfter);
-        QCOMPARE(Tour, 2);
-        QCOMPARE(FigureIndex, 2);
-        QCOMPARE(FigureFile, FigureList[2]);
-        QCOMPARE(CubeCells(), (QStringList{"19,19", "20,19"}));
-        QCOMPARE(GameState, StatePlay);
+        QCOMPARE(s.score, 32);
+        QCOMPARE(s.tickPeriod, intervalAfter);
+        QCOMPARE(s.speed, speedAfter);
+        QCOMPARE(s.tour, 2);
+        QCOMPARE(s.figureIndex, 2);
+        QCOMPARE(s.figureFile, s.figureList[2]);
+        QCOMPARE(CubeCells(s), (QStringList{"19,19", "20,19"}));
+        QCOMPARE(s.mode, Mode::Playing);
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
         // A won tour logs the last archive of this run: none yet.
-        QCOMPARE(ReadBytes(LogFile),
+        QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("   Вы выиграли! Счет: 32; скорость: 5; тур: 1; размер поля: 40*40. Файл: 0.игра\r\n"));
-        QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
-        QCOMPARE(Label1Canvas.Pixel(400, 10), clBlack);
+        QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
+        QCOMPARE(s.field.Pixel(400, 10), colors::Black);
     }
 
     void rotationWrapsAtTheEndAndAtTheFirstEmptySlot_data()
@@ -267,11 +256,12 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(int, next);
         GameFixture fixture;
+        GameState &s = fixture.state;
         StartEmptyGame(fixture, filled);
-        FigureIndex = index;
-        Timer1Timer();
-        QCOMPARE(FigureIndex, next);
-        QCOMPARE(Tour, 2);
+        s.figureIndex = index;
+        fixture.game.Tick();
+        QCOMPARE(s.figureIndex, next);
+        QCOMPARE(s.tour, 2);
     }
 
     // The tick that cannot read the next figure skips its status step, so
@@ -291,30 +281,31 @@ private Q_SLOTS:
         QFETCH(uint, afterFirst);
         QFETCH(uint, afterSecond);
         GameFixture fixture;
+        GameState &s = fixture.state;
         StartEmptyGame(fixture, 3);
-        FigureList[2] = fixture.Path("пропала.игра");
-        FigureList[3] = WriteFigure(fixture.Path("третья.игра"), {"22"});
-        Timer1Interval = interval;
+        s.figureList[2] = fixture.Path("пропала.игра");
+        s.figureList[3] = WriteFigure(fixture.Path("третья.игра"), {"22"});
+        s.tickPeriod = interval;
         const int speed = (310 - int(interval)) / 10; // as the tick before left it
-        Speed = speed;
+        s.speed = speed;
 
-        QVERIFY_THROWS_EXCEPTION(PlatformError, Timer1Timer());
-        QCOMPARE(GameState, StatePlay);
-        QCOMPARE(FigureIndex, 2);
-        QCOMPARE(Timer1Interval, afterFirst);
-        QCOMPARE(Speed, speed);                                          // no status step
-        QVERIFY(Label4Caption.startsWith("Игрок, хотите еще сыграть?")); // no frame, no state line
-        QVERIFY(CubeCells().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.Tick());
+        QCOMPARE(s.mode, Mode::Playing);
+        QCOMPARE(s.figureIndex, 2);
+        QCOMPARE(s.tickPeriod, afterFirst);
+        QCOMPARE(s.speed, speed);                                       // no status step
+        QVERIFY(s.statusText.startsWith("Игрок, хотите еще сыграть?")); // no frame, no state line
+        QVERIFY(CubeCells(s).isEmpty());
 
-        Timer1Timer();
-        QCOMPARE(FigureIndex, 3);
-        QCOMPARE(Tour, 3);
-        QCOMPARE(Timer1Interval, afterSecond);
-        QCOMPARE(Speed, (310 - int(afterSecond)) / 10);
-        QCOMPARE(CubeCells(), (QStringList{"19,19", "20,19"}));
-        QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
+        fixture.game.Tick();
+        QCOMPARE(s.figureIndex, 3);
+        QCOMPARE(s.tour, 3);
+        QCOMPARE(s.tickPeriod, afterSecond);
+        QCOMPARE(s.speed, (310 - int(afterSecond)) / 10);
+        QCOMPARE(CubeCells(s), (QStringList{"19,19", "20,19"}));
+        QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
         // Both won tours are logged with the speed the game ran at.
-        const QList<QByteArray> log = ReadBytes(LogFile).split('\n');
+        const QList<QByteArray> log = ReadBytes(s.logFile).split('\n');
         QCOMPARE(log.size(), 3);
         for (int tour = 1; tour <= 2; ++tour) {
             const QString part = QStringLiteral("; скорость: %1; тур: %2;").arg(speed).arg(tour);
@@ -325,57 +316,68 @@ private Q_SLOTS:
     void nextFigureTooLargeStopsWithoutFrame()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         StartEmptyGame(fixture);
-        FigureList[2] = WriteFigure(fixture.Path("большая.игра"), QStringList(40, "2"));
-        Timer1Timer();
-        QCOMPARE(GameState, StateStop);
-        QCOMPARE(fixture.host.boxes.size(), size_t(1));
-        QCOMPARE(Label1Canvas.Pixel(400, 200), clWhite);
-        QCOMPARE(Label4Caption, QStringLiteral("Идет игра \"Брамвель\""));
-        QVERIFY(Label3Caption.startsWith("Счет: 32\n\r"));
+        s.figureList[2] = WriteFigure(fixture.Path("большая.игра"), QStringList(40, "2"));
+        fixture.game.Tick();
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(fixture.messages.size(), 1);
+        QCOMPARE(s.field.Pixel(400, 200), colors::White);
+        QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
+        QVERIFY(s.scoreText.startsWith("Счет: 32\n\r"));
     }
 
-    void stateScreens_data()
+    void modeScreens_data()
     {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("label4");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("statusText");
         QTest::addColumn<QRect>("box");
         QTest::addColumn<uint>("background");
         QTest::addColumn<uint>("ink");
-        QTest::newRow("stop: welcome") << StateStop << QStringLiteral("Игрок, нажмите клавишу \"F2\" для игры")
-                                       << QRect(70, 200, 120, 40) << uint(clLime) << uint(clRed);
-        QTest::newRow("pause: mark") << StatePause << QStringLiteral("Пауза игры \"Брамвель\"") << QRect(0, 0, 40, 20)
-                                     << uint(clBlue) << uint(clYellow);
+        QTest::newRow("stop: welcome") << Mode::Stopped << QStringLiteral("Игрок, нажмите клавишу \"F2\" для игры")
+                                       << QRect(70, 200, 120, 40) << uint(colors::Lime) << uint(colors::Red);
+        QTest::newRow("pause: mark") << Mode::Paused << QStringLiteral("Пауза игры \"Брамвель\"") << QRect(0, 0, 40, 20)
+                                     << uint(colors::Blue) << uint(colors::Yellow);
     }
-    void stateScreens()
+    void modeScreens()
     {
-        QFETCH(QString, state);
-        QFETCH(QString, label4);
+        QFETCH(Mode, mode);
+        QFETCH(QString, statusText);
         QFETCH(QRect, box);
         QFETCH(uint, background);
         QFETCH(uint, ink);
         GameFixture fixture;
-        PlayerName = "Игрок";
-        GameState = state;
-        Timer1Timer();
-        QCOMPARE(Label4Caption, label4);
-        QCOMPARE(Label1Canvas.Pixel(box.left(), box.top()), TColor(background));
-        QVERIFY(BoxHasColour(box, TColor(ink)));
-        QCOMPARE(Label3Caption, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
-        QCOMPARE(GameState, state);
+        GameState &s = fixture.state;
+        s.playerName = "Игрок";
+        s.mode = mode;
+        fixture.game.Tick();
+        QCOMPARE(s.statusText, statusText);
+        QCOMPARE(s.field.Pixel(box.left(), box.top()), BgrColor(background));
+        QVERIFY(BoxHasColour(s.field, box, BgrColor(ink)));
+        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
+        QCOMPARE(s.mode, mode);
     }
 
-    void noNameTickOnlyUpdatesTheStatus()
+    // Without a name, and before the start's preparing set a mode.
+    void tickWithoutAGameOnlyUpdatesTheScorePanel_data()
     {
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("no name") << Mode::NoName;
+        QTest::newRow("unprepared") << Mode::Unprepared;
+    }
+    void tickWithoutAGameOnlyUpdatesTheScorePanel()
+    {
+        QFETCH(Mode, mode);
         GameFixture fixture;
-        GameState = StateNone;
-        Timer1Interval = 270;
-        const QImage before = Label1Canvas.Image();
-        Timer1Timer();
-        QCOMPARE(Label1Canvas.Image(), before);
-        QCOMPARE(Speed, 4);
-        QVERIFY(Label4Caption.isEmpty());
-        QCOMPARE(Label3Caption, QStringLiteral("Счет: 0\n\rСкорость: 4\n\rТур: 1\n\rРазмер поля: 40*40"));
+        GameState &s = fixture.state;
+        s.mode = mode;
+        s.tickPeriod = 270;
+        const QImage before = s.field.Image();
+        fixture.game.Tick();
+        QCOMPARE(s.field.Image(), before);
+        QCOMPARE(s.speed, 4);
+        QVERIFY(s.statusText.isEmpty());
+        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\n\rСкорость: 4\n\rТур: 1\n\rРазмер поля: 40*40"));
     }
 };
 

@@ -1,6 +1,6 @@
 // The field's drawing surface, checked pixel by pixel: lines, cells, text
 // boxes, flood fills (solid and hatched), the repaint and the changed area.
-#include "game/GameVariables.h"
+#include "game/GameState.h"
 #include "platform/FieldCanvas.h"
 
 #include <QtTest>
@@ -17,7 +17,7 @@ namespace {
 
 constexpr int N = FieldCanvas::kSize;
 
-int CountColor(const FieldCanvas &c, TColor color, const QRect &area = QRect(0, 0, N, N))
+int CountColor(const FieldCanvas &c, BgrColor color, const QRect &area = QRect(0, 0, N, N))
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -52,8 +52,6 @@ class TestCanvas : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ResetGameVariables(); }
-
     void lineLeavesOutItsEndPixel_data()
     {
         QTest::addColumn<QPoint>("from");
@@ -72,48 +70,48 @@ private Q_SLOTS:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         FieldCanvas c;
-        c.SetPenColor(clRed);
+        c.SetPenColor(colors::Red);
         c.MoveTo(from.x(), from.y());
         c.LineTo(to.x(), to.y());
-        QCOMPARE(c.Pixel(from.x(), from.y()), clRed);
-        QCOMPARE(c.Pixel(to.x(), to.y()), clWhite);
+        QCOMPARE(c.Pixel(from.x(), from.y()), colors::Red);
+        QCOMPARE(c.Pixel(to.x(), to.y()), colors::White);
         // One pixel wide: one pixel for every step along the longer axis, all
         // within the line's box.
         const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
-        QCOMPARE(CountColor(c, clRed), steps);
+        QCOMPARE(CountColor(c, colors::Red), steps);
         const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                         QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-        QCOMPARE(CountColor(c, clRed, box), steps);
+        QCOMPARE(CountColor(c, colors::Red, box), steps);
         const bool alongX = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
         for (int i = 0; i <= steps; ++i) {
             const int at = alongX ? std::min(from.x(), to.x()) + i : std::min(from.y(), to.y()) + i;
             const QRect slice = alongX ? QRect(at, box.top(), 1, box.height()) : QRect(box.left(), at, box.width(), 1);
             const int expected = (alongX ? at == to.x() : at == to.y()) ? 0 : 1;
-            QCOMPARE(CountColor(c, clRed, slice & box), expected);
+            QCOMPARE(CountColor(c, colors::Red, slice & box), expected);
         }
-        QCOMPARE(c.PenColor(), clRed);
+        QCOMPARE(c.PenColor(), colors::Red);
     }
 
     void consecutiveLinesCloseAFrame()
     {
         FieldCanvas c;
-        c.SetPenColor(clBlack);
+        c.SetPenColor(colors::Black);
         Frame(c, 0, 0, 400, 300);
         for (int x = 0; x <= 400; ++x) {
-            QCOMPARE(c.Pixel(x, 0), clBlack);
-            QCOMPARE(c.Pixel(x, 300), clBlack);
+            QCOMPARE(c.Pixel(x, 0), colors::Black);
+            QCOMPARE(c.Pixel(x, 300), colors::Black);
         }
         for (int y = 0; y <= 300; ++y) {
-            QCOMPARE(c.Pixel(0, y), clBlack);
-            QCOMPARE(c.Pixel(400, y), clBlack);
+            QCOMPARE(c.Pixel(0, y), colors::Black);
+            QCOMPARE(c.Pixel(400, y), colors::Black);
         }
-        QCOMPARE(CountColor(c, clBlack), 2 * 401 + 2 * 299);
+        QCOMPARE(CountColor(c, colors::Black), 2 * 401 + 2 * 299);
     }
 
     void linesAreClipped()
     {
         FieldCanvas c;
-        c.SetPenColor(clBlue);
+        c.SetPenColor(colors::Blue);
         c.MoveTo(-20, 10);
         c.LineTo(N + 20, 10);
         c.MoveTo(-30, -30);
@@ -121,10 +119,10 @@ private Q_SLOTS:
         c.MoveTo(N + 5, 0);
         c.LineTo(N + 5, N);
         for (int x = 0; x < N; ++x) {
-            QCOMPARE(c.Pixel(x, 10), clBlue);
-            QCOMPARE(c.Pixel(x, x), clBlue);
+            QCOMPARE(c.Pixel(x, 10), colors::Blue);
+            QCOMPARE(c.Pixel(x, x), colors::Blue);
         }
-        QCOMPARE(CountColor(c, clBlue), 2 * N - 1);
+        QCOMPARE(CountColor(c, colors::Blue), 2 * N - 1);
     }
 
     void paintCellFillsItsSquare_data()
@@ -138,35 +136,37 @@ private Q_SLOTS:
     }
     void paintCellFillsItsSquare()
     {
+        GameState s;
         QFETCH(int, x);
         QFETCH(int, y);
-        FieldWidth = FieldHeight = 50;
-        PaintCell(x, y, clRed, CellCube);
-        QCOMPARE(Board[x - BoardMinX][y], CellCube);
-        QCOMPARE(CountColor(Label1Canvas, clRed), 81);
-        QCOMPARE(CountColor(Label1Canvas, clRed, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
+        s.fieldWidth = s.fieldHeight = 50;
+        s.PaintCell(x, y, colors::Red, CellCube);
+        QCOMPARE(s.board[x - BoardMinX][y], CellCube);
+        QCOMPARE(CountColor(s.field, colors::Red), 81);
+        QCOMPARE(CountColor(s.field, colors::Red, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
         // The block's own top row and left column, and the next block's, stay white.
         for (int i = 0; i <= 10; ++i) {
-            QCOMPARE(Label1Canvas.Pixel(10 * x, 10 * y + i), clWhite);
-            QCOMPARE(Label1Canvas.Pixel(10 * x + i, 10 * y), clWhite);
-            QCOMPARE(Label1Canvas.Pixel(10 * x + 10, 10 * y + i), clWhite);
-            QCOMPARE(Label1Canvas.Pixel(10 * x + i, 10 * y + 10), clWhite);
+            QCOMPARE(s.field.Pixel(10 * x, 10 * y + i), colors::White);
+            QCOMPARE(s.field.Pixel(10 * x + i, 10 * y), colors::White);
+            QCOMPARE(s.field.Pixel(10 * x + 10, 10 * y + i), colors::White);
+            QCOMPARE(s.field.Pixel(10 * x + i, 10 * y + 10), colors::White);
         }
-        QCOMPARE(Label1Canvas.PenColor(), clRed);
+        QCOMPARE(s.field.PenColor(), colors::Red);
     }
 
     void neighbouringCellsKeepTheirSeparators()
     {
-        FieldWidth = FieldHeight = 40;
+        GameState s;
+        s.fieldWidth = s.fieldHeight = 40;
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 3; ++y)
-                PaintCell(x, y, clLime, CellPaddle);
+                s.PaintCell(x, y, colors::Lime, CellPaddle);
         for (int i = 0; i <= 30; ++i)
             for (int line : {0, 10, 20, 30}) {
-                QCOMPARE(Label1Canvas.Pixel(line, i), clWhite);
-                QCOMPARE(Label1Canvas.Pixel(i, line), clWhite);
+                QCOMPARE(s.field.Pixel(line, i), colors::White);
+                QCOMPARE(s.field.Pixel(i, line), colors::White);
             }
-        QCOMPARE(CountColor(Label1Canvas, clLime), 9 * 81);
+        QCOMPARE(CountColor(s.field, colors::Lime), 9 * 81);
     }
 
     void paintCellOutsideTheFieldStoresButReadsEmpty_data()
@@ -176,19 +176,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("drawn"); // pixels that land on the surface
         QTest::newRow("column -1") << -1 << 5 << 0;
         QTest::newRow("column -3") << -3 << 0 << 0;
-        QTest::newRow("column FieldWidth") << 40 << 5 << 81;
-        QTest::newRow("row FieldHeight") << 7 << 40 << 81;
+        QTest::newRow("the column right of the field") << 40 << 5 << 81;
+        QTest::newRow("the row below the field") << 7 << 40 << 81;
     }
     void paintCellOutsideTheFieldStoresButReadsEmpty()
     {
+        GameState s;
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(int, drawn);
-        FieldWidth = FieldHeight = 40;
-        PaintCell(x, y, clRed, 7);
-        QCOMPARE(Board[x - BoardMinX][y], 7);
-        QCOMPARE(Cell(x, y), CellEmpty);
-        QCOMPARE(CountColor(Label1Canvas, clRed), drawn);
+        s.fieldWidth = s.fieldHeight = 40;
+        s.PaintCell(x, y, colors::Red, 7);
+        QCOMPARE(s.board[x - BoardMinX][y], 7);
+        QCOMPARE(s.Cell(x, y), CellEmpty);
+        QCOMPARE(CountColor(s.field, colors::Red), drawn);
     }
 
     void cellReadsEmptyOutsideTheField_data()
@@ -200,21 +201,22 @@ private Q_SLOTS:
         QTest::newRow("inside, bottom right") << 11 << 14 << CellCube;
         QTest::newRow("row -1") << 3 << -1 << CellEmpty;
         QTest::newRow("column -1") << -1 << 3 << CellEmpty;
-        QTest::newRow("column FieldWidth") << 12 << 3 << CellEmpty;
-        QTest::newRow("row FieldHeight") << 3 << 15 << CellEmpty;
+        QTest::newRow("the column right of the field") << 12 << 3 << CellEmpty;
+        QTest::newRow("the row below the field") << 3 << 15 << CellEmpty;
         QTest::newRow("far corner of the grid") << BoardMaxX << BoardMaxY << CellEmpty;
         QTest::newRow("far left of the grid") << BoardMinX << 0 << CellEmpty;
     }
     void cellReadsEmptyOutsideTheField()
     {
+        GameState s;
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(int, code);
-        for (auto &column : Board)
+        for (auto &column : s.board)
             column.fill(CellCube);
-        FieldWidth = 12;
-        FieldHeight = 15;
-        QCOMPARE(Cell(x, y), code);
+        s.fieldWidth = 12;
+        s.fieldHeight = 15;
+        QCOMPARE(s.Cell(x, y), code);
     }
 
     void textOutDrawsOnAnOpaqueBox_data()
@@ -222,22 +224,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("at");
-        QTest::addColumn<TColor>("font");
-        QTest::addColumn<TColor>("brush");
-        QTest::newRow("title") << 48 << "Брамвель" << QPoint(70, 200) << clRed << clLime;
-        QTest::newRow("welcome") << 22 << "Добро пожаловать в игру" << QPoint(80, 120) << clRed << clWhite;
-        QTest::newRow("pause") << 18 << "Пауза" << QPoint(0, 0) << clYellow << clBlue;
+        QTest::addColumn<BgrColor>("font");
+        QTest::addColumn<BgrColor>("brush");
+        QTest::newRow("title") << 48 << "Брамвель" << QPoint(70, 200) << colors::Red << colors::Lime;
+        QTest::newRow("welcome") << 22 << "Добро пожаловать в игру" << QPoint(80, 120) << colors::Red << colors::White;
+        QTest::newRow("pause") << 18 << "Пауза" << QPoint(0, 0) << colors::Yellow << colors::Blue;
     }
     void textOutDrawsOnAnOpaqueBox()
     {
         QFETCH(int, size);
         QFETCH(QString, text);
         QFETCH(QPoint, at);
-        QFETCH(TColor, font);
-        QFETCH(TColor, brush);
+        QFETCH(BgrColor, font);
+        QFETCH(BgrColor, brush);
         FieldCanvas c;
         // A colour underneath that neither the text nor its box uses.
-        c.Clear(clMaroon);
+        c.Clear(colors::Maroon);
         const QImage before = c.Image();
         c.SetFontSize(size);
         c.SetFontColor(font);
@@ -248,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(box.topLeft(), at);
         QVERIFY2(box.height() >= size && box.height() <= 3 * size, qPrintable(QString::number(box.height())));
         // Opaque: nothing underneath shows through inside the box.
-        QCOMPARE(CountColor(c, clMaroon, box), 0);
+        QCOMPARE(CountColor(c, colors::Maroon, box), 0);
         QCOMPARE(c.Pixel(at.x(), at.y()), brush);
         QVERIFY(CountColor(c, brush, box) > box.width() * box.height() / 3);
         QVERIFY(CountColor(c, font, box) > 10);
@@ -257,18 +259,18 @@ private Q_SLOTS:
     void solidFloodFillFillsExactlyTheRegion()
     {
         FieldCanvas c;
-        c.SetPenColor(clBlack);
+        c.SetPenColor(colors::Black);
         Frame(c, 20, 20, 120, 90);
         // A cell of another colour inside is part of the region too.
-        c.SetPenColor(clLime);
+        c.SetPenColor(colors::Lime);
         c.MoveTo(50, 40);
         c.LineTo(50, 60);
         // A second closed shape inside, with its own black border, stays as it is.
-        c.SetPenColor(clBlack);
+        c.SetPenColor(colors::Black);
         Frame(c, 70, 30, 100, 60);
-        c.SetBrushColor(clRed);
+        c.SetBrushColor(colors::Red);
         c.SetBrushStyle(FieldCanvas::BrushStyle::Solid);
-        c.FloodFill(30, 30, clBlack);
+        c.FloodFill(30, 30, colors::Black);
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
                 const bool border = ((x == 20 || x == 120) && y >= 20 && y <= 90)
@@ -277,7 +279,7 @@ private Q_SLOTS:
                                     || ((y == 30 || y == 60) && x >= 70 && x <= 100);
                 const bool innerShape = x > 70 && x < 100 && y > 30 && y < 60;
                 const bool region = x > 20 && x < 120 && y > 20 && y < 90 && !border && !innerShape;
-                const TColor want = border ? clBlack : region ? clRed : clWhite;
+                const BgrColor want = border ? colors::Black : region ? colors::Red : colors::White;
                 if (c.Pixel(x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
@@ -286,41 +288,42 @@ private Q_SLOTS:
     void floodFillFromABorderPixelDoesNothing()
     {
         FieldCanvas c;
-        c.SetPenColor(clBlack);
+        c.SetPenColor(colors::Black);
         Frame(c, 20, 20, 120, 90);
         const QImage before = c.Image();
-        c.SetBrushColor(clRed);
-        c.FloodFill(20, 50, clBlack);
+        c.SetBrushColor(colors::Red);
+        c.FloodFill(20, 50, colors::Black);
         QCOMPARE(c.Image(), before);
     }
 
     void floodFillWithoutABorderFillsEverything()
     {
         FieldCanvas c;
-        c.SetBrushColor(clGreen);
-        c.FloodFill(250, 250, clBlack);
-        QCOMPARE(CountColor(c, clGreen), N * N);
+        c.SetBrushColor(colors::Green);
+        c.FloodFill(250, 250, colors::Black);
+        QCOMPARE(CountColor(c, colors::Green), N * N);
     }
 
     void hatchedFillDrawsDiagonalsAndKeepsTheRest()
     {
+        GameState s;
         // The frame of a 40 x 40 field, with something drawn outside it.
-        FieldWidth = FieldHeight = 40;
-        Label1Canvas.SetPenColor(clBlack);
-        Frame(Label1Canvas, 0, 0, 400, 400);
+        s.fieldWidth = s.fieldHeight = 40;
+        s.field.SetPenColor(colors::Black);
+        Frame(s.field, 0, 0, 400, 400);
         for (int y = 0; y < 50; ++y)
-            PaintCell(45, y, clLime, CellEmpty);
-        PaintCell(5, 5, clBlue, CellCube);
-        const QImage before = Label1Canvas.Image();
-        Label1Canvas.SetBrushColor(clBlack);
-        Label1Canvas.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-        Label1Canvas.FloodFill(Label1Width - 1, 1, clBlack);
+            s.PaintCell(45, y, colors::Lime, CellEmpty);
+        s.PaintCell(5, 5, colors::Blue, CellCube);
+        const QImage before = s.field.Image();
+        s.field.SetBrushColor(colors::Black);
+        s.field.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
+        s.field.FloodFill(FieldCanvas::kSize - 1, 1, colors::Black);
 
         int hatch = 0, kept = 0;
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
-                const TColor now = Label1Canvas.Pixel(x, y);
-                const TColor old = FromQColor(before.pixelColor(x, y));
+                const BgrColor now = s.field.Pixel(x, y);
+                const BgrColor old = FromQColor(before.pixelColor(x, y));
                 if (x <= 400 && y <= 400) { // the frame and the field are untouched
                     if (now != old)
                         QFAIL(qPrintable(QStringLiteral("field pixel %1,%2 changed").arg(x).arg(y)));
@@ -328,7 +331,7 @@ private Q_SLOTS:
                 }
                 if (now == old) {
                     ++kept;
-                } else if (now == clBlack) {
+                } else if (now == colors::Black) {
                     ++hatch;
                 } else {
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2 neither hatched nor kept").arg(x).arg(y)));
@@ -337,12 +340,12 @@ private Q_SLOTS:
         QVERIFY(hatch > 0);
         QVERIFY2(kept > 2 * hatch, "the hatch must leave most pixels as they were");
         // Lines run both ways: eight black pixels in a row down-right and down-left.
-        auto diagonal = [](int dx) {
+        auto diagonal = [&s](int dx) {
             for (int y = 410; y < 490; ++y)
                 for (int x = 10; x < 490; ++x) {
                     bool all = true;
                     for (int i = 0; i < 8 && all; ++i)
-                        all = Label1Canvas.Pixel(x + dx * i, y + i) == clBlack;
+                        all = s.field.Pixel(x + dx * i, y + i) == colors::Black;
                     if (all)
                         return true;
                 }
@@ -351,27 +354,27 @@ private Q_SLOTS:
         QVERIFY(diagonal(+1));
         QVERIFY(diagonal(-1));
         // The lime cells outside the frame show between the lines.
-        QVERIFY(CountColor(Label1Canvas, clLime, QRect(451, 401, 9, 99)) > 0);
-        QVERIFY(CountColor(Label1Canvas, clBlack, QRect(451, 401, 9, 99)) > 0);
+        QVERIFY(CountColor(s.field, colors::Lime, QRect(451, 401, 9, 99)) > 0);
+        QVERIFY(CountColor(s.field, colors::Black, QRect(451, 401, 9, 99)) > 0);
     }
 
     void clearShowsTheBareFieldColour()
     {
         FieldCanvas c;
-        c.SetPenColor(clMaroon);
+        c.SetPenColor(colors::Maroon);
         Frame(c, 0, 0, 504, 504);
-        c.SetBrushColor(clBlue);
+        c.SetBrushColor(colors::Blue);
         c.SetFontSize(30);
-        c.SetFontColor(clYellow);
+        c.SetFontColor(colors::Yellow);
         c.TextOut(10, 10, "Пауза");
         c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-        c.Clear(clWhite);
-        QCOMPARE(CountColor(c, clWhite), N * N);
-        QCOMPARE(c.PenColor(), clMaroon);
-        QCOMPARE(c.BrushColor(), clWhite);
+        c.Clear(colors::White);
+        QCOMPARE(CountColor(c, colors::White), N * N);
+        QCOMPARE(c.PenColor(), colors::Maroon);
+        QCOMPARE(c.BrushColor(), colors::White);
         QVERIFY(c.GetBrushStyle() == FieldCanvas::BrushStyle::Solid);
         QCOMPARE(c.FontSize(), 8);
-        QCOMPARE(c.FontColor(), clBlack);
+        QCOMPARE(c.FontColor(), colors::Black);
     }
 
     void dirtyRectCoversEveryChange_data()
@@ -379,12 +382,12 @@ private Q_SLOTS:
         QTest::addColumn<Op>("setup");
         QTest::addColumn<Op>("op");
         const Op line = [](FieldCanvas &c) {
-            c.SetPenColor(clBlack);
+            c.SetPenColor(colors::Black);
             c.MoveTo(0, 250);
             c.LineTo(505, 250);
         };
         const Op frame = [](FieldCanvas &c) {
-            c.SetPenColor(clBlack);
+            c.SetPenColor(colors::Black);
             Frame(c, 100, 100, 150, 180);
         };
         QTest::newRow("vertical line") << line << Op([](FieldCanvas &c) {
@@ -400,7 +403,7 @@ private Q_SLOTS:
             c.LineTo(600, 480);
         });
         QTest::newRow("cell") << line << Op([](FieldCanvas &c) {
-            c.SetPenColor(clMaroon);
+            c.SetPenColor(colors::Maroon);
             for (int i = 1; i <= 9; ++i) {
                 c.MoveTo(70 + i, 81);
                 c.LineTo(70 + i, 90);
@@ -408,31 +411,31 @@ private Q_SLOTS:
         });
         QTest::newRow("big text") << line << Op([](FieldCanvas &c) {
             c.SetFontSize(48);
-            c.SetFontColor(clRed);
-            c.SetBrushColor(clLime);
+            c.SetFontColor(colors::Red);
+            c.SetBrushColor(colors::Lime);
             c.TextOut(70, 200, "Брамвель");
         });
         QTest::newRow("slanted letters") << line << Op([](FieldCanvas &c) {
             c.SetFontSize(36);
-            c.SetFontColor(clBlue);
-            c.SetBrushColor(clYellow);
+            c.SetFontColor(colors::Blue);
+            c.SetBrushColor(colors::Yellow);
             c.TextOut(10, 300, "fjyÄЙ/\\_|");
         });
         QTest::newRow("text at the edge") << line << Op([](FieldCanvas &c) {
             c.SetFontSize(22);
-            c.SetBrushColor(clRed);
+            c.SetBrushColor(colors::Red);
             c.TextOut(440, 480, "Добро пожаловать");
         });
         QTest::newRow("flood fill") << frame << Op([](FieldCanvas &c) {
-            c.SetBrushColor(clBlue);
-            c.FloodFill(120, 120, clBlack);
+            c.SetBrushColor(colors::Blue);
+            c.FloodFill(120, 120, colors::Black);
         });
         QTest::newRow("hatched fill") << frame << Op([](FieldCanvas &c) {
             c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-            c.SetBrushColor(clBlack);
-            c.FloodFill(504, 1, clBlack);
+            c.SetBrushColor(colors::Black);
+            c.FloodFill(504, 1, colors::Black);
         });
-        QTest::newRow("clear") << line << Op([](FieldCanvas &c) { c.Clear(clWhite); });
+        QTest::newRow("clear") << line << Op([](FieldCanvas &c) { c.Clear(colors::White); });
     }
     void dirtyRectCoversEveryChange()
     {
@@ -468,26 +471,26 @@ private Q_SLOTS:
         QTest::addColumn<QList<Op>>("ops");
         const Op welcome = [](FieldCanvas &c) {
             c.SetFontSize(22);
-            c.SetFontColor(clRed);
-            c.SetBrushColor(clWhite);
+            c.SetFontColor(colors::Red);
+            c.SetBrushColor(colors::White);
             c.TextOut(80, 120, "Добро пожаловать в игру");
             c.SetFontSize(48);
-            c.SetBrushColor(clLime);
+            c.SetBrushColor(colors::Lime);
             c.TextOut(70, 200, "Брамвель");
         };
         const Op pause = [](FieldCanvas &c) {
             c.SetFontSize(18);
-            c.SetFontColor(clYellow);
-            c.SetBrushColor(clBlue);
+            c.SetFontColor(colors::Yellow);
+            c.SetBrushColor(colors::Blue);
             c.TextOut(0, 0, "Пауза");
         };
         const Op lineThroughTexts = [](FieldCanvas &c) {
-            c.SetPenColor(clBlue);
+            c.SetPenColor(colors::Blue);
             c.MoveTo(60, 110);
             c.LineTo(300, 260);
         };
         const Op cellOnWelcome = [](FieldCanvas &c) {
-            c.SetPenColor(clMaroon);
+            c.SetPenColor(colors::Maroon);
             for (int i = 1; i <= 9; ++i) {
                 c.MoveTo(100 + i, 211);
                 c.LineTo(100 + i, 220);
@@ -495,15 +498,15 @@ private Q_SLOTS:
         };
         const Op hatchOverAll = [](FieldCanvas &c) {
             c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-            c.SetBrushColor(clBlack);
-            c.FloodFill(3, 3, clBlack);
+            c.SetBrushColor(colors::Black);
+            c.FloodFill(3, 3, colors::Black);
             c.SetBrushStyle(FieldCanvas::BrushStyle::Solid);
         };
-        const Op clear = [](FieldCanvas &c) { c.Clear(clWhite); };
+        const Op clear = [](FieldCanvas &c) { c.Clear(colors::White); };
         const Op otherColour = [](FieldCanvas &c) {
             c.SetFontSize(22);
-            c.SetFontColor(clBlue);
-            c.SetBrushColor(clWhite);
+            c.SetFontColor(colors::Blue);
+            c.SetBrushColor(colors::White);
             c.TextOut(80, 120, "Добро пожаловать в игру");
         };
         QTest::newRow("ticks of the welcome") << QList<Op>{welcome, welcome, welcome, welcome, welcome};

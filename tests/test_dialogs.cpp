@@ -2,24 +2,22 @@
 // prompt, the plain system box and the dialogs' geometry.
 #include "testsupport/Modal.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 
-#include "game/GameVariables.h"
+#include "dialogs/InputDialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/SoundPlayer.h"
+#include "dialogs/SystemMessageBox.h"
 #include "platform/FileSystem.h"
-#include "platform/PlatformError.h"
 #include "platform/Sound.h"
 #include "resources/MessageIcons.h"
 #include "utils/DialogLayout.h"
 #include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
-#include "utils/dialogs/InputDialog.h"
-#include "utils/dialogs/MessageBox.h"
-#include "utils/dialogs/SoundPlayer.h"
-#include "utils/dialogs/SystemMessageBox.h"
 #include "windows/NamePrompt.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -32,8 +30,6 @@
 #include <QtTest>
 
 #include <functional>
-
-using namespace core;
 
 using namespace Qt::StringLiterals;
 
@@ -51,44 +47,6 @@ bool LibraryLoaded(const QByteArray &name)
     return false;
 }
 
-QPushButton *Button(QWidget *window, const QString &caption)
-{
-    for (QPushButton *b : window->findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
-void Click(QWidget *window, const QString &caption)
-{
-    QPushButton *b = Button(window, caption);
-    QVERIFY2(b, qPrintable(caption));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Every child lies wholly inside the client area.
-void CheckChildrenInside(QWidget *window)
-{
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
-            continue;
-        QVERIFY2(window->rect().contains(child->geometry()),
-                 qPrintable(QLatin1String(child->metaObject()->className()) + u" outside the window"_s));
-    }
-}
-
-void CheckCentred(QWidget *window)
-{
-    const QPoint screen = window->screen()->availableGeometry().center();
-    const QPoint centre = window->frameGeometry().center();
-    QVERIFY2(qAbs(centre.x() - screen.x()) <= 1 && qAbs(centre.y() - screen.y()) <= 1,
-             qPrintable(QStringLiteral("centre %1,%2 screen %3,%4")
-                            .arg(centre.x())
-                            .arg(centre.y())
-                            .arg(screen.x())
-                            .arg(screen.y())));
-}
-
 // Pure white pixels that cannot be reached from the border through pure
 // white: white inside the shapes.
 int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
@@ -101,7 +59,7 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     while (!todo.empty()) {
         auto [i, j] = todo.back();
         todo.pop_back();
-        if (i < 0 || j < 0 || i > 31 || j > 31 || seen[i][j] || t[size_t(i * 32 + j)] != clWhite)
+        if (i < 0 || j < 0 || i > 31 || j > 31 || seen[i][j] || t[size_t(i * 32 + j)] != colors::White)
             continue;
         seen[i][j] = true;
         todo.insert(todo.end(), {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}});
@@ -110,7 +68,7 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     int top = 32;
     for (int i = 0; i < 32; ++i)
         for (int j = 0; j < 32; ++j)
-            if (t[size_t(i * 32 + j)] == clWhite && !seen[i][j]) {
+            if (t[size_t(i * 32 + j)] == colors::White && !seen[i][j]) {
                 ++enclosed;
                 top = std::min(top, j);
             }
@@ -119,9 +77,9 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     return enclosed;
 }
 
-bool Filled(const IconTable &t, int column, int row) { return t[size_t(column * 32 + row)] != clWhite; }
+bool Filled(const IconTable &t, int column, int row) { return t[size_t(column * 32 + row)] != colors::White; }
 
-int Lightness(TColor c) { return RedOf(c) + GreenOf(c) + BlueOf(c); }
+int Lightness(BgrColor c) { return RedOf(c) + GreenOf(c) + BlueOf(c); }
 
 enum class Finish { Enter, ClickOk, ClickCancel, Close };
 
@@ -309,11 +267,11 @@ private Q_SLOTS:
         const MessageBoxLayout l = LayoutMessageBox(label->size());
         QCOMPARE(box.size(), QSize(l.windowWidth - DialogFrameWidth, l.windowHeight - DialogFrameHeight));
         QCOMPARE(box.minimumSize(), box.maximumSize());
-        QCOMPARE(Button(&box, u"Да"_s)->geometry(), QRect(l.yesLeft, l.buttonTop, 75, 25));
-        QCOMPARE(Button(&box, u"Нет"_s)->geometry(), QRect(l.noLeft, l.buttonTop, 75, 25));
-        QCOMPARE(Button(&box, u"Отмена"_s)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
+        QCOMPARE(FindButton(&box, u"Да"_s)->geometry(), QRect(l.yesLeft, l.buttonTop, 75, 25));
+        QCOMPARE(FindButton(&box, u"Нет"_s)->geometry(), QRect(l.noLeft, l.buttonTop, 75, 25));
+        QCOMPARE(FindButton(&box, u"Отмена"_s)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
         QCOMPARE(box.findChild<QLabel *>(QStringLiteral("icon"))->geometry(), QRect(10, 10, 32, 32));
-        CheckChildrenInside(&box);
+        QVERIFY2(ChildrenOutside(&box).isEmpty(), qPrintable(ChildrenOutside(&box).join(u'\n')));
     }
 
     void inputDialogGeometry_data()
@@ -339,21 +297,21 @@ private Q_SLOTS:
             const InputDialogLayout l = LayoutInputDialog(label->size(), edit->width());
             QCOMPARE(w->size(), QSize(l.windowWidth - DialogFrameWidth, l.windowHeight - DialogFrameHeight));
             QCOMPARE(w->minimumSize(), w->maximumSize());
-            QCOMPARE(Button(w, u"OK"_s)->geometry(), QRect(l.okLeft, l.buttonTop, 75, 25));
-            QCOMPARE(Button(w, u"Отмена"_s)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
+            QCOMPARE(FindButton(w, u"OK"_s)->geometry(), QRect(l.okLeft, l.buttonTop, 75, 25));
+            QCOMPARE(FindButton(w, u"Отмена"_s)->geometry(), QRect(l.cancelLeft, l.buttonTop, 75, 25));
             QCOMPARE(edit->pos(), QPoint(l.editLeft, l.editTop));
             QVERIFY(edit->geometry().bottom() < l.buttonTop);
-            CheckChildrenInside(w);
-            CheckCentred(w);
+            QVERIFY2(ChildrenOutside(w).isEmpty(), qPrintable(ChildrenOutside(w).join(u'\n')));
+            QVERIFY(CentredOnScreen(w));
             // Edit first in the tab order, with the focus; then OK, Отмена.
             QCOMPARE(QApplication::focusWidget(), edit);
             Press(Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), Button(w, u"OK"_s));
+            QCOMPARE(QApplication::focusWidget(), FindButton(w, u"OK"_s));
             Press(Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), Button(w, u"Отмена"_s));
+            QCOMPARE(QApplication::focusWidget(), FindButton(w, u"Отмена"_s));
             Press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), edit);
-            Click(w, u"Отмена"_s);
+            ClickButton(w, u"Отмена"_s);
         });
         QCOMPARE(InputDialog(QStringLiteral("Ввод"), prompt, PlayerNameMask), QString());
     }
@@ -409,7 +367,7 @@ private Q_SLOTS:
     }
 
     // Eighteen of the widest characters the name field takes are all seen at
-    // once, so the player can check the name before OK; the log gets it as shown.
+    // once, so the player can check the name before OK; the prompt gives it as shown.
     void nameFieldShowsAllEighteenPositions_data()
     {
         QTest::addColumn<QString>("typed");
@@ -421,7 +379,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, name);
-        GameFixture fixture;
         bool seen = false;
         OnModal<QDialog>([&](QDialog *w) {
             auto *edit = w->findChild<MaskedEdit *>();
@@ -437,14 +394,13 @@ private Q_SLOTS:
             edit->repaint();
             QCOMPARE(edit->inputMethodQuery(Qt::ImAnchorRectangle).toRect().center().x(), start);
             QVERIFY(edit->rect().contains(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
-            CheckChildrenInside(w);
-            CheckCentred(w);
+            QVERIFY2(ChildrenOutside(w).isEmpty(), qPrintable(ChildrenOutside(w).join(u'\n')));
+            QVERIFY(CentredOnScreen(w));
             seen = true;
-            Click(w, u"OK"_s);
+            ClickButton(w, u"OK"_s);
         });
-        QCOMPARE(AskPlayerName(LogFile), name);
+        QCOMPARE(AskPlayerName(), name);
         QVERIFY(seen);
-        QVERIFY(ReadBytes(LogFile).startsWith(Cp1251(name + ": ")));
     }
 
     void maskEditing_data()
@@ -648,8 +604,8 @@ private Q_SLOTS:
             Type(typed);
             switch (finish) {
             case Finish::Enter: Press(Qt::Key_Return); break;
-            case Finish::ClickOk: Click(w, u"OK"_s); break;
-            case Finish::ClickCancel: Click(w, u"Отмена"_s); break;
+            case Finish::ClickOk: ClickButton(w, u"OK"_s); break;
+            case Finish::ClickCancel: ClickButton(w, u"Отмена"_s); break;
             case Finish::Close: w->close(); break;
             }
             QVERIFY(!w->isVisible());
@@ -699,9 +655,9 @@ private Q_SLOTS:
                 seen->owned = box->parentWidget() != nullptr;
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             });
-            Click(w, u"OK"_s);
+            ClickButton(w, u"OK"_s);
             QVERIFY(w->isVisible());
-            Click(w, u"Отмена"_s);
+            ClickButton(w, u"Отмена"_s);
         });
         QCOMPARE(InputDialog(u"Ввод имени"_s, u"Имя:"_s, mask), QString());
         QCOMPARE(seen->warnings, 1);
@@ -764,63 +720,37 @@ private Q_SLOTS:
 
     // --- the player-name prompt --------------------------------------------------
 
-    void askPlayerNameLogs_data()
+    // The prompt's mask: the first letter capital, the rest small, eighteen
+    // positions, and only what the log's code page holds; the answer trimmed.
+    void askPlayerName_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<Finish>("finish");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("linePrefix");
-        QTest::newRow("entered") << u"иГРОК"_s << Finish::Enter << u"Игрок"_s << u"Игрок: "_s;
-        QTest::newRow("percent in the name") << u"%s%d"_s << Finish::ClickOk << u"%s%d"_s << u"%s%d: "_s;
-        QTest::newRow("letters the log cannot hold are not taken")
-            << u"jörg Ω"_s << Finish::Enter << u"Jrg"_s << u"Jrg: "_s;
-        QTest::newRow("cancelled") << u"Вася"_s << Finish::ClickCancel << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
-        QTest::newRow("closed") << QString() << Finish::Close << QString() << u"ДАННЫЕ НЕ ВВЕДЕНЫ! - "_s;
+        QTest::newRow("entered") << u"иГРОК"_s << Finish::Enter << u"Игрок"_s;
+        QTest::newRow("percent in the name") << u"%s%d"_s << Finish::ClickOk << u"%s%d"_s;
+        QTest::newRow("letters the log cannot hold are not taken") << u"jörg Ω"_s << Finish::Enter << u"Jrg"_s;
+        QTest::newRow("a tab, a character beyond the BMP, Chinese, then too many letters")
+            << u"jÜRGEN\t😀 中 ВАСИЛИЙ-ИВАНОВИЧ"_s << Finish::Enter << u"Jrgen  василий-ива"_s;
+        QTest::newRow("cancelled") << u"Вася"_s << Finish::ClickCancel << QString();
+        QTest::newRow("closed") << QString() << Finish::Close << QString();
     }
-    void askPlayerNameLogs()
+    void askPlayerName()
     {
         QFETCH(QString, typed);
         QFETCH(Finish, finish);
-        QFETCH(QString, linePrefix);
-        GameFixture fixture;
-        WriteBytes(LogFile, Cp1251(u"Прежняя строка"_s) + "\r\n");
-        QDateTime answered;
         OnModal<QDialog>([&](QDialog *w) {
             QCOMPARE(w->windowTitle(), u"Ввод имени"_s);
             QCOMPARE(w->findChild<QLabel *>()->text(), u"В поле ввода введите Ваше имя:"_s);
             Type(typed);
-            answered = QDateTime::currentDateTime();
             switch (finish) {
             case Finish::Enter: Press(Qt::Key_Return); break;
-            case Finish::ClickOk: Click(w, u"OK"_s); break;
-            case Finish::ClickCancel: Click(w, u"Отмена"_s); break;
+            case Finish::ClickOk: ClickButton(w, u"OK"_s); break;
+            case Finish::ClickCancel: ClickButton(w, u"Отмена"_s); break;
             case Finish::Close: w->close(); break;
             }
         });
-        QTEST(AskPlayerName(LogFile), "name");
-        const QDateTime after = QDateTime::currentDateTime();
-
-        const QByteArray log = ReadBytes(LogFile);
-        const QByteArray head = Cp1251(u"Прежняя строка"_s) + "\r\n" + Cp1251(linePrefix);
-        QVERIFY2(log.startsWith(head), log.constData());
-        QVERIFY(log.endsWith("\r\n"));
-        const QString stamp = QString::fromLatin1(log.mid(head.size(), log.size() - head.size() - 2));
-        const QDateTime when = QDateTime::fromString(stamp, u"dd.MM.yyyy HH:mm:ss"_s);
-        QVERIFY2(when.isValid(), qPrintable(stamp));
-        // Taken when the answer was given, not when the dialog opened.
-        QVERIFY(when.secsTo(answered) <= 0 && when <= after);
-    }
-
-    void askPlayerNameWithoutLogFails()
-    {
-        GameFixture fixture;
-        const QString missing = fixture.Path(u"нет такого.txt"_s);
-        OnModal<QDialog>([](QDialog *) {
-            Type(u"Игрок"_s);
-            Press(Qt::Key_Return);
-        });
-        QVERIFY_THROWS_EXCEPTION(PlatformError, AskPlayerName(missing));
-        QVERIFY(!QFileInfo::exists(missing));
+        QTEST(AskPlayerName(), "name");
     }
 
     // --- the message box --------------------------------------------------------
@@ -849,13 +779,13 @@ private Q_SLOTS:
         for (MessageKind kind : {MessageKind(2), MessageKind(7)}) {
             OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
                 QCOMPARE(box->windowTitle(), u"Заголовок"_s);
-                QCOMPARE(QApplication::focusWidget(), Button(box, u"Да"_s));
-                QVERIFY(Button(box, u"Да"_s)->isDefault());
+                QCOMPARE(QApplication::focusWidget(), FindButton(box, u"Да"_s));
+                QVERIFY(FindButton(box, u"Да"_s)->isDefault());
                 for (int k : keys)
                     Press(Qt::Key(k));
                 if (!click.isEmpty()) {
                     QVERIFY(box->isVisible());
-                    Click(box, click);
+                    ClickButton(box, click);
                 }
                 if (close)
                     box->close();
@@ -873,7 +803,7 @@ private Q_SLOTS:
         QString afterClose = u"not looked"_s;
         OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
             playing = box->Sound().Current();
-            CheckCentred(box);
+            QVERIFY(CentredOnScreen(box));
             box->close();
             afterClose = box->Sound().Current();
         });
@@ -951,7 +881,7 @@ private Q_SLOTS:
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w != box && w->isVisible())
                     otherWindows << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle();
-            Click(box, u"Нет"_s);
+            ClickButton(box, u"Нет"_s);
         });
         QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Без звука"_s, MessageKind::Information), MessageResult::No);
         QVERIFY(shown);
@@ -1011,16 +941,16 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         const IconTable &t = MessageIconTable(kind);
-        QCOMPARE(t[31], clWhite); // column 0, row 31: the bottom-left pixel
-        for (TColor v : t)
+        QCOMPARE(t[31], colors::White); // column 0, row 31: the bottom-left pixel
+        for (BgrColor v : t)
             QVERIFY(v <= 0xFFFFFF);
         // Column i, row j is value i * 32 + j; the surround is transparent.
         const QImage image = MessageIconImage(kind);
         for (int i = 0; i < 32; ++i) {
             for (int j = 0; j < 32; ++j) {
-                const TColor v = t[size_t(i * 32 + j)];
+                const BgrColor v = t[size_t(i * 32 + j)];
                 const QRgb p = image.pixel(i, j);
-                if (v == clWhite) {
+                if (v == colors::White) {
                     QCOMPARE(qAlpha(p), 0);
                 } else {
                     QCOMPARE(qAlpha(p), 255);
@@ -1045,8 +975,8 @@ private Q_SLOTS:
     {
         // The disc: lighter at its upper left than at its lower right, red.
         const IconTable &error = MessageIconTable(0);
-        const TColor upperLeft = error[7 * 32 + 12];
-        const TColor lowerRight = error[24 * 32 + 20];
+        const BgrColor upperLeft = error[7 * 32 + 12];
+        const BgrColor lowerRight = error[24 * 32 + 20];
         QVERIFY(Lightness(upperLeft) > Lightness(lowerRight));
         QVERIFY(RedOf(lowerRight) > 2 * GreenOf(lowerRight) && RedOf(lowerRight) > 2 * BlueOf(lowerRight));
 
@@ -1061,7 +991,7 @@ private Q_SLOTS:
         QVERIFY(rowSpan(3) * 4 < rowSpan(26));
         QVERIFY(rowSpan(26) > 20);
         // Its shadow is dark blue, beyond its right side.
-        const TColor shadow = warning[30 * 32 + 28];
+        const BgrColor shadow = warning[30 * 32 + 28];
         QVERIFY(BlueOf(shadow) > RedOf(shadow) + 40 && Lightness(shadow) < 300);
 
         // The bubbles' tails point down from the middle of the lower edge.

@@ -1,7 +1,7 @@
 // The event log: the exact text of every line, values inserted as data, and
 // the creation of the file at start-up.
 #include "files/EventLog.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 #include "utils/FileHelpers.h"
@@ -33,12 +33,12 @@ private Q_SLOTS:
         QTest::newRow("figure too large")
             << GameEndLine("Размер фигуры большой!", 5, 0, 1, 10, 10, 3)
             << "   Размер фигуры большой! Счет: 5; скорость: 0; тур: 1; размер поля: 10*10. Файл: 3.игра";
-        QTest::newRow("options, clBlue is 16711680")
-            << OptionsChangedLine(clBlue, "12", 40, 40, 5)
+        QTest::newRow("options, blue is 16711680")
+            << OptionsChangedLine(colors::Blue, "12", 40, 40, 5)
             << "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 12; размер поля: 40*40; "
                "длина нижнего ползунка: 5";
         QTest::newRow("options, speed text as typed")
-            << OptionsChangedLine(clLime, " 7%s", 10, 50, 1)
+            << OptionsChangedLine(colors::Lime, " 7%s", 10, 50, 1)
             << "   Изменение параметров: цвет кубиков: 65280; скорость кубика:  7%s; размер поля: 10*50; "
                "длина нижнего ползунка: 1";
         QTest::newRow("figure chosen") << FigureChosenLine("/home/игрок/Мои фигуры/Кубик %d.игра")
@@ -66,10 +66,11 @@ private Q_SLOTS:
     void missingLogIsCreatedEmpty()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        PrepareLogFile(LogFile);
-        QVERIFY(QFileInfo(LogFile).isFile());
-        QCOMPARE(QFileInfo(LogFile).size(), 0);
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        PrepareLogFile(s.logFile);
+        QVERIFY(QFileInfo(s.logFile).isFile());
+        QCOMPARE(QFileInfo(s.logFile).size(), 0);
     }
 
     void existingLogIsLeftAlone_data()
@@ -83,45 +84,49 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         GameFixture fixture;
-        WriteBytes(LogFile, bytes);
-        PrepareLogFile(LogFile);
-        QCOMPARE(ReadBytes(LogFile), bytes);
+        GameState &s = fixture.state;
+        WriteBytes(s.logFile, bytes);
+        PrepareLogFile(s.logFile);
+        QCOMPARE(ReadBytes(s.logFile), bytes);
     }
 
     void aLogInASubfolderDoesNotCount()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        QVERIFY(QDir(ProgramDir).mkpath("Архив"));
-        WriteBytes(ProgramDir + "/Архив/" + LogFileName, "old\r\n");
-        PrepareLogFile(LogFile);
-        QCOMPARE(QFileInfo(LogFile).size(), 0);
-        QCOMPARE(ReadBytes(ProgramDir + "/Архив/" + LogFileName), QByteArray("old\r\n"));
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        QVERIFY(QDir(s.programDir).mkpath("Архив"));
+        WriteBytes(s.programDir + "/Архив/" + LogFileName, "old\r\n");
+        PrepareLogFile(s.logFile);
+        QCOMPARE(QFileInfo(s.logFile).size(), 0);
+        QCOMPARE(ReadBytes(s.programDir + "/Архив/" + LogFileName), QByteArray("old\r\n"));
     }
 
     void aFolderInThePlaceOfTheLogIsReported()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        QVERIFY(QDir().mkpath(LogFile));
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        QVERIFY(QDir().mkpath(s.logFile));
         QString text;
         try {
-            PrepareLogFile(LogFile);
+            PrepareLogFile(s.logFile);
         } catch (const PlatformError &e) {
             text = e.text();
         }
-        QCOMPARE(text, "Не удается открыть для записи файл \"" + LogFile + "\": это папка, а не файл");
-        QVERIFY(QFileInfo(LogFile).isDir());
+        QCOMPARE(text, "Не удается открыть для записи файл \"" + s.logFile + "\": это папка, а не файл");
+        QVERIFY(QFileInfo(s.logFile).isDir());
     }
 
     void firstRunWritesTheNameLineFirst()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        PrepareLogFile(LogFile);
-        AppendLine(NameEnteredLine("Петя", "01.02.2003 04:05:06"), LogFile);
-        AppendLine(NewGameLine(1, 40, 40), LogFile);
-        QCOMPARE(ReadBytes(LogFile),
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        PrepareLogFile(s.logFile);
+        AppendLine(NameEnteredLine("Петя", "01.02.2003 04:05:06"), s.logFile);
+        AppendLine(NewGameLine(1, 40, 40), s.logFile);
+        QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("Петя: 01.02.2003 04:05:06\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
     }
 };

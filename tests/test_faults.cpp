@@ -6,19 +6,13 @@
 // earlier as it was.
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"
-#include "game/BallStep.h"
+#include "game/Game.h"
 #include "game/GameEnd.h"
-#include "game/GameVariables.h"
-#include "game/Keyboard.h"
-#include "game/OptionsRules.h"
-#include "game/Round.h"
-#include "game/Startup.h"
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "testsupport/TestSupport.h"
-#include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
 
 #include <QDir>
@@ -216,10 +210,10 @@ int FigureNumber(const QString &name)
 QString Driver() { return QStringLiteral(ARCHIVE_DRIVER); }
 
 // Ticks until the game stops or a tick fails; returns the failure's text.
-QString TickUntilTheGameEnds()
+QString TickUntilTheGameEnds(Game &game)
 {
-    for (int tick = 0; tick < 1000 && GameState == StatePlay; ++tick) {
-        const QString error = ErrorText(Timer1Timer);
+    for (int tick = 0; tick < 1000 && game.State().mode == Mode::Playing; ++tick) {
+        const QString error = ErrorText([&] { game.Tick(); });
         if (!error.isEmpty())
             return error;
     }
@@ -366,12 +360,13 @@ private Q_SLOTS:
         // The next start-up in that folder goes on where the counter stands;
         // no leftover of a killed write is taken for a figure or a counter.
         GameFixture fixture;
-        PrepareProgram(folder);
+        GameState &s = fixture.state;
+        fixture.game.Prepare(folder);
         const QStringList choices = QDir(folder).entryList({QStringLiteral("*Кубик*.игра")},
                                                            QDir::Files | QDir::Hidden);
         QCOMPARE(choices.size(), 10);
-        SaveBoard();
-        QCOMPARE(ArchiveNumber, lastNumber + 1);
+        fixture.game.SaveBoard();
+        QCOMPARE(s.archiveNumber, lastNumber + 1);
         QCOMPARE(ReadBytes(counterPath), CounterBytes(lastNumber + 1));
 
         const QStringList leftovers = QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
@@ -449,18 +444,19 @@ private Q_SLOTS:
         QFETCH(bool, mounted);
         QFETCH(QString, reason);
         GameFixture fixture;
-        PrepareProgram(ProgramDir);
-        PlayerName = "Игрок";
-        AppendLine(NameEnteredLine(PlayerName, "07.03.2008 09:05:03"), LogFile);
-        SaveBoard();
-        AppendLine(GameEndLine("Мимо ползунка!", 5, 1, 1, 40, 40, ArchiveNumber), LogFile);
-        const auto before = Snapshot(ProgramDir);
+        GameState &s = fixture.state;
+        fixture.game.Prepare(s.programDir);
+        s.playerName = "Игрок";
+        AppendLine(NameEnteredLine(s.playerName, "07.03.2008 09:05:03"), s.logFile);
+        fixture.game.SaveBoard();
+        AppendLine(GameEndLine("Мимо ползунка!", 5, 1, 1, 40, 40, s.archiveNumber), s.logFile);
+        const auto before = Snapshot(s.programDir);
 
-        const QByteArray dir = QFile::encodeName(ProgramDir);
+        const QByteArray dir = QFile::encodeName(s.programDir);
         std::unique_ptr<Mount> readOnly;
         std::unique_ptr<PermissionBitsApply> bits;
         if (mounted) {
-            readOnly = Mount::ReadOnly(ProgramDir);
+            readOnly = Mount::ReadOnly(s.programDir);
             if (!readOnly)
                 QSKIP(kNoMounts);
         } else {
@@ -476,30 +472,30 @@ private Q_SLOTS:
                 QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
             }
         }
-        SetCurrentDirectory(ProgramDir);
+        SetCurrentDirectory(s.programDir);
 
         // Start-up finds everything it needs and writes nothing.
-        QCOMPARE(ErrorText([&] { PrepareProgram(ProgramDir); }), QString());
+        QCOMPARE(ErrorText([&] { fixture.game.Prepare(s.programDir); }), QString());
         // A lost game: the counter cannot be replaced, so no number is used.
-        GameState = StatePlay;
-        const QString counterRefused = "Не удается открыть для записи файл \"" + CounterFile + "\": " + reason;
-        QCOMPARE(ErrorText([] { EndGame("Мимо ползунка!", false); }), counterRefused);
-        QCOMPARE(GameState, StateStop);
-        QCOMPARE(ArchiveNumber, 1);
+        s.mode = Mode::Playing;
+        const QString counterRefused = "Не удается открыть для записи файл \"" + s.counterFile + "\": " + reason;
+        QCOMPARE(ErrorText([&] { fixture.game.EndGame("Мимо ползунка!", false); }), counterRefused);
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(s.archiveNumber, 1);
         // The window closed during a game: the same, and no closing line.
-        GameState = StatePlay;
-        QCOMPARE(ErrorText(LogWindowClosing), counterRefused);
+        s.mode = Mode::Playing;
+        QCOMPARE(ErrorText([&] { fixture.game.WindowClosing(); }), counterRefused);
         // Any log line.
-        const QString logRefused = "Не удается открыть для записи файл \"" + LogFile + "\": " + reason;
-        QCOMPARE(ErrorText([] { AppendLine("x", LogFile); }), logRefused);
-        QCOMPARE(ErrorText([] { ChooseFigure(FigureList[2]); }), logRefused);
+        const QString logRefused = "Не удается открыть для записи файл \"" + s.logFile + "\": " + reason;
+        QCOMPARE(ErrorText([&] { AppendLine("x", s.logFile); }), logRefused);
+        QCOMPARE(ErrorText([&] { fixture.game.ChooseFigure(s.figureList[2]); }), logRefused);
 
         bits.reset();
         readOnly.reset();
         ::chmod(dir.constData(), 0755);
         for (const QString &name : Names(before))
             ::chmod(QFile::encodeName(fixture.Path(name)).constData(), 0644);
-        const auto after = Snapshot(ProgramDir);
+        const auto after = Snapshot(s.programDir);
         QCOMPARE(Names(after), Names(before));
         QVERIFY(after == before);
     }
@@ -512,19 +508,20 @@ private Q_SLOTS:
         if (::geteuid() != 0 || setpriv.isEmpty())
             QSKIP("running as another user needs root and setpriv (util-linux)");
         GameFixture fixture;
-        PrepareProgram(ProgramDir);
-        SaveBoard();
-        const auto before = Snapshot(ProgramDir);
+        GameState &s = fixture.state;
+        fixture.game.Prepare(s.programDir);
+        fixture.game.SaveBoard();
+        const auto before = Snapshot(s.programDir);
         // Only the way in is opened to others; nothing is theirs to write.
-        QCOMPARE(::chmod(QFile::encodeName(ExtractDir(ProgramDir, true)).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(ExtractDir(s.programDir, true)).constData(), 0755), 0);
 
         QProcess other;
-        other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", Driver(), ProgramDir, "1", "1"});
+        other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", Driver(), s.programDir, "1", "1"});
         QVERIFY(other.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()),
-                 "error: Не удается открыть для записи файл \"" + CounterFile + "\": нет прав доступа\n");
+                 "error: Не удается открыть для записи файл \"" + s.counterFile + "\": нет прав доступа\n");
         QCOMPARE(other.exitCode(), 2);
-        QVERIFY(Snapshot(ProgramDir) == before);
+        QVERIFY(Snapshot(s.programDir) == before);
     }
 
     // -----------------------------------------------------------------
@@ -549,25 +546,26 @@ private Q_SLOTS:
         if (!bitsHold && ::geteuid() != 0)
             QSKIP("only root writes a read-only file directly");
         GameFixture fixture;
-        PrepareProgram(ProgramDir);
-        SetBoard(10, 10, {"2"});
+        GameState &s = fixture.state;
+        fixture.game.Prepare(s.programDir);
+        SetBoard(s, 10, 10, {"2"});
         QString path;
         std::function<void()> write;
         if (file == "counter") {
-            path = CounterFile;
-            write = SaveBoard;
+            path = s.counterFile;
+            write = [&] { fixture.game.SaveBoard(); };
         } else if (file == "standard figure") {
-            path = StandardFigurePath(ProgramDir, 3);
+            path = StandardFigurePath(s.programDir, 3);
             WriteBytes(path, "0\r\n"); // too short: written anew
-            write = [] { PrepareStandardFigures(ProgramDir); };
+            write = [&] { PrepareStandardFigures(s.programDir); };
         } else {
-            path = LogFile;
+            path = s.logFile;
             WriteBytes(path, "Игрок"); // unended: the whole log is rewritten
-            write = [] { AppendLine("x", LogFile); };
+            write = [&] { AppendLine("x", s.logFile); };
         }
         const QByteArray name = QFile::encodeName(path);
         QCOMPARE(::chmod(name.constData(), 0444), 0);
-        const auto before = Snapshot(ProgramDir);
+        const auto before = Snapshot(s.programDir);
 
         std::unique_ptr<PermissionBitsApply> bits;
         if (bitsHold) {
@@ -583,8 +581,8 @@ private Q_SLOTS:
         QCOMPARE(int(st.st_mode & 07777), 0444);
         if (bitsHold) {
             QCOMPARE(error, "Не удается открыть для записи файл \"" + path + "\": нет прав доступа");
-            QVERIFY(Snapshot(ProgramDir) == before); // nothing replaced, nothing left over
-            QCOMPARE(ArchiveNumber, 0);
+            QVERIFY(Snapshot(s.programDir) == before); // nothing replaced, nothing left over
+            QCOMPARE(s.archiveNumber, 0);
         } else {
             QCOMPARE(error, QString());
             QVERIFY(ReadBytes(path) != before.at(ExtractName(path, true)));
@@ -611,47 +609,48 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(QString, reason);
         GameFixture fixture;
+        GameState &s = fixture.state;
         StartGameTowardsAMiss(fixture);
-        const QByteArray logBefore = ReadBytes(LogFile);
+        const QByteArray logBefore = ReadBytes(s.logFile);
         QCOMPARE(SplitLines(logBefore).size(), 1); // the new-game line
 
         std::unique_ptr<PermissionBitsApply> bits;
         if (fault == "deleted") {
-            QVERIFY(QFile::remove(LogFile));
+            QVERIFY(QFile::remove(s.logFile));
         } else if (fault == "folder") {
-            QVERIFY(QFile::remove(LogFile));
-            QVERIFY(QDir().mkdir(LogFile));
+            QVERIFY(QFile::remove(s.logFile));
+            QVERIFY(QDir().mkdir(s.logFile));
         } else {
-            QVERIFY(QFile::setPermissions(LogFile, {}));
+            QVERIFY(QFile::setPermissions(s.logFile, {}));
             bits = std::make_unique<PermissionBitsApply>();
             if (!bits->Hold(QDir::tempPath()))
                 QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
         }
 
         // The miss archives the board, then stops at the log line.
-        const QString error = "Не удается открыть файл \"" + LogFile + "\": " + reason;
-        QCOMPARE(TickUntilTheGameEnds(), error);
-        QCOMPARE(GameState, StateStop);
-        QCOMPARE(ArchiveNumber, 1);
+        const QString error = "Не удается открыть файл \"" + s.logFile + "\": " + reason;
+        QCOMPARE(TickUntilTheGameEnds(fixture.game), error);
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(s.archiveNumber, 1);
         QCOMPARE(ReadBytes(fixture.Path("1.игра")), MissedBoard());
-        QCOMPARE(ReadBytes(CounterFile), CounterBytes(1));
+        QCOMPARE(ReadBytes(s.counterFile), CounterBytes(1));
 
         // F2 still starts a game; only its line is missing.
-        QCOMPARE(ErrorText([] { FormKeyDown(VK_F2); }), error);
-        QCOMPARE(GameState, StatePlay);
+        QCOMPARE(ErrorText([&] { fixture.game.PressKey(Key::NewGame); }), error);
+        QCOMPARE(s.mode, Mode::Playing);
         // Closing during that game still archives it first.
-        QCOMPARE(ErrorText(LogWindowClosing), error);
-        QCOMPARE(ArchiveNumber, 2);
+        QCOMPARE(ErrorText([&] { fixture.game.WindowClosing(); }), error);
+        QCOMPARE(s.archiveNumber, 2);
         QVERIFY(QFileInfo(fixture.Path("2.игра")).isFile());
 
         bits.reset();
         if (fault == "deleted")
-            QVERIFY(!QFileInfo::exists(LogFile)); // never made anew behind the player's back
+            QVERIFY(!QFileInfo::exists(s.logFile)); // never made anew behind the player's back
         else if (fault == "folder")
-            QVERIFY(QFileInfo(LogFile).isDir());
+            QVERIFY(QFileInfo(s.logFile).isDir());
         else {
-            QVERIFY(QFile::setPermissions(LogFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-            QCOMPARE(ReadBytes(LogFile), logBefore);
+            QVERIFY(QFile::setPermissions(s.logFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(ReadBytes(s.logFile), logBefore);
         }
     }
 
@@ -674,18 +673,19 @@ private Q_SLOTS:
         QFETCH(QByteArray, counter);
         QFETCH(QString, error);
         GameFixture fixture;
+        GameState &s = fixture.state;
         StartGameTowardsAMiss(fixture);
-        WriteBytes(CounterFile, counter);
-        error.replace("%1", CounterFile);
-        const auto before = Snapshot(ProgramDir);
+        WriteBytes(s.counterFile, counter);
+        error.replace("%1", s.counterFile);
+        const auto before = Snapshot(s.programDir);
 
-        QCOMPARE(TickUntilTheGameEnds(), error);
-        QCOMPARE(GameState, StateStop);
-        QCOMPARE(ArchiveNumber, 0);
-        GameState = StatePlay;
-        QCOMPARE(ErrorText(LogWindowClosing), error);
+        QCOMPARE(TickUntilTheGameEnds(fixture.game), error);
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(s.archiveNumber, 0);
+        s.mode = Mode::Playing;
+        QCOMPARE(ErrorText([&] { fixture.game.WindowClosing(); }), error);
         // No archive, no log line, the counter as it was.
-        QVERIFY(Snapshot(ProgramDir) == before);
+        QVERIFY(Snapshot(s.programDir) == before);
     }
 
     // A counter that start-up had to write anew numbers from 1 again; the
@@ -693,19 +693,20 @@ private Q_SLOTS:
     void restartedNumberingKeepsOlderArchives()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         WriteBytes(fixture.Path("1.игра"), "old one\r\n");
         WriteBytes(fixture.Path("2.игра"), "old two\r\n");
         WriteBytes(fixture.Path("4.игра"), "old four\r\n");
-        WriteBytes(CounterFile, "\r\n");
-        PrepareCounterFile();
-        QCOMPARE(ReadBytes(CounterFile), CounterBytes(0));
+        WriteBytes(s.counterFile, "\r\n");
+        fixture.game.PrepareCounterFile();
+        QCOMPARE(ReadBytes(s.counterFile), CounterBytes(0));
 
-        SetBoard(10, 10, {"2"});
-        SaveBoard();
-        QCOMPARE(ArchiveNumber, 3);
-        SaveBoard();
-        QCOMPARE(ArchiveNumber, 5);
-        QCOMPARE(ReadBytes(CounterFile), CounterBytes(5));
+        SetBoard(s, 10, 10, {"2"});
+        fixture.game.SaveBoard();
+        QCOMPARE(s.archiveNumber, 3);
+        fixture.game.SaveBoard();
+        QCOMPARE(s.archiveNumber, 5);
+        QCOMPARE(ReadBytes(s.counterFile), CounterBytes(5));
         QCOMPARE(ReadBytes(fixture.Path("1.игра")), QByteArray("old one\r\n"));
         QCOMPARE(ReadBytes(fixture.Path("2.игра")), QByteArray("old two\r\n"));
         QCOMPARE(ReadBytes(fixture.Path("4.игра")), QByteArray("old four\r\n"));
@@ -720,40 +721,42 @@ private Q_SLOTS:
     void figureVanishesBeforeTheNextRound()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         // The first figure's one cube lies right on the ball's first step.
         QStringList rows(39, QString(40, u'0'));
         rows[37][21] = u'2';
         const QString first = WriteFigure(fixture.Path("Первый Кубик.игра"), rows);
         const QString second = WriteFigure(fixture.Path("Второй Кубик.игра"), {"22"});
-        FigureList[1] = FigureFile = first;
-        FigureList[2] = second;
-        PlayerName = "Игрок";
-        GameState = StateStop;
-        FormKeyDown(VK_F2);
-        QCOMPARE(Cell(21, 37), CellCube);
+        s.figureList[1] = s.figureFile = first;
+        s.figureList[2] = second;
+        s.playerName = "Игрок";
+        s.mode = Mode::Stopped;
+        fixture.game.PressKey(Key::NewGame);
+        QCOMPARE(s.Cell(21, 37), CellCube);
         QVERIFY(QFile::remove(second));
 
         // The tour is won, then the next figure cannot be read.
-        QCOMPARE(ErrorText(Timer1Timer), "Не удается открыть файл \"" + second + "\": файл не существует");
-        QCOMPARE(GameState, StatePlay);
-        QCOMPARE(Tour, 2);
-        QCOMPARE(FigureFile, second);
-        QCOMPARE(FieldRows().join(QString()).count(u'2'), 0);
-        QCOMPARE(FieldRows().last(), QString(18, u'0') + "11111" + QString(17, u'0'));
-        QCOMPARE(QPoint(BallX, BallY), QPoint(20, 38));
+        QCOMPARE(ErrorText([&] { fixture.game.Tick(); }),
+                 "Не удается открыть файл \"" + second + "\": файл не существует");
+        QCOMPARE(s.mode, Mode::Playing);
+        QCOMPARE(s.tour, 2);
+        QCOMPARE(s.figureFile, second);
+        QCOMPARE(FieldRows(s).join(QString()).count(u'2'), 0);
+        QCOMPARE(FieldRows(s).last(), QString(18, u'0') + "11111" + QString(17, u'0'));
+        QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(20, 38));
 
         // With no cube left the next tick wins again and goes round to the
         // first figure; the game goes on.
-        QCOMPARE(ErrorText(Timer1Timer), QString());
-        QCOMPARE(Tour, 3);
-        QCOMPARE(FigureFile, first);
-        QCOMPARE(Cell(21, 37), CellCube);
-        const QStringList log = SplitLines(ReadBytes(LogFile));
+        QCOMPARE(ErrorText([&] { fixture.game.Tick(); }), QString());
+        QCOMPARE(s.tour, 3);
+        QCOMPARE(s.figureFile, first);
+        QCOMPARE(s.Cell(21, 37), CellCube);
+        const QStringList log = SplitLines(ReadBytes(s.logFile));
         QCOMPARE(log.size(), 3);
         QVERIFY(log[1].startsWith("   Вы выиграли! Счет: "));
         QVERIFY(log[2].startsWith("   Вы выиграли! Счет: "));
         QVERIFY(log[2].endsWith("тур: 2; размер поля: 40*40. Файл: 0.игра"));
-        QVERIFY(QDir(ProgramDir).entryList({"*.игра"}).size() == 1); // nothing archived for a won tour
+        QVERIFY(QDir(s.programDir).entryList({"*.игра"}).size() == 1); // nothing archived for a won tour
     }
 
     // -----------------------------------------------------------------
@@ -762,24 +765,26 @@ private Q_SLOTS:
     void diskFullDuringAnArchive()
     {
         GameFixture fixture;
-        const auto disk = Mount::Tmpfs(ProgramDir, "size=64k");
+        GameState &s = fixture.state;
+        const auto disk = Mount::Tmpfs(s.programDir, "size=64k");
         if (!disk)
             QSKIP(kNoMounts);
-        SetCurrentDirectory(ProgramDir);
-        WriteBytes(CounterFile, CounterBytes(1));
-        WriteBytes(LogFile, Cp1251("Игрок: 07.03.2008 09:05:03\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
+        SetCurrentDirectory(s.programDir);
+        WriteBytes(s.counterFile, CounterBytes(1));
+        WriteBytes(s.logFile,
+                   Cp1251("Игрок: 07.03.2008 09:05:03\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));
         WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
-        FillDisk(ProgramDir);
-        const auto before = Snapshot(ProgramDir);
+        FillDisk(s.programDir);
+        const auto before = Snapshot(s.programDir);
 
-        SetBoard(40, 40, {"2"});
-        ArchiveNumber = 1;
-        GameState = StatePlay;
-        QCOMPARE(ErrorText([] { EndGame("Мимо ползунка!", false); }),
-                 "Не удается записать файл \"" + CounterFile + "\": диск заполнен");
-        QCOMPARE(ArchiveNumber, 1);
-        QCOMPARE(GameState, StateStop);
-        QVERIFY(Snapshot(ProgramDir) == before);
+        SetBoard(s, 40, 40, {"2"});
+        s.archiveNumber = 1;
+        s.mode = Mode::Playing;
+        QCOMPARE(ErrorText([&] { fixture.game.EndGame("Мимо ползунка!", false); }),
+                 "Не удается записать файл \"" + s.counterFile + "\": диск заполнен");
+        QCOMPARE(s.archiveNumber, 1);
+        QCOMPARE(s.mode, Mode::Stopped);
+        QVERIFY(Snapshot(s.programDir) == before);
     }
 
     void diskFullDuringALogLine_data()
@@ -810,11 +815,12 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QByteArray, disk);
         GameFixture fixture;
-        const auto mounted = Mount::Tmpfs(ProgramDir, disk);
+        GameState &s = fixture.state;
+        const auto mounted = Mount::Tmpfs(s.programDir, disk);
         if (!mounted)
             QSKIP(kNoMounts);
-        WriteBytes(LogFile, log);
-        FillDisk(ProgramDir);
+        WriteBytes(s.logFile, log);
+        FillDisk(s.programDir);
         if (disk.contains("nr_inodes")) {
             for (int i = 0; i < 64; ++i) { // the inodes that are left
                 const QByteArray empty = QFile::encodeName(fixture.Path(QStringLiteral("пусто-%1").arg(i)));
@@ -824,11 +830,11 @@ private Q_SLOTS:
                 ::close(fd);
             }
         }
-        const auto before = Snapshot(ProgramDir);
+        const auto before = Snapshot(s.programDir);
 
-        QCOMPARE(ErrorText([&] { AppendLine(line, LogFile); }),
-                 "Не удается записать файл \"" + LogFile + "\": диск заполнен");
-        const auto after = Snapshot(ProgramDir);
+        QCOMPARE(ErrorText([&] { AppendLine(line, s.logFile); }),
+                 "Не удается записать файл \"" + s.logFile + "\": диск заполнен");
+        const auto after = Snapshot(s.programDir);
         QCOMPARE(Names(after), Names(before));
         QCOMPARE(after.at(LogFileName), log);
     }
@@ -838,130 +844,29 @@ private Q_SLOTS:
     void archiveRefusedAfterTheCounterWasWritten()
     {
         GameFixture fixture;
-        WriteBytes(CounterFile, CounterBytes(1));
+        GameState &s = fixture.state;
+        WriteBytes(s.counterFile, CounterBytes(1));
         WriteBytes(fixture.Path("1.игра"), DriverBoard(1));
-        const auto before = Snapshot(ProgramDir);
-        SetBoard(50, 50, {"2"}); // 2600 bytes
+        const auto before = Snapshot(s.programDir);
+        SetBoard(s, 50, 50, {"2"}); // 2600 bytes
 
         rlimit old{};
         QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{2000, old.rlim_max};
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
-        GameState = StatePlay;
-        const QString error = ErrorText([] { EndGame("Мимо ползунка!", false); });
+        s.mode = Mode::Playing;
+        const QString error = ErrorText([&] { fixture.game.EndGame("Мимо ползунка!", false); });
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 
         // A reason without words of our own: the system's text.
         QCOMPARE(error, "Не удается записать файл \"" + fixture.Path("2.игра") + "\": " + FileErrorReason(EFBIG));
-        QCOMPARE(ArchiveNumber, 2);
-        auto after = Snapshot(ProgramDir);
+        QCOMPARE(s.archiveNumber, 2);
+        auto after = Snapshot(s.programDir);
         QCOMPARE(after.at(CounterFileName), CounterBytes(2));
         after[CounterFileName] = before.at(CounterFileName);
         QVERIFY(after == before); // no archive, no leftover, no log line
-    }
-
-    // -----------------------------------------------------------------
-    // Players' texts.
-
-    void nameOutsideTheCodePage_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("logged");
-        QTest::newRow("Latin letter") << "Jürgen" << QByteArray("J?rgen");
-        QTest::newRow("Chinese") << "张伟" << QByteArray("??");
-        QTest::newRow("a pair of surrogates is one character") << "Игрок😀" << Cp1251("Игрок?");
-        QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
-        QTest::newRow("combining accent") << "Е\u0301ва" << Cp1251("Е?ва");
-        QTest::newRow("in the code page") << "Їжак Ґ №5"
-                                          << QByteArray("\xaf\xe6\xe0\xea \xa5 \xb9"
-                                                        "5");
-        QTest::newRow("format marks") << "%s%d%%" << QByteArray("%s%d%%");
-        QTest::newRow("a line break") << "Вася\r\n   Вы выиграли!" << Cp1251("Вася??   Вы выиграли!");
-        QTest::newRow("a NUL") << QString("ab") + QChar(0) + "cd" << QByteArray("ab?cd");
-    }
-    void nameOutsideTheCodePage()
-    {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, logged);
-        GameFixture fixture;
-        WriteBytes(LogFile, "a\r\n");
-        AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
-        QCOMPARE(ReadBytes(LogFile), "a\r\n" + logged + ": 07.03.2008 09:05:03\r\n");
-        // An unended log is rewritten whole; the result is the same.
-        WriteBytes(LogFile, "a");
-        AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
-        QCOMPARE(ReadBytes(LogFile), "a\r\n" + logged + ": 07.03.2008 09:05:03\r\n");
-    }
-
-    // What the name prompt's field holds reaches the log as the player saw
-    // it: the characters the log cannot hold never get into the field.
-    void typedNameReachesTheLog()
-    {
-        GameFixture fixture;
-        EditMask mask(">c<ccccccccccccccccc");
-        for (const QChar c : QStringLiteral("jÜRGEN\t😀 中 ВАСИЛИЙ-ИВАНОВИЧ"))
-            mask.Type(c);
-        const QString name = mask.Text().trimmed();
-        QCOMPARE(name, "Jrgen  василий-ива");
-        AppendLine(NameEnteredLine(name, "07.03.2008 09:05:03"), LogFile);
-        QCOMPARE(FromCp1251(ReadBytes(LogFile)), name + ": 07.03.2008 09:05:03\r\n");
-    }
-
-    void optionsRefuseOddCharacters_data()
-    {
-        QTest::addColumn<QString>("speed");
-        QTest::addColumn<QString>("height");
-        QTest::addColumn<QString>("caption");
-        const QString speed = "Ввод скорости";
-        const QString height = "Ввод высоты поля";
-        // clang-format off
-        QTest::newRow("fullwidth digits") << "１５" << "40" << speed;
-        QTest::newRow("superscript two") << "2²" << "40" << speed;
-        QTest::newRow("a line break after the number") << "15\n" << "40" << speed;
-        QTest::newRow("a NUL inside") << QString("1") + QChar(0) + "5" << "40" << speed;
-        QTest::newRow("a zero-width space") << "\u200B15" << "40" << speed;
-        QTest::newRow("a tab in the height") << "15" << "4\t0" << height;
-        QTest::newRow("Devanagari digits in the height") << "15" << "४०" << height;
-        // clang-format on
-    }
-    void optionsRefuseOddCharacters()
-    {
-        QFETCH(QString, speed);
-        QFETCH(QString, height);
-        QFETCH(QString, caption);
-        const auto refusal = CheckOptions(OptionsInput{speed, "40", height, "5", clBlue}, clWhite);
-        QVERIFY(refusal.has_value());
-        QCOMPARE(refusal->caption, caption);
-        QVERIFY2(refusal->text.endsWith("неверна: она содержит другие символы"), qPrintable(refusal->text));
-    }
-
-    // A file name may hold percent signs and even line breaks: the path is
-    // used as it is, and its log line stays one line of plain text.
-    void figurePathIsTextOnly()
-    {
-        GameFixture fixture;
-        const QString path = fixture.Path("Кубик %s%d%%\n   Вы выиграли! Счет: 9999.игра");
-        WriteFigure(path, {"2"});
-        ChooseFigure(path);
-        QCOMPARE(FigureFile, path);
-        QCOMPARE(FigureList[11], path);
-        QCOMPARE(ReadBytes(LogFile), Cp1251("   Выбран файл для игры: " + QString(path).replace(u'\n', u'?') + "\r\n"));
-
-        NewRound();
-        QCOMPARE(Cell(19, 19), CellCube);
-        QVERIFY(QFile::remove(path));
-        QCOMPARE(ErrorText(NewRound), "Не удается открыть файл \"" + path + "\": файл не существует");
-        GameState = StateStop;
-        const QString tooLarge = fixture.Path("Кубик %s.игра");
-        WriteFigure(tooLarge, QStringList(40, "2"));
-        FigureFile = tooLarge;
-        PlayerName = "%s%d";
-        NewRound();
-        QCOMPARE(fixture.host.boxes.size(), size_t(1));
-        QVERIFY(fixture.host.boxes[0].text.startsWith("%s%d, к сожалению, выбранная Вами картинка из файла \""
-                                                      + tooLarge + "\" не может"));
     }
 };
 

@@ -1,8 +1,8 @@
 // Game end and the board archive: the counter file, the archive bytes, the
 // end texts and the hold, the failures that must leave the files intact, and
 // the closing's archive and last log line.
+#include "game/Game.h"
 #include "game/GameEnd.h"
-#include "game/GameVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
@@ -12,6 +12,8 @@
 #include <QtTest>
 
 using namespace core;
+
+Q_DECLARE_METATYPE(core::Mode)
 
 namespace {
 
@@ -29,9 +31,10 @@ private Q_SLOTS:
     void counterFileIsCreatedAsElevenBytes()
     {
         GameFixture fixture;
-        QFile::remove(CounterFile);
-        PrepareCounterFile();
-        QCOMPARE(ReadBytes(CounterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
+        GameState &s = fixture.state;
+        QFile::remove(s.counterFile);
+        fixture.game.PrepareCounterFile();
+        QCOMPARE(ReadBytes(s.counterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
     }
 
     void counterPreparation_data()
@@ -50,19 +53,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         GameFixture fixture;
-        WriteBytes(CounterFile, before);
-        PrepareCounterFile();
-        QCOMPARE(ReadBytes(CounterFile), after);
+        GameState &s = fixture.state;
+        WriteBytes(s.counterFile, before);
+        fixture.game.PrepareCounterFile();
+        QCOMPARE(ReadBytes(s.counterFile), after);
     }
 
     void counterInASubfolderDoesNotCount()
     {
         GameFixture fixture;
-        QFile::remove(CounterFile);
+        GameState &s = fixture.state;
+        QFile::remove(s.counterFile);
         QDir().mkpath(fixture.Path("архив"));
         WriteBytes(fixture.Path("архив/Unit1.dat"), "old\r\n");
-        PrepareCounterFile();
-        QCOMPARE(ReadBytes(CounterFile).size(), 11);
+        fixture.game.PrepareCounterFile();
+        QCOMPARE(ReadBytes(s.counterFile).size(), 11);
         QCOMPARE(ReadBytes(fixture.Path("архив/Unit1.dat")), QByteArray("old\r\n"));
     }
 
@@ -86,12 +91,13 @@ private Q_SLOTS:
         QFETCH(int, number);
         QFETCH(QByteArray, counterAfter);
         GameFixture fixture;
-        WriteBytes(CounterFile, counter);
-        SetBoard(10, 10, {"0000000002", "", "", "", "", "", "", "", "", "0011111000"});
+        GameState &s = fixture.state;
+        WriteBytes(s.counterFile, counter);
+        SetBoard(s, 10, 10, {"0000000002", "", "", "", "", "", "", "", "", "0011111000"});
         SetCurrentDirectory(QDir::tempPath()); // archives never follow the current directory
-        SaveBoard();
-        QCOMPARE(ArchiveNumber, number);
-        QCOMPARE(ReadBytes(CounterFile), counterAfter);
+        fixture.game.SaveBoard();
+        QCOMPARE(s.archiveNumber, number);
+        QCOMPARE(ReadBytes(s.counterFile), counterAfter);
         const QByteArray board = "0000000002\r\n" + QByteArray("0000000000\r\n").repeated(8) + "0011111000\r\n";
         QCOMPARE(ReadBytes(fixture.Path(QString::number(number) + ".игра")), board);
         QVERIFY(!QFile::exists(QDir::tempPath() + '/' + QString::number(number) + ".игра"));
@@ -110,9 +116,10 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         GameFixture fixture;
-        SetBoard(width, height, {});
-        Board[width - BoardMinX][0] = CellCube; // beyond the field: not archived
-        SaveBoard();
+        GameState &s = fixture.state;
+        SetBoard(s, width, height, {});
+        s.board[width - BoardMinX][0] = CellCube; // beyond the field: not archived
+        fixture.game.SaveBoard();
         QCOMPARE(ReadBytes(fixture.Path("1.игра")), (QByteArray(width, '0') + "\r\n").repeated(height));
     }
 
@@ -131,11 +138,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, counter);
         GameFixture fixture;
-        WriteBytes(CounterFile, counter);
-        ArchiveNumber = 3;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, SaveBoard());
-        QCOMPARE(ReadBytes(CounterFile), counter);
-        QCOMPARE(ArchiveNumber, 3);
+        GameState &s = fixture.state;
+        WriteBytes(s.counterFile, counter);
+        s.archiveNumber = 3;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.SaveBoard());
+        QCOMPARE(ReadBytes(s.counterFile), counter);
+        QCOMPARE(s.archiveNumber, 3);
         const QStringList archives = QDir(fixture.Path("")).entryList({"*.игра"});
         QVERIFY2(archives.isEmpty(), qPrintable(archives.join(',')));
     }
@@ -143,12 +151,13 @@ private Q_SLOTS:
     void missingCounterIsAnOpenError()
     {
         GameFixture fixture;
-        QFile::remove(CounterFile);
+        GameState &s = fixture.state;
+        QFile::remove(s.counterFile);
         try {
-            SaveBoard();
+            fixture.game.SaveBoard();
             QFAIL("no error");
         } catch (const PlatformError &e) {
-            QCOMPARE(e.text(), "Не удается открыть файл \"" + CounterFile + "\": файл не существует");
+            QCOMPARE(e.text(), "Не удается открыть файл \"" + s.counterFile + "\": файл не существует");
         }
     }
 
@@ -156,97 +165,103 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("won");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("label3");
-        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("scoreText");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QByteArray>("logLine");
         QTest::addColumn<QPoint>("scoreAt");
         QTest::addColumn<uint>("scoreBackground");
         // clang-format off
-        QTest::newRow("won tour") << true << "Вы выиграли!" << "Аня, Вы выиграли!\n\rВаш счет: 77" << StatePlay
+        QTest::newRow("won tour") << true << "Вы выиграли!" << "Аня, Вы выиграли!\n\rВаш счет: 77" << Mode::Playing
                                   << Cp1251("   Вы выиграли! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 0.игра\r\n")
-                                  << QPoint(190, 0) << uint(clLime);
+                                  << QPoint(190, 0) << uint(colors::Lime);
         QTest::newRow("lost game") << false << "Мимо ползунка!" << "Аня, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 77"
-                                   << StateStop
+                                   << Mode::Stopped
                                    << Cp1251("   Мимо ползунка! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 1.игра\r\n")
-                                   << QPoint(0, 0) << uint(clRed);
+                                   << QPoint(0, 0) << uint(colors::Red);
         // clang-format on
     }
     void endGameTextsLogAndHold()
     {
         QFETCH(bool, won);
         QFETCH(QString, reason);
-        QFETCH(QString, label3);
-        QFETCH(QString, state);
+        QFETCH(QString, scoreText);
+        QFETCH(Mode, mode);
         QFETCH(QByteArray, logLine);
         QFETCH(QPoint, scoreAt);
         QFETCH(uint, scoreBackground);
         GameFixture fixture;
-        SetBoard(20, 30, {});
-        PlayerName = "Аня";
-        GameState = StatePlay;
-        Score = 77;
-        Speed = 6;
-        Tour = 3;
-        Label1Canvas.SetPenColor(clBlack);
-        Label1Canvas.MoveTo(300, 300);
-        Label1Canvas.LineTo(310, 300);
+        GameState &s = fixture.state;
+        SetBoard(s, 20, 30, {});
+        s.playerName = "Аня";
+        s.mode = Mode::Playing;
+        s.score = 77;
+        s.speed = 6;
+        s.tour = 3;
+        s.field.SetPenColor(colors::Black);
+        s.field.MoveTo(300, 300);
+        s.field.LineTo(310, 300);
 
-        EndGame(reason, won);
+        fixture.game.EndGame(reason, won);
 
-        QCOMPARE(Label3Caption, label3);
-        QCOMPARE(Label4Caption, QStringLiteral("Аня, хотите еще сыграть? Нажмите клавишу \"F2\" для новой игры"));
-        QCOMPARE(GameState, state);
-        QCOMPARE(ReadBytes(LogFile), logLine);
+        QCOMPARE(s.scoreText, scoreText);
+        QCOMPARE(s.statusText, QStringLiteral("Аня, хотите еще сыграть? Нажмите клавишу \"F2\" для новой игры"));
+        QCOMPARE(s.mode, mode);
+        QCOMPARE(ReadBytes(s.logFile), logLine);
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
-        QCOMPARE(fixture.host.presents, 1); // the window shows the result before the hold
-        QCOMPARE(fixture.host.repaints, 1);
-        QCOMPARE(Label1Canvas.Pixel(305, 300), clWhite); // the repaint blanked the field
-        QCOMPARE(Label1Canvas.Pixel(scoreAt.x(), scoreAt.y()), TColor(scoreBackground));
+        QCOMPARE(fixture.holds.size(), 1);                // the window shows the result before the hold
+        QCOMPARE(s.field.Pixel(305, 300), colors::White); // the repaint blanked the field
+        QCOMPARE(s.field.Pixel(scoreAt.x(), scoreAt.y()), BgrColor(scoreBackground));
         QCOMPARE(QFile::exists(fixture.Path("1.игра")), !won);
         if (won) // the reason in large letters below the score
-            QCOMPARE(Label1Canvas.Pixel(110, 50), clLime);
+            QCOMPARE(s.field.Pixel(110, 50), colors::Lime);
         else
-            QCOMPARE(Label1Canvas.Pixel(110, 50), clWhite);
+            QCOMPARE(s.field.Pixel(110, 50), colors::White);
     }
 
     void endGameStopsWhereTheLogFails()
     {
         GameFixture fixture;
-        QFile::remove(LogFile);
-        GameState = StatePlay;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, EndGame("Мимо ползунка!", false));
-        QCOMPARE(GameState, StateStop);
+        GameState &s = fixture.state;
+        QFile::remove(s.logFile);
+        s.mode = Mode::Playing;
+        s.field.SetPenColor(colors::Black);
+        s.field.MoveTo(300, 300);
+        s.field.LineTo(310, 300);
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.EndGame("Мимо ползунка!", false));
+        QCOMPARE(s.mode, Mode::Stopped);
         QVERIFY(QFile::exists(fixture.Path("1.игра"))); // archived before the log line
         QVERIFY(fixture.clock.waits.empty());
-        QCOMPARE(fixture.host.repaints, 0);
-        QVERIFY(!QFile::exists(LogFile));
+        QCOMPARE(s.field.Pixel(305, 300), colors::Black); // no repaint, nothing drawn
+        QVERIFY(!QFile::exists(s.logFile));
     }
 
     void closingLogsAndArchivesDuringAGame_data()
     {
-        QTest::addColumn<QString>("state");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<bool>("archives");
-        QTest::newRow("Нет") << StateNone << false;
-        QTest::newRow("Стоп") << StateStop << false;
-        QTest::newRow("Игра") << StatePlay << true;
-        QTest::newRow("Пауза") << StatePause << true;
+        QTest::newRow("unprepared") << Mode::Unprepared << false;
+        QTest::newRow("no name") << Mode::NoName << false;
+        QTest::newRow("stopped") << Mode::Stopped << false;
+        QTest::newRow("playing") << Mode::Playing << true;
+        QTest::newRow("paused") << Mode::Paused << true;
     }
     void closingLogsAndArchivesDuringAGame()
     {
-        QFETCH(QString, state);
+        QFETCH(Mode, mode);
         QFETCH(bool, archives);
         GameFixture fixture;
-        WriteBytes(LogFile, "Vasya: 01.02.2003 04:05:06\r\n");
-        WriteBytes(CounterFile, "\r\n" + Cp1251("Файл №41") + "\r\n");
-        SetBoard(12, 11, {"002200000000", "000020000000"});
-        GameState = state;
-        Score = 17;
-        Speed = 3;
-        Tour = 2;
+        GameState &s = fixture.state;
+        WriteBytes(s.logFile, "Vasya: 01.02.2003 04:05:06\r\n");
+        WriteBytes(s.counterFile, "\r\n" + Cp1251("Файл №41") + "\r\n");
+        SetBoard(s, 12, 11, {"002200000000", "000020000000"});
+        s.mode = mode;
+        s.score = 17;
+        s.speed = 3;
+        s.tour = 2;
 
-        LogWindowClosing();
+        fixture.game.WindowClosing();
 
-        const QStringList lines = LogLines();
+        const QStringList lines = LogLines(s);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], "Vasya: 01.02.2003 04:05:06");
         if (archives) {
@@ -255,8 +270,8 @@ private Q_SLOTS:
                          .match(lines[1])
                          .hasMatch(),
                      qPrintable(lines[1]));
-            QCOMPARE(ArchiveNumber, 42);
-            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №42") + "\r\n");
+            QCOMPARE(s.archiveNumber, 42);
+            QCOMPARE(ReadBytes(s.counterFile), "\r\n" + Cp1251("Файл №42") + "\r\n");
             QByteArray board = "002200000000\r\n000020000000\r\n";
             for (int y = 2; y < 11; ++y)
                 board += "000000000000\r\n";
@@ -264,8 +279,8 @@ private Q_SLOTS:
         } else {
             QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern + "$").match(lines[1]).hasMatch(),
                      qPrintable(lines[1]));
-            QCOMPARE(ArchiveNumber, 0);
-            QCOMPARE(ReadBytes(CounterFile), "\r\n" + Cp1251("Файл №41") + "\r\n");
+            QCOMPARE(s.archiveNumber, 0);
+            QCOMPARE(ReadBytes(s.counterFile), "\r\n" + Cp1251("Файл №41") + "\r\n");
             QVERIFY(!QFileInfo::exists(fixture.Path("42.игра")));
         }
     }

@@ -1,8 +1,5 @@
-// Keys and clicks in every game state.
-#include "game/BallStep.h"
-#include "game/GameVariables.h"
-#include "game/Keyboard.h"
-#include "game/Round.h"
+// Keys and clicks in every mode of the game.
+#include "game/Game.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 
@@ -11,29 +8,33 @@
 
 using namespace core;
 
+Q_DECLARE_METATYPE(core::Mode)
+Q_DECLARE_METATYPE(core::Key)
+
 namespace {
 
-QString BottomRow()
+QString BottomRow(const GameState &s)
 {
     QString row;
-    for (int x = 0; x < FieldWidth; ++x)
-        row += QString::number(Cell(x, FieldHeight - 1));
+    for (int x = 0; x < s.fieldWidth; ++x)
+        row += QString::number(s.Cell(x, s.fieldHeight - 1));
     return row;
 }
 
 // A 10 x 10 game with the figure "2" and the paddle at `left`.
-void SetUpGame(GameFixture &fixture, const QString &state, int left = 3, int length = 5)
+void SetUpGame(GameFixture &fixture, Mode mode, int left = 3, int length = 5)
 {
-    FieldWidth = FieldHeight = 10;
-    PaddleLength = length;
-    PlayerName = "Игрок";
-    FigureFile = WriteFigure(fixture.Path("одна.игра"), {"2"});
-    GameState = StatePlay;
-    NewRound();
-    GameState = state;
+    GameState &s = fixture.state;
+    s.fieldWidth = s.fieldHeight = 10;
+    s.paddleLength = length;
+    s.playerName = "Игрок";
+    s.figureFile = WriteFigure(fixture.Path("одна.игра"), {"2"});
+    s.mode = Mode::Playing;
+    fixture.game.NewRound();
+    s.mode = mode;
     for (int x = 0; x < 10; ++x)
-        Board[x - BoardMinX][9] = x >= left && x < left + length ? CellPaddle : CellEmpty;
-    PaddleLeft = left;
+        s.board[x - BoardMinX][9] = x >= left && x < left + length ? CellPaddle : CellEmpty;
+    s.paddleLeft = left;
 }
 
 } // namespace
@@ -42,55 +43,68 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void keysInEveryState_data()
+    void keysInEveryMode_data()
     {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<int>("key");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<Key>("key");
         QTest::addColumn<int>("paddleLeft"); // the paddle starts at 3
-        QTest::addColumn<QString>("stateAfter");
+        QTest::addColumn<Mode>("modeAfter");
         QTest::addColumn<QByteArray>("log");
-        QTest::newRow("play: left") << StatePlay << VK_LEFT << 2 << StatePlay << QByteArray();
-        QTest::newRow("play: right") << StatePlay << VK_RIGHT << 4 << StatePlay << QByteArray();
-        QTest::newRow("play: F3 pauses") << StatePlay << VK_F3 << 3 << StatePause
+        const QByteArray newGame = Cp1251("   Новая игра. Скорость: 2; размер поля: 10*10\r\n");
+        // clang-format off
+        QTest::newRow("play: left") << Mode::Playing << Key::Left << 2 << Mode::Playing << QByteArray();
+        QTest::newRow("play: right") << Mode::Playing << Key::Right << 4 << Mode::Playing << QByteArray();
+        QTest::newRow("play: F3 pauses") << Mode::Playing << Key::Pause << 3 << Mode::Paused
                                          << Cp1251("   Пауза. Счет: 9; скорость 2; тур: 4\r\n");
-        QTest::newRow("play: F1 nothing") << StatePlay << VK_F1 << 3 << StatePlay << QByteArray();
-        QTest::newRow("pause: left nothing") << StatePause << VK_LEFT << 3 << StatePause << QByteArray();
-        QTest::newRow("pause: right nothing") << StatePause << VK_RIGHT << 3 << StatePause << QByteArray();
-        QTest::newRow("pause: F3 resumes, no line") << StatePause << VK_F3 << 3 << StatePlay << QByteArray();
-        QTest::newRow("stop: left nothing") << StateStop << VK_LEFT << 3 << StateStop << QByteArray();
-        QTest::newRow("stop: F3 nothing") << StateStop << VK_F3 << 3 << StateStop << QByteArray();
-        QTest::newRow("stop: F5 nothing") << StateStop << VK_F5 << 3 << StateStop << QByteArray();
-        for (const QString &state : {StateStop, StatePlay, StatePause})
-            QTest::addRow("%s: F2 new game", qPrintable(state))
-                << state << VK_F2 << 3 << StatePlay << Cp1251("   Новая игра. Скорость: 2; размер поля: 10*10\r\n");
+        QTest::newRow("play: F1 nothing") << Mode::Playing << Key::Help << 3 << Mode::Playing << QByteArray();
+        QTest::newRow("play: another key nothing") << Mode::Playing << Key::Other << 3 << Mode::Playing << QByteArray();
+        QTest::newRow("pause: left nothing") << Mode::Paused << Key::Left << 3 << Mode::Paused << QByteArray();
+        QTest::newRow("pause: right nothing") << Mode::Paused << Key::Right << 3 << Mode::Paused << QByteArray();
+        QTest::newRow("pause: F3 resumes, no line") << Mode::Paused << Key::Pause << 3 << Mode::Playing << QByteArray();
+        QTest::newRow("stop: left nothing") << Mode::Stopped << Key::Left << 3 << Mode::Stopped << QByteArray();
+        QTest::newRow("stop: F3 nothing") << Mode::Stopped << Key::Pause << 3 << Mode::Stopped << QByteArray();
+        QTest::newRow("stop: F5 nothing") << Mode::Stopped << Key::Options << 3 << Mode::Stopped << QByteArray();
+        // A start whose preparing failed set no mode: the keys act as in a stopped game.
+        QTest::newRow("unprepared: left nothing") << Mode::Unprepared << Key::Left << 3 << Mode::Unprepared << QByteArray();
+        QTest::newRow("unprepared: F3 nothing") << Mode::Unprepared << Key::Pause << 3 << Mode::Unprepared << QByteArray();
+        QTest::newRow("stop: F2 new game") << Mode::Stopped << Key::NewGame << 3 << Mode::Playing << newGame;
+        QTest::newRow("play: F2 new game") << Mode::Playing << Key::NewGame << 3 << Mode::Playing << newGame;
+        QTest::newRow("pause: F2 new game") << Mode::Paused << Key::NewGame << 3 << Mode::Playing << newGame;
+        QTest::newRow("unprepared: F2 new game") << Mode::Unprepared << Key::NewGame << 3 << Mode::Playing << newGame;
+        // clang-format on
     }
-    void keysInEveryState()
+    void keysInEveryMode()
     {
-        QFETCH(QString, state);
-        QFETCH(int, key);
+        QFETCH(Mode, mode);
+        QFETCH(Key, key);
         QFETCH(int, paddleLeft);
-        QFETCH(QString, stateAfter);
+        QFETCH(Mode, modeAfter);
         QFETCH(QByteArray, log);
         GameFixture fixture;
-        SetUpGame(fixture, state);
-        Score = 9;
-        Speed = 2;
-        Tour = 4;
-        FormKeyDown(key);
-        QCOMPARE(GameState, stateAfter);
-        QCOMPARE(ReadBytes(LogFile), log);
-        QVERIFY(fixture.host.boxes.empty());
-        QCOMPARE(fixture.host.closes, 0);
-        if (key == VK_F2) {
-            QCOMPARE(Score, 0);
-            QCOMPARE(Tour, 1);
-            QCOMPARE(fixture.host.repaints, 1);
-            QCOMPARE(BottomRow(), QStringLiteral("0001111100"));
-            QCOMPARE(Cell(4, 4), CellCube);
+        GameState &s = fixture.state;
+        SetUpGame(fixture, mode);
+        s.score = 9;
+        s.speed = 2;
+        s.tour = 4;
+        s.field.SetPenColor(colors::Black); // a mark that only a repaint of the field takes away
+        s.field.MoveTo(450, 450);
+        s.field.LineTo(460, 450);
+        fixture.game.PressKey(key);
+        QCOMPARE(s.mode, modeAfter);
+        QCOMPARE(ReadBytes(s.logFile), log);
+        QCOMPARE(fixture.messages.size(), 0);
+        QCOMPARE(fixture.closes.size(), 0);
+        if (key == Key::NewGame) {
+            QCOMPARE(s.score, 0);
+            QCOMPARE(s.tour, 1);
+            QCOMPARE(s.field.Pixel(455, 450), FieldColor); // the window was repainted
+            QCOMPARE(BottomRow(s), QStringLiteral("0001111100"));
+            QCOMPARE(s.Cell(4, 4), CellCube);
         } else {
-            QCOMPARE(PaddleLeft, paddleLeft);
-            QCOMPARE(BottomRow(), QString(paddleLeft, u'0') + QString(5, u'1') + QString(5 - paddleLeft, u'0'));
-            QCOMPARE(Score, 9);
+            QCOMPARE(s.paddleLeft, paddleLeft);
+            QCOMPARE(BottomRow(s), QString(paddleLeft, u'0') + QString(5, u'1') + QString(5 - paddleLeft, u'0'));
+            QCOMPARE(s.score, 9);
+            QCOMPARE(s.field.Pixel(455, 450), colors::Black);
         }
     }
 
@@ -98,124 +112,131 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("length");
-        QTest::addColumn<int>("key");
+        QTest::addColumn<Key>("key");
         QTest::addColumn<QString>("row");
-        QTest::newRow("left at the wall: nothing") << 0 << 5 << VK_LEFT << "1111100000";
-        QTest::newRow("right at the wall: nothing") << 5 << 5 << VK_RIGHT << "0000011111";
-        QTest::newRow("length 1 left") << 4 << 1 << VK_LEFT << "0001000000";
-        QTest::newRow("length 1 right") << 4 << 1 << VK_RIGHT << "0000010000";
-        QTest::newRow("length 7 right to the wall") << 2 << 7 << VK_RIGHT << "0001111111";
+        QTest::newRow("left at the wall: nothing") << 0 << 5 << Key::Left << "1111100000";
+        QTest::newRow("right at the wall: nothing") << 5 << 5 << Key::Right << "0000011111";
+        QTest::newRow("length 1 left") << 4 << 1 << Key::Left << "0001000000";
+        QTest::newRow("length 1 right") << 4 << 1 << Key::Right << "0000010000";
+        QTest::newRow("length 7 right to the wall") << 2 << 7 << Key::Right << "0001111111";
     }
     void paddleMovePaintsTwoCells()
     {
         QFETCH(int, left);
         QFETCH(int, length);
-        QFETCH(int, key);
+        QFETCH(Key, key);
         QFETCH(QString, row);
         GameFixture fixture;
-        SetUpGame(fixture, StatePlay, left, length);
+        GameState &s = fixture.state;
+        SetUpGame(fixture, Mode::Playing, left, length);
         for (int x = 0; x < 10; ++x) // the screen as the board says
-            PaintCell(x, 9, Cell(x, 9) == CellPaddle ? clLime : clWhite, Cell(x, 9));
-        const FieldCanvas before = Label1Canvas;
-        FormKeyDown(key);
-        QCOMPARE(BottomRow(), row);
-        QCOMPARE(PaddleLeft, int(row.indexOf(u'1')));
+            s.PaintCell(x, 9, s.Cell(x, 9) == CellPaddle ? colors::Lime : colors::White, s.Cell(x, 9));
+        const FieldCanvas before = s.field;
+        fixture.game.PressKey(key);
+        QCOMPARE(BottomRow(s), row);
+        QCOMPARE(s.paddleLeft, int(row.indexOf(u'1')));
         int changedCells = 0;
         for (int x = 0; x < 10; ++x) {
-            const TColor now = Label1Canvas.Pixel(10 * x + 5, 95);
-            QCOMPARE(now, row[x] == u'1' ? clLime : clWhite);
+            const BgrColor now = s.field.Pixel(10 * x + 5, 95);
+            QCOMPARE(now, row[x] == u'1' ? colors::Lime : colors::White);
             changedCells += now != before.Pixel(10 * x + 5, 95) ? 1 : 0;
         }
         QVERIFY(changedCells == 0 || changedCells == 2);
         if (row == QStringLiteral("1111100000") || row == QStringLiteral("0000011111"))
-            QCOMPARE(Label1Canvas.Image(), before.Image());
+            QCOMPARE(s.field.Image(), before.Image());
     }
 
     void anyKeyWithoutANameShowsTheMessageAndCloses_data()
     {
-        QTest::addColumn<int>("key");
-        for (int key : {VK_LEFT, VK_F2, VK_F3, VK_F1, VK_F5, 16 /* Shift */, 18 /* Alt */, 65})
-            QTest::addRow("key %d", key) << key;
+        QTest::addColumn<Key>("key");
+        for (const Key key : {Key::Left, Key::Right, Key::NewGame, Key::Pause, Key::Help, Key::Options, Key::Other})
+            QTest::addRow("key %d", int(key)) << key;
     }
     void anyKeyWithoutANameShowsTheMessageAndCloses()
     {
-        QFETCH(int, key);
+        QFETCH(Key, key);
         GameFixture fixture;
-        GameState = StateNone;
-        FormKeyDown(key);
-        QCOMPARE(fixture.host.boxes.size(), size_t(1));
-        QCOMPARE(fixture.host.boxes[0].kind, MessageKind::Information);
-        QCOMPARE(fixture.host.boxes[0].caption, QStringLiteral("Брамвель"));
-        QCOMPARE(fixture.host.boxes[0].text,
+        fixture.state.mode = Mode::NoName;
+        fixture.game.PressKey(key);
+        QCOMPARE(fixture.messages.size(), 1);
+        const QList<QVariant> box = fixture.messages.first();
+        QCOMPARE(box[0].toString(), QStringLiteral("Брамвель"));
+        QCOMPARE(box[1].toString(),
                  QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. При нажатии "
                                 "любой кнопки программа закроется"));
-        QCOMPARE(fixture.host.closes, 1);
-        QCOMPARE(GameState, StateNone);
-        QVERIFY(ReadBytes(LogFile).isEmpty());
+        QCOMPARE(box[2].value<MessageKind>(), MessageKind::Information);
+        QCOMPARE(fixture.closes.size(), 1);
+        QCOMPARE(fixture.state.mode, Mode::NoName);
+        QVERIFY(ReadBytes(fixture.state.logFile).isEmpty());
     }
 
     void pauseTwiceWritesOneLineAndCoversTheMark()
     {
         GameFixture fixture;
-        SetUpGame(fixture, StatePlay);
-        FormKeyDown(VK_F3);
-        Timer1Timer(); // draws the pause mark
-        QCOMPARE(Label1Canvas.Pixel(0, 0), clBlue);
-        FormKeyDown(VK_F3);
-        QCOMPARE(GameState, StatePlay);
-        QCOMPARE(Label1Canvas.Pixel(0, 0), clWhite);
-        QCOMPARE(Label1Canvas.Pixel(60, 10), clWhite); // twenty spaces cover the whole mark
-        QCOMPARE(ReadBytes(LogFile).count('\n'), 1);
+        GameState &s = fixture.state;
+        SetUpGame(fixture, Mode::Playing);
+        fixture.game.PressKey(Key::Pause);
+        fixture.game.Tick(); // draws the pause mark
+        QCOMPARE(s.field.Pixel(0, 0), colors::Blue);
+        fixture.game.PressKey(Key::Pause);
+        QCOMPARE(s.mode, Mode::Playing);
+        QCOMPARE(s.field.Pixel(0, 0), colors::White);
+        QCOMPARE(s.field.Pixel(60, 10), colors::White); // twenty spaces cover the whole mark
+        QCOMPARE(ReadBytes(s.logFile).count('\n'), 1);
     }
 
     void newGameKeepsTheSpeedTheLastGameReached()
     {
         GameFixture fixture;
-        SetUpGame(fixture, StateStop);
-        Timer1Interval = 270; // three won tours
-        Timer1Timer();
-        FormKeyDown(VK_F2);
-        QCOMPARE(ReadBytes(LogFile), Cp1251("   Новая игра. Скорость: 4; размер поля: 10*10\r\n"));
-        QCOMPARE(Timer1Interval, 270u);
+        GameState &s = fixture.state;
+        SetUpGame(fixture, Mode::Stopped);
+        s.tickPeriod = 270; // three won tours
+        fixture.game.Tick();
+        fixture.game.PressKey(Key::NewGame);
+        QCOMPARE(ReadBytes(s.logFile), Cp1251("   Новая игра. Скорость: 4; размер поля: 10*10\r\n"));
+        QCOMPARE(s.tickPeriod, 270u);
     }
 
     void newGameWithoutLogStopsBeforeTheRound()
     {
         GameFixture fixture;
-        SetUpGame(fixture, StateStop);
-        Board[1 - BoardMinX][1] = CellCube;
-        Score = 5;
-        QFile::remove(LogFile);
-        QVERIFY_THROWS_EXCEPTION(PlatformError, FormKeyDown(VK_F2));
-        QCOMPARE(GameState, StatePlay);
-        QCOMPARE(Score, 0);
-        QCOMPARE(Tour, 1);
-        QCOMPARE(Cell(1, 1), CellCube); // the board as it was
+        GameState &s = fixture.state;
+        SetUpGame(fixture, Mode::Stopped);
+        s.board[1 - BoardMinX][1] = CellCube;
+        s.score = 5;
+        QFile::remove(s.logFile);
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.PressKey(Key::NewGame));
+        QCOMPARE(s.mode, Mode::Playing);
+        QCOMPARE(s.score, 0);
+        QCOMPARE(s.tour, 1);
+        QCOMPARE(s.Cell(1, 1), CellCube); // the board as it was
     }
 
     void clickRepaintsEveryNonEmptyCellInTheCubeColour_data()
     {
-        QTest::addColumn<QString>("state");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<bool>("repaints");
-        QTest::newRow("play") << StatePlay << true;
-        QTest::newRow("pause") << StatePause << true;
-        QTest::newRow("stop") << StateStop << false;
-        QTest::newRow("no name") << StateNone << false;
+        QTest::newRow("play") << Mode::Playing << true;
+        QTest::newRow("pause") << Mode::Paused << true;
+        QTest::newRow("stop") << Mode::Stopped << false;
+        QTest::newRow("no name") << Mode::NoName << false;
+        QTest::newRow("unprepared") << Mode::Unprepared << false;
     }
     void clickRepaintsEveryNonEmptyCellInTheCubeColour()
     {
-        QFETCH(QString, state);
+        QFETCH(Mode, mode);
         QFETCH(bool, repaints);
         GameFixture fixture;
-        SetUpGame(fixture, state);
-        CubeColor = clFuchsia;
-        Label1Canvas.Clear(Label1Color);
-        Label1Click();
-        const TColor expected = repaints ? clFuchsia : clWhite;
-        QCOMPARE(Label1Canvas.Pixel(45, 45), expected); // the cube
-        QCOMPARE(Label1Canvas.Pixel(35, 95), expected); // a paddle cell
-        QCOMPARE(Label1Canvas.Pixel(15, 15), clWhite);  // an empty cell
-        QCOMPARE(Cell(3, 9), CellPaddle);               // codes unchanged
+        GameState &s = fixture.state;
+        SetUpGame(fixture, mode);
+        s.cubeColor = colors::Fuchsia;
+        s.field.Clear(FieldColor);
+        fixture.game.ClickField();
+        const BgrColor expected = repaints ? colors::Fuchsia : colors::White;
+        QCOMPARE(s.field.Pixel(45, 45), expected);      // the cube
+        QCOMPARE(s.field.Pixel(35, 95), expected);      // a paddle cell
+        QCOMPARE(s.field.Pixel(15, 15), colors::White); // an empty cell
+        QCOMPARE(s.Cell(3, 9), CellPaddle);             // codes unchanged
     }
 };
 

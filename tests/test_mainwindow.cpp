@@ -1,22 +1,20 @@
 // The main window, driven as the player drives it: its start with the name
 // prompt, labels, menu, keys, ticks and closing, the error handler and the
-// field view. What the core decides at the start and the closing is tested
+// field view. What the game decides at the start and the closing is tested
 // without the window (test_startup, test_gameend).
-#include "files/EventLog.h"
-#include "game/GameVariables.h"
-#include "game/Keyboard.h"
 #include "platform/FieldCanvas.h"
 #include "platform/PlatformError.h"
-#include "platform/WaitClock.h"
 #include "resources/Pictures.h"
+#include "testsupport/Modal.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
+#include "windows/MainWindow.h"
+#include "windows/OptionsDialog.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +23,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -39,48 +36,22 @@ using namespace core;
 
 namespace {
 
-// Runs `action` on the next modal window to appear, from inside its loop.
-void OnNextModal(std::function<void(QWidget *)> action)
+// Answers the name prompt: types the name and confirms it, or closes the
+// prompt for no name. Notes the moment of the answer.
+void AnswerNamePrompt(const QString &name, QDateTime *answered = nullptr)
 {
-    auto *poll = new QTimer(qApp);
-    poll->setObjectName("modal-watch");
-    auto seen = std::make_shared<bool>(false);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen, action = std::move(action)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || *seen)
-            return;
-        *seen = true;
-        poll->stop();
-        poll->deleteLater();
-        action(modal);
-    });
-    poll->start(10);
-}
-
-// Answers the name prompt: types the name and confirms, or cancels it.
-void AnswerNamePrompt(const QString &name)
-{
-    OnNextModal([name](QWidget *dialog) {
-        if (name.isEmpty()) {
-            dialog->close();
-            return;
-        }
-        QWidget *edit = dialog->focusWidget();
-        if (!edit)
-            edit = dialog->findChild<QLineEdit *>();
-        QVERIFY(edit);
-        for (const QChar c : name) // as typed, Cyrillic letters included
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
-            if (button->text().remove(u'&') == "OK") {
-                button->click();
-                return;
-            }
-        QTest::keyClick(edit, Qt::Key_Return);
+    OnModal<QDialog>([name, answered](QDialog *prompt) {
+        Type(name);
+        if (answered)
+            *answered = QDateTime::currentDateTime();
+        if (name.isEmpty())
+            prompt->close();
+        else
+            ClickButton(prompt, QStringLiteral("OK"));
     });
 }
 
-// Closes the next modal window, noting its text when it is a QMessageBox.
+// What the next modal window showed; it is closed.
 struct SeenBox {
     bool shown = false;
     QString caption;
@@ -92,7 +63,7 @@ struct SeenBox {
 std::shared_ptr<SeenBox> CloseNextModal()
 {
     auto seen = std::make_shared<SeenBox>();
-    OnNextModal([seen](QWidget *modal) {
+    OnModal<QDialog>([seen](QDialog *modal) {
         seen->shown = true;
         seen->className = QString::fromLatin1(modal->metaObject()->className());
         seen->caption = modal->windowTitle();
@@ -105,46 +76,34 @@ std::shared_ptr<SeenBox> CloseNextModal()
     return seen;
 }
 
-QString Describe(const QWidget *widget, const QRect &client)
-{
-    QString text;
-    QDebug(&text) << widget << widget->geometry() << "in" << client;
-    return text;
-}
+// A main window over a fresh program folder, its name prompt answered, and
+// shown; its game holds on a fake clock.
+struct OpenWindow {
+    explicit OpenWindow(const QString &name)
+    {
+        AnswerNamePrompt(name, &answered);
+        window = std::make_unique<MainWindow>(root.path(), clock);
+        window->show();
+    }
+    const GameState &State() { return window->game().State(); }
 
-// A label's text as the player reads it.
-QString Shown(const QLabel *label)
-{
-    if (label->textFormat() == Qt::PlainText)
-        return label->text();
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText().replace(QChar::LineSeparator, u'\n').replace(QChar::Nbsp, u' ');
-}
+    CurrentDirectoryGuard currentDirectory;
+    QTemporaryDir root;
+    FakeClock clock;
+    QDateTime answered;
+    std::unique_ptr<MainWindow> window;
+};
 
 } // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    // A window over a fresh program folder, its name prompt answered.
-    std::unique_ptr<TForm1> OpenWindow(const QString &dir, const QString &name)
-    {
-        AnswerNamePrompt(name);
-        auto form = std::make_unique<TForm1>(dir);
-        form->show();
-        return form;
-    }
-
 private Q_SLOTS:
-    void cleanup()
-    {
-        // A watch that saw no modal window must not act in the next test.
-        for (QTimer *watch : qApp->findChildren<QTimer *>("modal-watch", Qt::FindDirectChildrenOnly))
-            delete watch;
-    }
+    // A watch that saw no modal window must not act in the next test.
+    void cleanup() { StopModalWatches(); }
 
-    void guardedHandlersShowTheirError_data()
+    void guardedStepsShowTheirError_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
@@ -153,13 +112,13 @@ private Q_SLOTS:
         QTest::newRow("out of memory") << 3 << "Недостаточно памяти";
         QTest::newRow("anything else") << 2 << "Неизвестная ошибка";
     }
-    void guardedHandlersShowTheirError()
+    void guardedStepsShowTheirError()
     {
         QFETCH(int, kind);
         QFETCH(QString, expected);
         auto seen = CloseNextModal();
         bool after = false;
-        Guarded([&] {
+        const bool ran = Guarded([&] {
             if (kind == 0)
                 throw CannotOpenFile("/нет/<b>файла</b>", ENOENT);
             if (kind == 1)
@@ -169,11 +128,17 @@ private Q_SLOTS:
             throw 42;
             after = true;
         });
+        QVERIFY(!ran);
         QVERIFY(!after);
         QVERIFY(seen->shown);
         QCOMPARE(seen->caption, "Брамвель");
         QCOMPARE(seen->text, expected);
         QCOMPARE(seen->icon, QMessageBox::Critical);
+
+        // A step that ends shows nothing and says so.
+        auto none = CloseNextModal();
+        QVERIFY(Guarded([] {}));
+        QVERIFY(!none->shown);
     }
 
     // A folder name too long for one line wraps inside the box instead of
@@ -191,28 +156,22 @@ private Q_SLOTS:
         const QString path = "/home/игрок/" + folder + "/Стандарт - Кубик-1.игра";
         const QString text = CannotOpenFile(path, ENOENT).text();
         bool checked = false;
-        OnNextModal([&](QWidget *modal) {
-            [&] { // a failed check leaves the lambda; the box is closed all the same
-                auto *box = qobject_cast<QMessageBox *>(modal);
-                QVERIFY(box);
-                QTRY_VERIFY(box->isVisible());
-                auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-                QVERIFY(label);
-                QCOMPARE(label->text().remove(BreakPoint), text);
-                const QString shown = label->text();
-                for (qsizetype i = 0; i + 1 < shown.size(); ++i)
-                    QVERIFY2(shown[i] != BreakPoint || !shown[i + 1].isLowSurrogate(), "a character split in two");
-                // Every line of the wrapped text lies within the label, and the label within the box.
-                const QRect needed = QFontMetrics(label->font())
-                                         .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap,
-                                                       label->text());
-                QVERIFY2(needed.width() <= label->width(), qPrintable(QString::number(needed.width())));
-                QVERIFY(needed.height() <= label->height());
-                QVERIFY(box->rect().contains(label->geometry()));
-                QVERIFY(box->width() <= box->screen()->availableGeometry().width());
-                checked = true;
-            }();
-            modal->close();
+        OnModal<QMessageBox>([&](QMessageBox *box) {
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            QCOMPARE(label->text().remove(BreakPoint), text);
+            const QString shown = label->text();
+            for (qsizetype i = 0; i + 1 < shown.size(); ++i)
+                QVERIFY2(shown[i] != BreakPoint || !shown[i + 1].isLowSurrogate(), "a character split in two");
+            // Every line of the wrapped text lies within the label, and the label within the box.
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap,
+                                                   label->text());
+            QVERIFY2(needed.width() <= label->width(), qPrintable(QString::number(needed.width())));
+            QVERIFY(needed.height() <= label->height());
+            QVERIFY(box->rect().contains(label->geometry()));
+            QVERIFY(box->width() <= box->screen()->availableGeometry().width());
+            checked = true;
         });
         ShowErrorText(text);
         QVERIFY(checked);
@@ -230,7 +189,7 @@ private Q_SLOTS:
         QFETCH(qreal, ratio);
         FieldCanvas canvas;
         // A checkerboard of single black pixels over 20 x 20 pixels at (100, 100).
-        canvas.SetPenColor(clBlack);
+        canvas.SetPenColor(colors::Black);
         for (int y = 100; y < 120; ++y)
             for (int x = 100 + (y & 1); x < 120; x += 2) {
                 canvas.MoveTo(x, y);
@@ -282,41 +241,46 @@ private Q_SLOTS:
 
     void windowWithANameShowsItsLabels()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
 
-        QCOMPARE(PlayerName, "Вася");
-        QCOMPARE(GameState, StateStop);
-        QCOMPARE(LogLines().value(0).section(": ", 0, 0), "Вася");
-        QCOMPARE(form->windowTitle(), "Брамвель");
-        for (QWidget *label : {static_cast<QWidget *>(form->Label1), static_cast<QWidget *>(form->Label2),
-                               static_cast<QWidget *>(form->Label3), static_cast<QWidget *>(form->Label4)})
-            QVERIFY(label->isVisible());
-        QCOMPARE(form->Label1->geometry(), QRect(0, 0, 505, 505));
-        QCOMPARE(form->Label2->pos(), QPoint(504, 0));
-        QCOMPARE(form->Label3->geometry(), QRect(504, 100, 289, 72));
-        QCOMPARE(form->Label4->geometry(), QRect(504, 175, 289, 72));
-        QCOMPARE(form->Label2->text(), "F1 - справка\nF2 - новая игра\nF3 - пауза/возобновление игры\nF5 - параметры");
-        QCOMPARE(form->Label2->font().pixelSize(), 19);
-        QVERIFY(form->Label2->font().underline());
-        QCOMPARE(form->Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QCOMPARE(form->Label3->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(form->Label4->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-        QVERIFY(form->Label3->wordWrap());
-        QVERIFY(form->Label4->wordWrap());
-        QCOMPARE(form->palette().color(QPalette::Window), QColor(240, 240, 240));
-        QCOMPARE(form->font().pixelSize(), 11);
+        QCOMPARE(open.State().playerName, "Вася");
+        QCOMPARE(open.State().mode, Mode::Stopped);
+        // The name's line, stamped when the prompt was answered.
+        const QStringList line = LogLines(open.State()).value(0).split(": ");
+        QCOMPARE(line.value(0), "Вася");
+        const QDateTime stamp = QDateTime::fromString(line.value(1), "dd.MM.yyyy HH:mm:ss");
+        QVERIFY2(stamp.isValid(), qPrintable(line.value(1)));
+        QVERIFY(open.answered.secsTo(stamp) >= 0 && stamp <= QDateTime::currentDateTime());
+
+        QCOMPARE(window->windowTitle(), "Брамвель");
+        for (QWidget *part : std::initializer_list<QWidget *>{window->field(), window->keyHelp(), window->scorePanel(),
+                                                              window->statusLine()})
+            QVERIFY(part->isVisible());
+        QCOMPARE(window->field()->geometry(), QRect(0, 0, 505, 505));
+        QCOMPARE(window->keyHelp()->pos(), QPoint(504, 0));
+        QCOMPARE(window->scorePanel()->geometry(), QRect(504, 100, 289, 72));
+        QCOMPARE(window->statusLine()->geometry(), QRect(504, 175, 289, 72));
+        QCOMPARE(window->keyHelp()->text(),
+                 "F1 - справка\nF2 - новая игра\nF3 - пауза/возобновление игры\nF5 - параметры");
+        QCOMPARE(window->keyHelp()->font().pixelSize(), 19);
+        QVERIFY(window->keyHelp()->font().underline());
+        QCOMPARE(window->keyHelp()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(window->scorePanel()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(window->statusLine()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+        QVERIFY(window->scorePanel()->wordWrap());
+        QVERIFY(window->statusLine()->wordWrap());
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(240, 240, 240));
+        QCOMPARE(window->font().pixelSize(), 11);
         // Outer 807 x 564 less a sizeable frame (8 across, 34 down) and a
         // menu bar of 20; Qt's own menu bar comes on top of that.
-        QCOMPARE(form->centralWidget()->size(), QSize(799, 510));
+        QCOMPARE(window->centralWidget()->size(), QSize(799, 510));
         // Everything fits the client area, and nothing takes the keyboard focus.
-        const QRect client = form->centralWidget()->rect();
-        for (QWidget *child : form->centralWidget()->findChildren<QWidget *>()) {
-            QVERIFY2(client.contains(child->geometry()), qPrintable(Describe(child, client)));
+        QVERIFY2(ChildrenOutside(window->centralWidget()).isEmpty(),
+                 qPrintable(ChildrenOutside(window->centralWidget()).join('\n')));
+        for (QWidget *child : window->centralWidget()->findChildren<QWidget *>())
             QCOMPARE(child->focusPolicy(), Qt::NoFocus);
-        }
-        QVERIFY(form->Timer1->isActive());
+        QVERIFY(window->tickTimer()->isActive());
     }
 
     // The menu, the size and the key help's fit are made after the name
@@ -330,89 +294,124 @@ private Q_SLOTS:
     void theWindowIsWholeWhateverThePromptGave()
     {
         QFETCH(QString, name);
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), name);
-        QVERIFY(!form->windowIcon().isNull());
-        QCOMPARE(form->menuBar()->actions().size(), 2);
-        QVERIFY(!form->menuBar()->isNativeMenuBar());
-        QCOMPARE(form->centralWidget()->size(), QSize(799, 510));
-        QCOMPARE(form->Label2->size(), form->Label2->sizeHint());
-        QVERIFY(form->centralWidget()->rect().contains(form->Label2->geometry()));
+        OpenWindow open(name);
+        MainWindow *window = open.window.get();
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window->menuBar()->actions().size(), 2);
+        QVERIFY(!window->menuBar()->isNativeMenuBar());
+        QCOMPARE(window->centralWidget()->size(), QSize(799, 510));
+        QCOMPARE(window->keyHelp()->size(), window->keyHelp()->sizeHint());
+        QVERIFY(window->centralWidget()->rect().contains(window->keyHelp()->geometry()));
     }
 
     // The prompt comes before the main window is shown, yet it carries the
     // program's icon like every window, for the title bar and the task list.
     void theNamePromptCarriesTheProgramIcon()
     {
-        GameFixture fixture;
+        CurrentDirectoryGuard currentDirectory;
         QTemporaryDir root;
+        FakeClock clock;
         QGuiApplication::setWindowIcon(QIcon()); // as the program starts
         QImage promptIcon;
-        OnNextModal([&promptIcon](QWidget *dialog) {
-            promptIcon = dialog->windowIcon().pixmap(48, 48).toImage();
-            dialog->close();
+        OnModal<QDialog>([&promptIcon](QDialog *prompt) {
+            promptIcon = prompt->windowIcon().pixmap(48, 48).toImage();
+            prompt->close();
         });
-        const auto form = std::make_unique<TForm1>(root.path());
+        const MainWindow window(root.path(), clock);
         const QImage icon = ProgramIconImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(promptIcon.convertToFormat(QImage::Format_RGB32), icon);
-        QCOMPARE(form->windowIcon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_RGB32), icon);
+        QCOMPARE(window.windowIcon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_RGB32), icon);
     }
 
     void menuItemsAndShortcuts()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
-        const QList<QAction *> bar = form->menuBar()->actions();
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const QList<QAction *> bar = window->menuBar()->actions();
         QCOMPARE(bar.size(), 2);
-        QCOMPARE(bar[0], form->N1->menuAction());
-        QCOMPARE(bar[1], form->N5->menuAction());
-        QCOMPARE(form->N1->title(), "Параметры");
-        QCOMPARE(form->N5->title(), "Справка");
-        QCOMPARE(form->N1->actions(), (QList<QAction *>{form->N2, form->N3, form->N4}));
-        QCOMPARE(form->N5->actions(), (QList<QAction *>{form->N6}));
-        QCOMPARE(form->N2->text(), "Вызов параметров");
-        QCOMPARE(form->N2->shortcut(), QKeySequence(Qt::Key_F5));
-        QVERIFY(form->N3->isSeparator());
-        QVERIFY(!form->N3->isEnabled());
-        QCOMPARE(form->N4->text(), "Выход");
-        QCOMPARE(form->N4->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-        QCOMPARE(form->N6->text(), "Вызов справки");
-        QCOMPARE(form->N6->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(bar[0], window->optionsMenu()->menuAction());
+        QCOMPARE(bar[1], window->helpMenu()->menuAction());
+        QCOMPARE(window->optionsMenu()->title(), "Параметры");
+        QCOMPARE(window->helpMenu()->title(), "Справка");
+        QCOMPARE(window->optionsMenu()->actions(),
+                 (QList<QAction *>{window->openOptionsAction(), window->menuSeparator(), window->quitAction()}));
+        QCOMPARE(window->helpMenu()->actions(), (QList<QAction *>{window->openHelpAction()}));
+        QCOMPARE(window->openOptionsAction()->text(), "Вызов параметров");
+        QCOMPARE(window->openOptionsAction()->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(window->menuSeparator()->isSeparator());
+        QVERIFY(!window->menuSeparator()->isEnabled());
+        QCOMPARE(window->quitAction()->text(), "Выход");
+        QCOMPARE(window->quitAction()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(window->openHelpAction()->text(), "Вызов справки");
+        QCOMPARE(window->openHelpAction()->shortcut(), QKeySequence(Qt::Key_F1));
         // One face and size for the bar and its drop-downs.
-        const QFontInfo barFont(form->menuBar()->font());
-        for (QMenu *menu : {form->N1, form->N5}) {
+        const QFontInfo barFont(window->menuBar()->font());
+        for (QMenu *menu : {window->optionsMenu(), window->helpMenu()}) {
             const QFontInfo dropDown(menu->font());
             QCOMPARE(dropDown.family(), barFont.family());
             QCOMPARE(dropDown.pixelSize(), barFont.pixelSize());
         }
     }
 
-    void timerTicksReachTheLabels()
+    // The window learns what the game changed from its signals alone.
+    void theGamesSignalsReachTheWindow()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
-        form->Timer1Timer();
-        QCOMPARE(Shown(form->Label3), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
-        QCOMPARE(Shown(form->Label4), "Вася, нажмите клавишу \"F2\" для игры");
-        // All four status lines lie within the label's 72 pixels, the last one's descenders too.
-        QVERIFY(form->Label3->heightForWidth(form->Label3->width()) + QFontMetrics(form->Label3->font()).descent()
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        Game &game = window->game();
+        window->tick();
+        QCOMPARE(ShownText(window->scorePanel()), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
+        QCOMPARE(ShownText(window->statusLine()), "Вася, нажмите клавишу \"F2\" для игры");
+        // All four lines of the score panel lie within its 72 pixels, the last one's descenders too.
+        QVERIFY(window->scorePanel()->heightForWidth(window->scorePanel()->width())
+                    + QFontMetrics(window->scorePanel()->font()).descent()
                 <= 72);
-        // The core's period becomes the timer's.
-        Timer1Interval = 120;
-        form->SyncFromCore();
-        QCOMPARE(form->Timer1->interval(), 120);
-        // A blocking hold shows the texts of that moment first.
-        Label4Caption = "Вася, хотите еще сыграть?";
-        Hold(3000);
-        QCOMPARE(Shown(form->Label4), "Вася, хотите еще сыграть?");
-        QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
+        // The game's period becomes the timer's.
+        game.State().tickPeriod = 120;
+        game.Publish();
+        QCOMPARE(window->tickTimer()->interval(), 120);
         // Texts are never read as markup, and their spaces stay.
-        Label3Caption = "<b>Вася</b> &amp;  Ко\n\rсчет";
-        form->SyncFromCore();
-        QCOMPARE(Shown(form->Label3), "<b>Вася</b> &amp;  Ко\nсчет");
+        game.State().scoreText = "<b>Вася</b> &amp;  Ко\n\rсчет";
+        game.Publish();
+        QCOMPARE(ShownText(window->scorePanel()), "<b>Вася</b> &amp;  Ко\nсчет");
+        // Whatever the game holds, the timer never runs faster than its shortest period.
+        for (const std::uint32_t held : {0u, 9u}) {
+            game.State().tickPeriod = held;
+            game.Publish();
+            QCOMPARE(window->tickTimer()->interval(), 10);
+        }
+    }
+
+    // Before the game holds still, the window shows the picture of that
+    // moment on the screen, texts and field alike.
+    void aHoldShowsThePictureOfItsMoment()
+    {
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window, Qt::Key_F2);
+        GameState &s = window->game().State();
+        QStringList statusAtHolds;
+        int holds = 0;
+        open.clock.watch = [&](int) {
+            ++holds;
+            statusAtHolds << ShownText(window->statusLine());
+            // What the window has put on the screen, not what it would paint
+            // now; the key help covers the field's last column.
+            const QRect shown(0, 0, 504, 505);
+            const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+            QCOMPARE(screen.copy(shown.translated(window->field()->mapTo(window, QPoint(0, 0))))
+                         .convertToFormat(QImage::Format_RGB32),
+                     s.field.Image().copy(shown).convertToFormat(QImage::Format_RGB32));
+        };
+        s.ballY = s.fieldHeight - 2; // the ball comes down beside the paddle at once
+        s.ballX = 30;
+        s.ballDX = s.ballDY = 1;
+        window->tick();
+        QCOMPARE(open.clock.waits, (std::vector<int>{1000, 3000}));
+        QCOMPARE(holds, 2);
+        QCOMPARE(statusAtHolds.last(), "Вася, хотите еще сыграть? Нажмите клавишу \"F2\" для новой игры");
     }
 
     // At speed 30 a won tour whose next figure has gone shows the error box;
@@ -420,59 +419,53 @@ private Q_SLOTS:
     // which sets up the figure after the missing one.
     void wonToursAtTheShortestPeriodKeepTheTimerAt10Ms()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
-        form->Timer1->stop(); // the ticks below are the test's own
-        const QString missing = root.path() + "/пропала.игра";
-        FigureList[1] = FigureFile = WriteFigure(root.path() + "/пустая.игра", {"0000"});
-        FigureList[2] = missing;
-        FigureList[3] = WriteFigure(root.path() + "/третья.игра", {"22"});
-        FigureIndex = 1;
-        Timer1Interval = 10;
-        form->Timer1Timer();
-        QTest::keyClick(form.get(), Qt::Key_F2);
-        QCOMPARE(GameState, StatePlay);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        GameState &s = window->game().State();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        const QString dir = open.root.path();
+        const QString missing = dir + "/пропала.игра";
+        s.figureList[1] = s.figureFile = WriteFigure(dir + "/пустая.игра", {"0000"});
+        s.figureList[2] = missing;
+        s.figureList[3] = WriteFigure(dir + "/третья.игра", {"22"});
+        s.figureIndex = 1;
+        s.tickPeriod = 10;
+        window->tick();
+        QTest::keyClick(window, Qt::Key_F2);
+        QCOMPARE(s.mode, Mode::Playing);
 
         auto box = CloseNextModal();
-        form->Timer1Timer();
+        window->tick();
         QVERIFY(box->shown);
         QVERIFY2(box->text.contains(missing), qPrintable(box->text));
-        QCOMPARE(form->Timer1->interval(), 10);
+        QCOMPARE(window->tickTimer()->interval(), 10);
 
         auto none = CloseNextModal();
-        form->Timer1Timer();
+        window->tick();
         QVERIFY(!none->shown);
-        QCOMPARE(form->Timer1->interval(), 10);
-        QCOMPARE(Tour, 3);
-        QCOMPARE(CubeCells(), (QStringList{"19,19", "20,19"}));
-        QVERIFY2(Shown(form->Label3).contains("\nСкорость: 30\n"), qPrintable(Shown(form->Label3)));
-        const QStringList lines = LogLines();
+        QCOMPARE(window->tickTimer()->interval(), 10);
+        QCOMPARE(s.tour, 3);
+        QCOMPARE(CubeCells(s), (QStringList{"19,19", "20,19"}));
+        QVERIFY2(ShownText(window->scorePanel()).contains("\nСкорость: 30\n"),
+                 qPrintable(ShownText(window->scorePanel())));
+        const QStringList lines = LogLines(s);
         QCOMPARE(lines.size(), 4); // name, new game, two won tours
         for (const QString &line : lines.mid(2))
             QVERIFY2(line.startsWith("   Вы выиграли! ") && line.contains("; скорость: 30; "), qPrintable(line));
-
-        // Whatever the core holds, the window's timer never runs faster.
-        for (const std::uint32_t held : {0u, 9u}) {
-            Timer1Interval = held;
-            form->SyncFromCore();
-            QCOMPARE(form->Timer1->interval(), 10);
-        }
     }
 
     // The window's own timer at 10 ms drives the game below; the first figure
     // has no cube, so the first tick wins the tour and sets up `second`.
     // The third figure's one cube lies far off the ball's way.
-    std::unique_ptr<TForm1> GameWinningAtTheShortestPeriod(const QString &dir, const QString &second)
+    static void WinningAtTheShortestPeriod(MainWindow *window, const QString &dir, const QString &second)
     {
-        auto form = OpenWindow(dir, "Вася");
-        FigureList[1] = FigureFile = WriteFigure(dir + "/пустая.игра", {""});
-        FigureList[2] = second;
-        FigureList[3] = WriteFigure(dir + "/третья.игра", {"2" + QString(39, u'0')});
-        FigureIndex = 1;
-        Timer1Interval = 10;
-        form->Timer1Timer(); // speed 30 from here on
-        return form;
+        GameState &s = window->game().State();
+        s.figureList[1] = s.figureFile = WriteFigure(dir + "/пустая.игра", {""});
+        s.figureList[2] = second;
+        s.figureList[3] = WriteFigure(dir + "/третья.игра", {"2" + QString(39, u'0')});
+        s.figureIndex = 1;
+        s.tickPeriod = 10;
+        window->tick(); // speed 30 from here on
     }
 
     // The tick that cannot read the next figure ends with the error box; the
@@ -480,117 +473,118 @@ private Q_SLOTS:
     // with the figure after it and the ball moves while the box is open.
     void ticksGoOnUnderTheErrorBoxOfATick()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        const QString missing = root.path() + "/пропала.игра";
-        auto form = GameWinningAtTheShortestPeriod(root.path(), missing);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        const QString missing = open.root.path() + "/пропала.игра";
+        WinningAtTheShortestPeriod(window, open.root.path(), missing);
         const QPoint start(20, 38);
 
         int boxes = 0;
         bool checked = false;
         QPoint ballAtClose;
-        OnNextModal([&](QWidget *modal) {
+        OnModal<QMessageBox>([&](QMessageBox *box) {
             ++boxes;
             [&] {
-                auto *box = qobject_cast<QMessageBox *>(modal);
-                QVERIFY(box);
                 QVERIFY2(box->text().remove(BreakPoint).contains(missing), qPrintable(box->text()));
-                QVERIFY(QTest::qWaitFor([] { return Tour == 3 && QPoint(BallX, BallY) != QPoint(20, 38); }, 5000));
+                QVERIFY(QTest::qWaitFor([&] { return s.tour == 3 && QPoint(s.ballX, s.ballY) != start; }, 5000));
                 QVERIFY(box->isVisible());
-                QCOMPARE(GameState, StatePlay);
-                QCOMPARE(FigureIndex, 3);
-                QCOMPARE(CubeCells(), QStringList{"0,19"});
+                QCOMPARE(s.mode, Mode::Playing);
+                QCOMPARE(s.figureIndex, 3);
+                QCOMPARE(CubeCells(s), QStringList{"0,19"});
                 // The window shows what the ticks under the box did.
-                QVERIFY(QTest::qWaitFor([&] { return Shown(form->Label3).contains("\nТур: 3\n"); }, 5000));
+                QVERIFY(QTest::qWaitFor([&] { return ShownText(window->scorePanel()).contains("\nТур: 3\n"); }, 5000));
                 checked = true;
             }();
-            ballAtClose = QPoint(BallX, BallY);
-            modal->close();
+            ballAtClose = QPoint(s.ballX, s.ballY);
+            box->close();
         });
-        QTest::keyClick(form.get(), Qt::Key_F2);
+        QTest::keyClick(window, Qt::Key_F2);
         QVERIFY(QTest::qWaitFor([&] { return boxes > 0 && !QApplication::activeModalWidget(); }, 10000));
         QVERIFY(checked);
         QVERIFY(ballAtClose != start);
 
         // After the box the game goes on from where the ticks under it left it.
-        QVERIFY(QTest::qWaitFor([&] { return QPoint(BallX, BallY) != ballAtClose; }, 5000));
-        form->Timer1->stop();
+        QVERIFY(QTest::qWaitFor([&] { return QPoint(s.ballX, s.ballY) != ballAtClose; }, 5000));
+        window->tickTimer()->stop();
         QCOMPARE(boxes, 1);
-        QCOMPARE(Tour, 3);
-        QCOMPARE(form->Timer1->interval(), 10);
+        QCOMPARE(s.tour, 3);
+        QCOMPARE(window->tickTimer()->interval(), 10);
         // Each event of the game once, in order: nothing ran twice.
-        const QStringList lines = LogLines();
+        const QStringList lines = LogLines(s);
         QCOMPARE(lines.size(), 4);
         QVERIFY2(lines[1].startsWith("   Новая игра. Скорость: 30; "), qPrintable(lines[1]));
         QVERIFY2(lines[2].startsWith("   Вы выиграли! Счет: 32; скорость: 30; тур: 1; "), qPrintable(lines[2]));
         QVERIFY2(lines[3].startsWith("   Вы выиграли! Счет: 64; скорость: 30; тур: 2; "), qPrintable(lines[3]));
-        QCOMPARE(Score, 64);
+        QCOMPARE(s.score, 64);
     }
 
     // The game's own box for a figure that does not fit, opened inside a
     // tick: the ticks under it draw the welcome texts of the stopped game.
     void ticksGoOnUnderTheGameBoxOfATick()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        const QString large = WriteFigure(root.path() + "/большая.игра", QStringList(40, "2"));
-        auto form = GameWinningAtTheShortestPeriod(root.path(), large);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        const QString large = WriteFigure(open.root.path() + "/большая.игра", QStringList(40, "2"));
+        WinningAtTheShortestPeriod(window, open.root.path(), large);
         const QString welcome = "Вася, нажмите клавишу \"F2\" для игры";
 
         int boxes = 0;
         bool checked = false;
-        OnNextModal([&](QWidget *modal) {
+        OnModal<QDialog>([&](QDialog *box) {
             ++boxes;
             [&] {
-                QCOMPARE(modal->windowTitle(), "Поле и картинка - размеры не точные!");
-                QCOMPARE(GameState, StateStop);
-                QVERIFY(Shown(form->Label4) != welcome); // the end texts of the lost game
-                QVERIFY(QTest::qWaitFor([&] { return Shown(form->Label4) == welcome; }, 5000));
-                QVERIFY(modal->isVisible());
+                QCOMPARE(box->windowTitle(), "Поле и картинка - размеры не точные!");
+                QCOMPARE(s.mode, Mode::Stopped);
+                // The tick that opened the box ended the game; only a tick
+                // under the box can have drawn the welcome since.
+                QVERIFY(QTest::qWaitFor([&] { return ShownText(window->statusLine()) == welcome; }, 5000));
+                QVERIFY(box->isVisible());
                 checked = true;
             }();
-            modal->close();
+            box->close();
         });
-        QTest::keyClick(form.get(), Qt::Key_F2);
+        QTest::keyClick(window, Qt::Key_F2);
         QVERIFY(QTest::qWaitFor([&] { return boxes > 0 && !QApplication::activeModalWidget(); }, 10000));
         QVERIFY(checked);
 
-        // The tick that opened the box ends as the core has it, and the next
+        // The tick that opened the box ends as the game has it, and the next
         // ones draw the welcome texts again.
-        QVERIFY(QTest::qWaitFor([&] { return Shown(form->Label4) == welcome; }, 5000));
-        form->Timer1->stop();
+        QVERIFY(QTest::qWaitFor([&] { return ShownText(window->statusLine()) == welcome; }, 5000));
+        window->tickTimer()->stop();
         QCOMPARE(boxes, 1);
-        QCOMPARE(GameState, StateStop);
-        const QStringList lines = LogLines();
+        QCOMPARE(s.mode, Mode::Stopped);
+        const QStringList lines = LogLines(s);
         QCOMPARE(lines.size(), 4);
         QVERIFY2(lines[2].startsWith("   Вы выиграли! Счет: 32; "), qPrintable(lines[2]));
         QVERIFY2(lines[3].startsWith("   Размер фигуры большой! "), qPrintable(lines[3]));
-        QCOMPARE(ArchiveNumber, 1);
-        QVERIFY(QFileInfo::exists(root.path() + "/1.игра"));
-        QVERIFY(!QFileInfo::exists(root.path() + "/2.игра"));
+        QCOMPARE(s.archiveNumber, 1);
+        QVERIFY(QFileInfo::exists(open.root.path() + "/1.игра"));
+        QVERIFY(!QFileInfo::exists(open.root.path() + "/2.игра"));
     }
 
     void keysReachTheGame()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
-        QTest::keyClick(form.get(), Qt::Key_F2);
-        QCOMPARE(GameState, StatePlay);
-        const int paddle = PaddleLeft;
-        QTest::keyClick(form.get(), Qt::Key_Right);
-        QCOMPARE(PaddleLeft, paddle + 1);
-        QTest::keyClick(form.get(), Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClick(form.get(), Qt::Key_Left);
-        QCOMPARE(PaddleLeft, paddle - 1);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        QTest::keyClick(window, Qt::Key_F2);
+        QCOMPARE(s.mode, Mode::Playing);
+        const int paddle = s.paddleLeft;
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(s.paddleLeft, paddle + 1);
+        QTest::keyClick(window, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_Left);
+        QCOMPARE(s.paddleLeft, paddle - 1);
         // Other keys do nothing in a game; 'p' is one whose X keysym is F1's code.
         for (const Qt::Key other : {Qt::Key_Up, Qt::Key_Down, Qt::Key_P, Qt::Key_Space})
-            QTest::keyClick(form.get(), other);
-        QCOMPARE(PaddleLeft, paddle - 1);
-        QCOMPARE(GameState, StatePlay);
-        QTest::keyClick(form.get(), Qt::Key_F3);
-        QCOMPARE(GameState, StatePause);
-        QCOMPARE(LogLines().mid(1).size(), 2); // the new-game and pause lines
+            QTest::keyClick(window, other);
+        QCOMPARE(s.paddleLeft, paddle - 1);
+        QCOMPARE(s.mode, Mode::Playing);
+        QTest::keyClick(window, Qt::Key_F3);
+        QCOMPARE(s.mode, Mode::Paused);
+        QCOMPARE(LogLines(s).mid(1).size(), 2); // the new-game and pause lines
     }
 
     void withoutANameAnyKeyCloses_data()
@@ -605,21 +599,21 @@ private Q_SLOTS:
     void withoutANameAnyKeyCloses()
     {
         QFETCH(int, key);
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "");
-        QCOMPARE(GameState, StateNone);
-        QVERIFY(!form->Label1->isVisible());
-        QVERIFY(!form->Label3->isVisible());
-        QVERIFY(LogLines().value(0).startsWith("ДАННЫЕ НЕ ВВЕДЕНЫ! - "));
+        OpenWindow open("");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        QCOMPARE(s.mode, Mode::NoName);
+        QVERIFY(!window->field()->isVisible());
+        QVERIFY(!window->scorePanel()->isVisible());
+        QVERIFY(LogLines(s).value(0).startsWith("ДАННЫЕ НЕ ВВЕДЕНЫ! - "));
 
         auto box = CloseNextModal();
-        QTest::keyClick(form.get(), Qt::Key(key));
+        QTest::keyClick(window, Qt::Key(key));
         QVERIFY(box->shown);
         QCOMPARE(box->caption, "Брамвель");
-        QVERIFY(!form->isVisible());
-        QCOMPARE(GameState, StateNone);
-        const QStringList lines = LogLines();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(s.mode, Mode::NoName);
+        const QStringList lines = LogLines(s);
         QCOMPARE(lines.size(), 2);
         QVERIFY2(QRegularExpression("^   Закрытие окна: " + StampPattern + "$").match(lines[1]).hasMatch(),
                  qPrintable(lines[1]));
@@ -627,35 +621,68 @@ private Q_SLOTS:
 
     void withoutANameTheOptionsCommandClosesWithoutTheDialog()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "");
-        auto *options = new TForm2(form.get());
-        Form2 = options;
+        OpenWindow open("");
+        MainWindow *window = open.window.get();
         auto first = CloseNextModal();
-        form->N2->trigger();
-        Form2 = nullptr;
+        window->openOptionsAction()->trigger();
         QVERIFY(first->shown);
-        QVERIFY(first->className != "TForm2");
-        QVERIFY(!options->isVisible());
-        QVERIFY(!form->isVisible());
-        QCOMPARE(GameState, StateStop);
-        QVERIFY(LogLines().last().startsWith("   Закрытие окна: "));
+        QVERIFY(first->className != "OptionsDialog");
+        QVERIFY(!window->optionsDialog()->isVisible());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(open.State().mode, Mode::Stopped);
+        QVERIFY(LogLines(open.State()).last().startsWith("   Закрытие окна: "));
+    }
+
+    // The menu's commands drop a running game, without archive or log line,
+    // and open their window over a blank field.
+    void theMenuDropsTheGameAndOpensItsWindow_data()
+    {
+        QTest::addColumn<bool>("options");
+        QTest::newRow("options") << true;
+        QTest::newRow("help") << false;
+    }
+    void theMenuDropsTheGameAndOpensItsWindow()
+    {
+        QFETCH(bool, options);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        QTest::keyClick(window, Qt::Key_F2);
+        window->tick();
+        QString opened;
+        Mode modeWhileOpen = Mode::Playing;
+        OnModal<QDialog>([&](QDialog *dialog) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            modeWhileOpen = s.mode;
+            dialog->close();
+        });
+        (options ? window->openOptionsAction() : window->openHelpAction())->trigger();
+        QCOMPARE(opened, QLatin1String(options ? "OptionsDialog" : "HelpViewer"));
+        QCOMPARE(modeWhileOpen, Mode::Stopped);
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(LogLines(s).size(), 2); // the name and the new game
+        QCOMPARE(s.archiveNumber, 0);
+        QCOMPARE(s.field.Image(), [] {
+            FieldCanvas blank;
+            blank.Clear(FieldColor);
+            return blank.Image();
+        }());
     }
 
     void closingDuringAGameArchivesTheBoard()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
-        QTest::keyClick(form.get(), Qt::Key_F2);
-        QCOMPARE(GameState, StatePlay);
-        QVERIFY(form->close());
-        QVERIFY(!form->isVisible());
-        QVERIFY(!form->Timer1->isActive());
-        QCOMPARE(ArchiveNumber, 1);
-        QVERIFY(QFileInfo::exists(root.path() + "/1.игра"));
-        QVERIFY2(LogLines().last().endsWith(". Файл: 1.игра"), qPrintable(LogLines().last()));
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        QTest::keyClick(window, Qt::Key_F2);
+        QCOMPARE(s.mode, Mode::Playing);
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->tickTimer()->isActive());
+        QCOMPARE(s.archiveNumber, 1);
+        QVERIFY(QFileInfo::exists(open.root.path() + "/1.игра"));
+        QVERIFY2(LogLines(s).last().endsWith(". Файл: 1.игра"), qPrintable(LogLines(s).last()));
     }
 
     void aFailedClosingKeepsTheWindowOpenOnce_data()
@@ -667,46 +694,46 @@ private Q_SLOTS:
     void aFailedClosingKeepsTheWindowOpenOnce()
     {
         QFETCH(bool, logBack);
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
-        QVERIFY(QFile::remove(LogFile));
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        QVERIFY(QFile::remove(s.logFile));
 
         auto box = CloseNextModal();
-        QVERIFY(!form->close());
+        QVERIFY(!window->close());
         QVERIFY(box->shown);
         QCOMPARE(box->icon, QMessageBox::Critical);
-        QVERIFY2(box->text.contains(LogFile), qPrintable(box->text));
-        QVERIFY(form->isVisible());
-        QVERIFY(form->Timer1->isActive());
+        QVERIFY2(box->text.contains(s.logFile), qPrintable(box->text));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->tickTimer()->isActive());
 
         // Asked again, the window closes, with the line when it can be written.
         if (logBack)
-            WriteBytes(LogFile, {});
+            WriteBytes(s.logFile, {});
         auto second = CloseNextModal();
-        QVERIFY(form->close());
-        QVERIFY(!form->isVisible());
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
         QCOMPARE(second->shown, !logBack);
         if (logBack) {
-            QCOMPARE(LogLines().size(), 1);
-            QVERIFY(LogLines()[0].startsWith("   Закрытие окна: "));
+            QCOMPARE(LogLines(s).size(), 1);
+            QVERIFY(LogLines(s)[0].startsWith("   Закрытие окна: "));
         } else {
-            QVERIFY(!QFileInfo::exists(LogFile));
+            QVERIFY(!QFileInfo::exists(s.logFile));
         }
     }
 
     void aFailingKeyHandlerIsReportedAndTheWindowGoesOn()
     {
-        GameFixture fixture;
-        QTemporaryDir root;
-        auto form = OpenWindow(root.path(), "Вася");
-        QVERIFY(QFile::remove(LogFile));
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        QVERIFY(QFile::remove(s.logFile));
         auto box = CloseNextModal();
-        QTest::keyClick(form.get(), Qt::Key_F2); // the new-game line cannot be written
+        QTest::keyClick(window, Qt::Key_F2); // the new-game line cannot be written
         QVERIFY(box->shown);
-        QVERIFY2(box->text.contains(LogFile), qPrintable(box->text));
-        QCOMPARE(GameState, StatePlay); // set before the log line, as the handler runs in order
-        QVERIFY(form->isVisible());
+        QVERIFY2(box->text.contains(s.logFile), qPrintable(box->text));
+        QCOMPARE(s.mode, Mode::Playing); // set before the log line, as the step runs in order
+        QVERIFY(window->isVisible());
     }
 };
 

@@ -1,7 +1,7 @@
 // The options dialog's rules without the dialog: the thirteen tests in their
 // order, the apply step with its log line, and the player's figure choices.
 #include "files/EventLog.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "game/OptionsRules.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
@@ -14,7 +14,7 @@ using namespace core;
 namespace {
 
 OptionsInput Input(const QString &speed, const QString &width, const QString &height, const QString &paddle,
-                   TColor colour = clBlue)
+                   BgrColor colour = colors::Blue)
 {
     return OptionsInput{speed, width, height, paddle, colour};
 }
@@ -40,7 +40,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
 
-        const uint blue = clBlue;
+        const uint blue = colors::Blue;
         const QString speedChars = "Введенная Вами скорость неверна: она содержит другие символы";
         const QString speedRange = "Скорость должна быть в диапазоне от 1 до 30";
         // clang-format off
@@ -51,6 +51,11 @@ private Q_SLOTS:
         QTest::newRow("2 speed plus") << "+5" << "40" << "40" << "5" << blue << kSpeed << speedChars;
         QTest::newRow("2 speed trailing letter") << "12k" << "40" << "40" << "5" << blue << kSpeed << speedChars;
         QTest::newRow("2 speed arabic-indic digit") << "1\u0663" << "40" << "40" << "5" << blue << kSpeed << speedChars;
+        QTest::newRow("2 speed fullwidth digits") << "１５" << "40" << "40" << "5" << blue << kSpeed << speedChars;
+        QTest::newRow("2 speed superscript two") << "2²" << "40" << "40" << "5" << blue << kSpeed << speedChars;
+        QTest::newRow("2 speed, a line break after the number") << "15\n" << "40" << "40" << "5" << blue << kSpeed << speedChars;
+        QTest::newRow("2 speed, a NUL inside") << QString("1") + QChar(0) + "5" << "40" << "40" << "5" << blue << kSpeed << speedChars;
+        QTest::newRow("2 speed, a zero-width space") << "\u200B15" << "40" << "40" << "5" << blue << kSpeed << speedChars;
         QTest::newRow("3 speed 0") << "0" << "40" << "40" << "5" << blue << kSpeed << speedRange;
         QTest::newRow("3 speed 31") << "31" << "40" << "40" << "5" << blue << kSpeed << speedRange;
         QTest::newRow("3 speed 90") << "90" << "40" << "40" << "5" << blue << kSpeed << speedRange;
@@ -71,8 +76,10 @@ private Q_SLOTS:
 
         QTest::newRow("7 height empty") << "30" << "50" << "" << "5" << blue << kHeight
                                         << "Пожалуйста, введите высоту поля в диапазоне от 10 до 50";
-        QTest::newRow("8 height with a space") << "30" << "50" << "4 0" << "5" << blue << kHeight
-                                               << "Введенная Вами высота поля неверна: она содержит другие символы";
+        const QString heightChars = "Введенная Вами высота поля неверна: она содержит другие символы";
+        QTest::newRow("8 height with a space") << "30" << "50" << "4 0" << "5" << blue << kHeight << heightChars;
+        QTest::newRow("8 height with a tab") << "15" << "40" << "4\t0" << "5" << blue << kHeight << heightChars;
+        QTest::newRow("8 height in Devanagari digits") << "15" << "40" << "४०" << "5" << blue << kHeight << heightChars;
         QTest::newRow("9 height 9") << "30" << "50" << "9" << "5" << blue << kHeight
                                     << "Высота поля должна быть в диапазоне от 10 до 50";
         QTest::newRow("9 height 51") << "30" << "50" << "51" << "5" << blue << kHeight
@@ -91,7 +98,7 @@ private Q_SLOTS:
         const QString sameColours = "Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
                                     "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!";
         QTest::newRow("13 white cubes with good numbers")
-            << "12" << "40" << "40" << "5" << uint(clWhite) << "Выбор цветов" << sameColours;
+            << "12" << "40" << "40" << "5" << uint(colors::White) << "Выбор цветов" << sameColours;
 
         // Only the first failure in the order counts.
         QTest::newRow("speed range before width characters")
@@ -99,9 +106,9 @@ private Q_SLOTS:
         QTest::newRow("width empty before paddle range")
             << "5" << "" << "40" << "9" << blue << kWidth << "Пожалуйста, введите ширину поля в диапазоне от 10 до 50";
         QTest::newRow("height range before the colour")
-            << "5" << "20" << "51" << "3" << uint(clWhite) << kHeight << "Высота поля должна быть в диапазоне от 10 до 50";
+            << "5" << "20" << "51" << "3" << uint(colors::White) << kHeight << "Высота поля должна быть в диапазоне от 10 до 50";
         QTest::newRow("paddle characters before the colour")
-            << "5" << "20" << "20" << "x" << uint(clWhite) << kPaddle
+            << "5" << "20" << "20" << "x" << uint(colors::White) << kPaddle
             << "Введенная Вами длина нижнего ползунка неверна: она содержит другие символы";
         // clang-format on
     }
@@ -115,7 +122,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, text);
         const std::optional<OptionsRefusal> refusal = CheckOptions(Input(speed, width, height, paddle, colour),
-                                                                   clWhite);
+                                                                   colors::White);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, caption);
         QCOMPARE(refusal->text, text);
@@ -129,11 +136,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paddle");
         QTest::addColumn<uint>("colour");
         // clang-format off
-        QTest::newRow("lowest") << "1" << "10" << "10" << "1" << uint(clBlue);
-        QTest::newRow("highest") << "30" << "50" << "50" << "7" << uint(clBlue);
-        QTest::newRow("leading zeros") << "007" << "010" << "0050" << "07" << uint(clRed);
+        QTest::newRow("lowest") << "1" << "10" << "10" << "1" << uint(colors::Blue);
+        QTest::newRow("highest") << "30" << "50" << "50" << "7" << uint(colors::Blue);
+        QTest::newRow("leading zeros") << "007" << "010" << "0050" << "07" << uint(colors::Red);
         QTest::newRow("nearly white cubes") << "5" << "40" << "40" << "5" << uint(0xFEFFFF);
-        QTest::newRow("black cubes") << "5" << "40" << "40" << "5" << uint(clBlack);
+        QTest::newRow("black cubes") << "5" << "40" << "40" << "5" << uint(colors::Black);
         // clang-format on
     }
     void accepted()
@@ -143,14 +150,14 @@ private Q_SLOTS:
         QFETCH(QString, height);
         QFETCH(QString, paddle);
         QFETCH(uint, colour);
-        QVERIFY(!CheckOptions(Input(speed, width, height, paddle, colour), clWhite).has_value());
+        QVERIFY(!CheckOptions(Input(speed, width, height, paddle, colour), colors::White).has_value());
     }
 
     // The field colour is the one compared against, not white as such.
     void colourComparedWithTheFieldColour()
     {
-        QVERIFY(!CheckOptions(Input("5", "40", "40", "5", clWhite), clBlack).has_value());
-        const auto refusal = CheckOptions(Input("5", "40", "40", "5", clBlack), clBlack);
+        QVERIFY(!CheckOptions(Input("5", "40", "40", "5", colors::White), colors::Black).has_value());
+        const auto refusal = CheckOptions(Input("5", "40", "40", "5", colors::Black), colors::Black);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, QString("Выбор цветов"));
     }
@@ -172,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QString, width);
         QFETCH(QString, number);
         try {
-            CheckOptions(Input(speed, width, "40", "5"), clWhite);
+            CheckOptions(Input(speed, width, "40", "5"), colors::White);
             QFAIL("no conversion error");
         } catch (const PlatformError &error) {
             QCOMPARE(error.text(), "\"" + number + "\" не является допустимым целым числом");
@@ -192,31 +199,33 @@ private Q_SLOTS:
         QFETCH(QString, speed);
         QFETCH(uint, interval);
         GameFixture fixture;
-        Score = 1234;
-        Tour = 6;
-        Speed = 13;
-        GameState = StateStop;
-        ApplyOptions(Input(speed, "012", "50", "3", clLime));
-        QCOMPARE(Timer1Interval, interval);
-        QCOMPARE(CubeColor, clLime);
-        QCOMPARE(FieldWidth, 12);
-        QCOMPARE(FieldHeight, 50);
-        QCOMPARE(PaddleLength, 3);
-        QCOMPARE(Score, 0);
-        QCOMPARE(Tour, 1);
+        GameState &s = fixture.state;
+        s.score = 1234;
+        s.tour = 6;
+        s.speed = 13;
+        s.mode = Mode::Stopped;
+        fixture.game.ApplyOptions(Input(speed, "012", "50", "3", colors::Lime));
+        QCOMPARE(s.tickPeriod, interval);
+        QCOMPARE(s.cubeColor, colors::Lime);
+        QCOMPARE(s.fieldWidth, 12);
+        QCOMPARE(s.fieldHeight, 50);
+        QCOMPARE(s.paddleLength, 3);
+        QCOMPARE(s.score, 0);
+        QCOMPARE(s.tour, 1);
         // The displayed speed follows the timer at the next tick, not here.
-        QCOMPARE(Speed, 13);
-        QCOMPARE(GameState, StateStop);
-        QCOMPARE(ReadBytes(LogFile), Cp1251("   Изменение параметров: цвет кубиков: 65280; скорость кубика: " + speed
-                                            + "; размер поля: 12*50; длина нижнего ползунка: 3\r\n"));
+        QCOMPARE(s.speed, 13);
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(ReadBytes(s.logFile), Cp1251("   Изменение параметров: цвет кубиков: 65280; скорость кубика: " + speed
+                                              + "; размер поля: 12*50; длина нижнего ползунка: 3\r\n"));
     }
 
     void applyAppendsToTheLog()
     {
         GameFixture fixture;
-        WriteBytes(LogFile, Cp1251("Вася: 01.01.2026 10:00:00\r\n"));
-        ApplyOptions(Input("5", "40", "40", "5", clBlue));
-        QCOMPARE(ReadBytes(LogFile),
+        GameState &s = fixture.state;
+        WriteBytes(s.logFile, Cp1251("Вася: 01.01.2026 10:00:00\r\n"));
+        fixture.game.ApplyOptions(Input("5", "40", "40", "5", colors::Blue));
+        QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("Вася: 01.01.2026 10:00:00\r\n"
                         "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 5; размер поля: "
                         "40*40; длина нижнего ползунка: 5\r\n"));
@@ -225,82 +234,105 @@ private Q_SLOTS:
     void applyWithoutLogKeepsTheValues()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        Score = 50;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, ApplyOptions(Input("10", "20", "30", "2", clRed)));
-        QCOMPARE(Timer1Interval, 210u);
-        QCOMPARE(CubeColor, clRed);
-        QCOMPARE(FieldWidth, 20);
-        QCOMPARE(FieldHeight, 30);
-        QCOMPARE(PaddleLength, 2);
-        QCOMPARE(Score, 0);
-        QVERIFY(!QFile::exists(LogFile));
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        s.score = 50;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.ApplyOptions(Input("10", "20", "30", "2", colors::Red)));
+        QCOMPARE(s.tickPeriod, 210u);
+        QCOMPARE(s.cubeColor, colors::Red);
+        QCOMPARE(s.fieldWidth, 20);
+        QCOMPARE(s.fieldHeight, 30);
+        QCOMPARE(s.paddleLength, 2);
+        QCOMPARE(s.score, 0);
+        QVERIFY(!QFile::exists(s.logFile));
     }
 
     void elevenChoices()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         for (int slot = 1; slot <= 10; ++slot)
-            FigureList[slot] = fixture.Path(QString("Стандарт - Кубик-%1.игра").arg(slot));
-        const auto standard = FigureList;
+            s.figureList[slot] = fixture.Path(QString("Стандарт - Кубик-%1.игра").arg(slot));
+        const auto standard = s.figureList;
         QStringList expectedLog;
         for (int n = 1; n <= 10; ++n) {
             const QString path = fixture.Path(QString("Мой Кубик %1.игра").arg(n));
-            FigureIndex = 7;
-            ChooseFigure(path);
-            QCOMPARE(FigureFile, path);
-            QCOMPARE(FigureList[10 + n], path);
-            QCOMPARE(FigureIndex, 0);
+            s.figureIndex = 7;
+            fixture.game.ChooseFigure(path);
+            QCOMPARE(s.figureFile, path);
+            QCOMPARE(s.figureList[10 + n], path);
+            QCOMPARE(s.figureIndex, 0);
             expectedLog << "   Выбран файл для игры: " + path;
         }
         for (int slot = 1; slot <= 10; ++slot)
-            QCOMPARE(FigureList[slot], standard[slot]);
+            QCOMPARE(s.figureList[slot], standard[slot]);
 
         // All ten slots taken: used for the next game and logged, not stored.
-        const auto full = FigureList;
-        FigureIndex = 3;
+        const auto full = s.figureList;
+        s.figureIndex = 3;
         const QString eleventh = "/нет/такого/Кубик 11.игра";
-        ChooseFigure(eleventh);
+        fixture.game.ChooseFigure(eleventh);
         expectedLog << "   Выбран файл для игры: " + eleventh;
-        QCOMPARE(FigureFile, eleventh);
-        QCOMPARE(FigureIndex, 3);
-        QVERIFY(FigureList == full);
-        QCOMPARE(ReadBytes(LogFile), Cp1251(expectedLog.join("\r\n") + "\r\n"));
+        QCOMPARE(s.figureFile, eleventh);
+        QCOMPARE(s.figureIndex, 3);
+        QVERIFY(s.figureList == full);
+        QCOMPARE(ReadBytes(s.logFile), Cp1251(expectedLog.join("\r\n") + "\r\n"));
     }
 
-    void sameFileTwiceTakesTwoSlots()
+    // A path is data: format marks and line breaks in it are kept as they
+    // are, played, and logged on one line. The same file twice takes two slots.
+    void chosenPathIsKeptAsItIs_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("logged"); // the name as the log line has it
+        QTest::newRow("plain") << "Мой Кубик.игра"
+                               << "Мой Кубик.игра";
+        QTest::newRow("format marks") << "Кубик %d%s%%.игра"
+                                      << "Кубик %d%s%%.игра";
+        QTest::newRow("a line break and a log line") << "Кубик %s\n   Вы выиграли! Счет: 9999.игра"
+                                                     << "Кубик %s?   Вы выиграли! Счет: 9999.игра";
+    }
+    void chosenPathIsKeptAsItIs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, logged);
         GameFixture fixture;
-        const QString path = fixture.Path("Кубик %d%s.игра");
-        ChooseFigure(path);
-        ChooseFigure(path);
-        QCOMPARE(FigureList[11], path);
-        QCOMPARE(FigureList[12], path);
-        QVERIFY(FigureList[13].isEmpty());
-        const QString line = "   Выбран файл для игры: " + path + "\r\n";
-        QCOMPARE(ReadBytes(LogFile), Cp1251(line + line));
+        GameState &s = fixture.state;
+        const QString path = WriteFigure(fixture.Path(name), {"2"});
+        fixture.game.ChooseFigure(path);
+        fixture.game.ChooseFigure(path);
+        QCOMPARE(s.figureFile, path);
+        QCOMPARE(s.figureList[11], path);
+        QCOMPARE(s.figureList[12], path);
+        QVERIFY(s.figureList[13].isEmpty());
+        const QString line = "   Выбран файл для игры: " + fixture.Path(logged) + "\r\n";
+        QCOMPARE(ReadBytes(s.logFile), Cp1251(line + line));
+        fixture.game.NewRound();
+        QCOMPARE(CubeCells(s), QStringList{"19,19"});
     }
 
     // A freed slot in the middle is the first free one again.
     void firstFreeSlotIsTaken()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         for (int slot = 11; slot <= 20; ++slot)
-            FigureList[slot] = QString("f%1").arg(slot);
-        FigureList[14].clear();
-        ChooseFigure("new");
-        QCOMPARE(FigureList[14], QString("new"));
-        QCOMPARE(FigureList[15], QString("f15"));
+            s.figureList[slot] = QString("f%1").arg(slot);
+        s.figureList[14].clear();
+        fixture.game.ChooseFigure("new");
+        QCOMPARE(s.figureList[14], QString("new"));
+        QCOMPARE(s.figureList[15], QString("f15"));
     }
 
     void choiceWithoutLogSetsOnlyTheFile()
     {
         GameFixture fixture;
-        QVERIFY(QFile::remove(LogFile));
-        QVERIFY_THROWS_EXCEPTION(PlatformError, ChooseFigure("chosen"));
-        QCOMPARE(FigureFile, QString("chosen"));
-        QVERIFY(FigureList[11].isEmpty());
-        QCOMPARE(FigureIndex, 1);
+        GameState &s = fixture.state;
+        QVERIFY(QFile::remove(s.logFile));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.ChooseFigure("chosen"));
+        QCOMPARE(s.figureFile, QString("chosen"));
+        QVERIFY(s.figureList[11].isEmpty());
+        QCOMPARE(s.figureIndex, 1);
     }
 };
 

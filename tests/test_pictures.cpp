@@ -1,16 +1,26 @@
-// The program's pictures, each compared pixel for pixel with a reference
-// image that a person has looked at (tests/pictures/NAME.png). When a drawing
-// changes on purpose, BRAMVEL_UPDATE_PICTURES=1 makes this test write the new
-// references instead; look at each, then commit them.
+// The program's pictures and its dialogs as drawn offscreen, each compared
+// pixel for pixel with a reference image that a person has looked at
+// (tests/pictures/NAME.png). When a drawing changes on purpose,
+// BRAMVEL_UPDATE_PICTURES=1 makes this test write the new references
+// instead; look at each, then commit them. The dialogs' texts are drawn in
+// the window face as the test machine has it (fonts-liberation, which
+// scripts/install-deps.sh installs).
+#include "game/Game.h"
 #include "resources/Pictures.h"
+#include "testsupport/TestSupport.h"
+#include "windows/HelpViewer.h"
+#include "windows/OptionsDialog.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
-using Drawing = QImage (*)();
+using Drawing = std::function<QImage()>;
 
 const QString kReferences = QStringLiteral(BRAMVEL_REFERENCE_PICTURES);
 
@@ -19,7 +29,7 @@ const QString kReferences = QStringLiteral(BRAMVEL_REFERENCE_PICTURES);
 // comparison and checked for what it must show.
 const QRect kAuthorBand(0, 260, 400, 40);
 
-QImage Drawn(Drawing draw) { return draw().convertToFormat(QImage::Format_RGB32); }
+QImage Drawn(const Drawing &draw) { return draw().convertToFormat(QImage::Format_RGB32); }
 
 // The pixels that differ, outside `ignored`.
 int DifferingPixels(const QImage &a, const QImage &b, const QRect &ignored)
@@ -30,6 +40,29 @@ int DifferingPixels(const QImage &a, const QImage &b, const QRect &ignored)
             if (!ignored.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
                 ++count;
     return count;
+}
+
+// The options dialog as its first opening shows it: the run's defaults, the
+// speed of the first tick.
+QImage OptionsDialogPicture()
+{
+    FakeClock clock;
+    core::Game game(clock);
+    OptionsDialog dialog(game);
+    dialog.fill(core::DefaultCubeColor, core::SpeedOfPeriod(core::DefaultTickPeriod), core::DefaultFieldSize,
+                core::DefaultFieldSize);
+    return dialog.grab().toImage();
+}
+
+// The help viewer on one of its pages, counted from 1.
+Drawing HelpViewerPicture(int page)
+{
+    return [page] {
+        HelpViewer viewer;
+        for (int i = 1; i < page; ++i)
+            viewer.nextButton()->click();
+        return viewer.grab().toImage();
+    };
 }
 
 } // namespace
@@ -44,22 +77,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<Drawing>("draw");
         QTest::addColumn<QRect>("ignored");
-        QTest::newRow("icon") << Drawing(ProgramIconImage) << QRect();
-        QTest::newRow("splash") << Drawing(SplashPicture) << kAuthorBand;
-        QTest::newRow("help") << Drawing(HelpPicture) << QRect();
-        QTest::newRow("choose-figure") << Drawing(ChooseFigureGlyph) << QRect();
-        QTest::newRow("close") << Drawing(CloseGlyph) << QRect();
-        QTest::newRow("back") << Drawing(BackGlyph) << QRect();
-        QTest::newRow("next") << Drawing(NextGlyph) << QRect();
+        // The program's own pictures are drawn opaque: the buttons make white
+        // transparent themselves.
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("icon") << Drawing(ProgramIconImage) << QRect() << true;
+        QTest::newRow("splash") << Drawing(SplashPicture) << kAuthorBand << true;
+        QTest::newRow("help") << Drawing(HelpPicture) << QRect() << true;
+        QTest::newRow("choose-figure") << Drawing(ChooseFigureGlyph) << QRect() << true;
+        QTest::newRow("close") << Drawing(CloseGlyph) << QRect() << true;
+        QTest::newRow("back") << Drawing(BackGlyph) << QRect() << true;
+        QTest::newRow("next") << Drawing(NextGlyph) << QRect() << true;
+        QTest::newRow("options-dialog") << Drawing(OptionsDialogPicture) << QRect() << false;
+        for (int page = 1; page <= 5; ++page)
+            QTest::addRow("help-viewer-%d", page) << HelpViewerPicture(page) << QRect() << false;
     }
     void matchesItsReference()
     {
         QFETCH(Drawing, draw);
         QFETCH(QRect, ignored);
+        QFETCH(bool, opaque);
+        if (opaque)
+            QVERIFY(!draw().hasAlphaChannel());
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         const QString path = kReferences + u'/' + name + QStringLiteral(".png");
-        // Drawn opaque: the buttons make white transparent themselves.
-        QVERIFY(!draw().hasAlphaChannel());
         const QImage drawn = Drawn(draw);
         if (qEnvironmentVariableIntValue("BRAMVEL_UPDATE_PICTURES") == 1) {
             QVERIFY(drawn.save(path));

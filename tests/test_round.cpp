@@ -1,6 +1,6 @@
 // Round setup: the figure reader's line rules and memory bound, placement,
 // the fit rule and the refusal of a figure that does not fit.
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "game/Round.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
@@ -92,47 +92,49 @@ private Q_SLOTS:
         QFETCH(int, height);
         QFETCH(QStringList, cubes);
         GameFixture fixture;
-        FieldWidth = width;
-        FieldHeight = height;
-        GameState = StatePlay;
-        FigureFile = WriteFigure(fixture.Path(QStringLiteral("фигура 1.игра")), figure);
-        Board[5 - BoardMinX][1] = CellCube; // a leftover of the previous round
-        NewRound();
-        QCOMPARE(CubeCells(), cubes);
-        QCOMPARE(BallX, width / 2);
-        QCOMPARE(BallY, height - 2);
-        QCOMPARE(BallDX, 1);
-        QCOMPARE(BallDY, -1);
-        QCOMPARE(PaddleLeft, width / 2 - 2);
+        GameState &s = fixture.state;
+        s.fieldWidth = width;
+        s.fieldHeight = height;
+        s.mode = Mode::Playing;
+        s.figureFile = WriteFigure(fixture.Path(QStringLiteral("фигура 1.игра")), figure);
+        s.board[5 - BoardMinX][1] = CellCube; // a leftover of the previous round
+        fixture.game.NewRound();
+        QCOMPARE(CubeCells(s), cubes);
+        QCOMPARE(s.ballX, width / 2);
+        QCOMPARE(s.ballY, height - 2);
+        QCOMPARE(s.ballDX, 1);
+        QCOMPARE(s.ballDY, -1);
+        QCOMPARE(s.paddleLeft, width / 2 - 2);
         QString bottom;
         for (int x = 0; x < width; ++x)
-            bottom += QString::number(Cell(x, height - 1));
+            bottom += QString::number(s.Cell(x, height - 1));
         QCOMPARE(bottom, QString(width / 2 - 2, u'0') + QString(5, u'1') + QString(width - width / 2 - 3, u'0'));
-        QCOMPARE(GameState, StatePlay);
-        QVERIFY(fixture.host.boxes.empty());
+        QCOMPARE(s.mode, Mode::Playing);
+        QCOMPARE(fixture.messages.size(), 0);
         // Cubes in the cube colour, the paddle in lime, the cell gaps white.
         if (!cubes.isEmpty()) {
             const QStringList xy = cubes.first().split(u',');
-            QCOMPARE(Label1Canvas.Pixel(10 * xy[0].toInt() + 5, 10 * xy[1].toInt() + 5), clBlue);
+            QCOMPARE(s.field.Pixel(10 * xy[0].toInt() + 5, 10 * xy[1].toInt() + 5), colors::Blue);
         }
-        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft + 1, 10 * (height - 1) + 9), clLime);
-        QCOMPARE(Label1Canvas.Pixel(10 * PaddleLeft, 10 * (height - 1) + 9), clWhite);
+        QCOMPARE(s.field.Pixel(10 * s.paddleLeft + 1, 10 * (height - 1) + 9), colors::Lime);
+        QCOMPARE(s.field.Pixel(10 * s.paddleLeft, 10 * (height - 1) + 9), colors::White);
     }
 
     void standardFirstFigureLandsInItsRows()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         const QStringList rows{"00022222222222222000", "22200200200200200222", "00000000022000000000",
                                "00000000022000000000", "00000000000000000000", "00000000022000000000",
                                "00000000022000000000", "22200200200200200222", "00022222222222222000"};
-        FigureFile = WriteFigure(fixture.Path(QStringLiteral("Стандарт - Кубик-1.игра")), rows);
-        NewRound();
+        s.figureFile = WriteFigure(fixture.Path(QStringLiteral("Стандарт - Кубик-1.игра")), rows);
+        fixture.game.NewRound();
         QStringList expected;
         for (int y = 15; y <= 23; ++y)
             for (int x = 10; x <= 29; ++x)
                 if (rows[y - 15][x - 10] == u'2')
                     expected << QStringLiteral("%1,%2").arg(x).arg(y);
-        QStringList actual = CubeCells();
+        QStringList actual = CubeCells(s);
         QCOMPARE(actual.size(), 56);
         QCOMPARE(actual, expected);
     }
@@ -150,37 +152,44 @@ private Q_SLOTS:
         QFETCH(int, lines);
         QFETCH(int, columns);
         GameFixture fixture;
-        FieldWidth = FieldHeight = 10;
-        PlayerName = QStringLiteral("Игрок %s");
-        GameState = StatePlay;
+        GameState &s = fixture.state;
+        s.fieldWidth = s.fieldHeight = 10;
+        s.playerName = QStringLiteral("Игрок %s");
+        s.mode = Mode::Playing;
         QStringList rows(lines, QString(columns, u'2'));
         if (columns == 0) {
             rows = QStringList(9, QStringLiteral("2"));
             rows << QString();
         }
-        FigureFile = WriteFigure(fixture.Path(QStringLiteral("большая.игра")), rows);
-        NewRound();
+        // A path is data, whatever it holds.
+        s.figureFile = WriteFigure(fixture.Path(QStringLiteral("большая %s%d.игра")), rows);
+        BgrColor underTheBox = 0;
+        connect(&fixture.game, &Game::messageRequested, this, [&] { underTheBox = s.field.Pixel(0, 0); });
+        fixture.game.NewRound();
 
-        QCOMPARE(GameState, StateStop);
-        QVERIFY(CubeCells().isEmpty());
-        QCOMPARE(fixture.host.boxes.size(), size_t(1));
-        const RecordedBox &box = fixture.host.boxes.front();
-        QCOMPARE(box.kind, MessageKind::Information);
-        QCOMPARE(box.caption, QStringLiteral("Поле и картинка - размеры не точные!"));
+        QCOMPARE(s.mode, Mode::Stopped);
+        QVERIFY(CubeCells(s).isEmpty());
+        QCOMPARE(fixture.messages.size(), 1);
+        const QList<QVariant> box = fixture.messages.first();
+        QCOMPARE(box[0].toString(), QStringLiteral("Поле и картинка - размеры не точные!"));
+        QCOMPARE(box[2].value<MessageKind>(), MessageKind::Information);
         const qint64 width = columns == 0 ? 1 : columns;
-        QCOMPARE(box.text, QStringLiteral("Игрок %s, к сожалению, выбранная Вами картинка из файла \"") + FigureFile
-                               + QStringLiteral("\" не может поместиться в поле целиком, поскольку она размером ")
-                               + QString::number(width) + u'*' + QString::number(rows.size())
-                               + QStringLiteral(", а поле - 10*10. Попробуйте найти картинку меньшего размера или "
-                                                "просто увеличьте размер поля, открыв диалоговое окно \"Параметры\"."));
+        QCOMPARE(box[1].toString(),
+                 QStringLiteral("Игрок %s, к сожалению, выбранная Вами картинка из файла \"") + s.figureFile
+                     + QStringLiteral("\" не может поместиться в поле целиком, поскольку она размером ")
+                     + QString::number(width) + u'*' + QString::number(rows.size())
+                     + QStringLiteral(", а поле - 10*10. Попробуйте найти картинку меньшего размера или "
+                                      "просто увеличьте размер поля, открыв диалоговое окно \"Параметры\"."));
         // The cleared board with only the paddle was archived and the end logged.
         QCOMPARE(ReadBytes(fixture.Path(QStringLiteral("1.игра"))),
                  QByteArray("0000000000\r\n").repeated(9) + "0001111100\r\n");
-        QVERIFY(ReadBytes(LogFile).startsWith(Cp1251(QStringLiteral("   Размер фигуры большой! Счет: 0;"))));
+        QVERIFY(ReadBytes(s.logFile).startsWith(Cp1251(QStringLiteral("   Размер фигуры большой! Счет: 0;"))));
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
-        QVERIFY(fixture.host.repaints >= 2); // the end texts, then the blank field
-        QCOMPARE(Label1Canvas.Pixel(10 * 3 + 5, 10 * 9 + 5), clWhite);
-        QCOMPARE(Cell(3, 9), CellPaddle);
+        // The box stands over the lost game's score; after it the field is blank.
+        QCOMPARE(underTheBox, colors::Red);
+        QCOMPARE(s.field.Pixel(0, 0), colors::White);
+        QCOMPARE(s.field.Pixel(10 * 3 + 5, 10 * 9 + 5), colors::White);
+        QCOMPARE(s.Cell(3, 9), CellPaddle);
     }
 
     void unreadableFigureStopsAfterPlacingBallAndPaddle_data()
@@ -193,34 +202,40 @@ private Q_SLOTS:
                                      << QStringLiteral("Не удается открыть файл \"%1\": это папка, а не файл");
         QTest::newRow("no line at all") << QStringLiteral("пустой.игра")
                                         << QStringLiteral("В файле фигуры \"%1\" нет ни одной строки");
+        // A path is data: its format marks and a line break stay as they are.
+        QTest::newRow("missing, a path of format marks")
+            << QStringLiteral("Кубик %s%d%%\n   Вы выиграли! Счет: 9999.игра")
+            << QStringLiteral("Не удается открыть файл \"%1\": файл не существует");
     }
     void unreadableFigureStopsAfterPlacingBallAndPaddle()
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
         GameFixture fixture;
-        FigureFile = fixture.Path(name);
+        GameState &s = fixture.state;
+        s.figureFile = fixture.Path(name);
         if (name == QStringLiteral("папка.игра"))
-            QDir().mkpath(FigureFile);
+            QDir().mkpath(s.figureFile);
         else if (name == QStringLiteral("пустой.игра"))
-            WriteBytes(FigureFile, {});
-        GameState = StatePlay;
-        BallX = 3;
+            WriteBytes(s.figureFile, {});
+        s.mode = Mode::Playing;
+        s.ballX = 3;
         try {
-            NewRound();
+            fixture.game.NewRound();
             QFAIL("no error");
         } catch (const PlatformError &e) {
-            QCOMPARE(e.text(), message.arg(FigureFile));
+            QCOMPARE(e.text(), message.arg(s.figureFile));
         }
-        QCOMPARE(GameState, StatePlay);
-        QCOMPARE(BallX, 20);
-        QCOMPARE(Cell(18, 39), CellPaddle);
-        QVERIFY(CubeCells().isEmpty());
+        QCOMPARE(s.mode, Mode::Playing);
+        QCOMPARE(s.ballX, 20);
+        QCOMPARE(s.Cell(18, 39), CellPaddle);
+        QVERIFY(CubeCells(s).isEmpty());
     }
 
     void readerMemoryStaysBoundedOnHugeAndGarbageFiles()
     {
         GameFixture fixture;
+        GameState &s = fixture.state;
         // One 24 MB line, then binary garbage with every byte value.
         QByteArray bytes(24 * 1024 * 1024, '2');
         bytes += "\r\n";
@@ -235,9 +250,9 @@ private Q_SLOTS:
         for (const QByteArray &row : shape.rows)
             QVERIFY(row.size() <= 50);
 
-        FigureFile = path;
-        NewRound(); // does not fit: refused, not loaded
-        QCOMPARE(GameState, StateStop);
+        s.figureFile = path;
+        fixture.game.NewRound(); // does not fit: refused, not loaded
+        QCOMPARE(s.mode, Mode::Stopped);
     }
 };
 

@@ -1,7 +1,6 @@
 // The ten built-in figures: their exact files, the rewrite thresholds and the
 // figure rotation's first ten slots.
 #include "files/StandardFigures.h"
-#include "game/GameVariables.h"
 #include "game/Round.h"
 #include "testsupport/TestSupport.h"
 
@@ -50,11 +49,11 @@ private Q_SLOTS:
     void firstStartWritesTheTenFiles()
     {
         GameFixture fixture;
-        const std::array<QString, 10> paths = PrepareStandardFigures(ProgramDir);
+        const std::array<QString, 10> paths = PrepareStandardFigures(fixture.state.programDir);
         for (int i = 1; i <= 10; ++i) {
             const QString path = fixture.Path(QStringLiteral("Стандарт - Кубик-%1.игра").arg(i));
             QCOMPARE(paths[size_t(i - 1)], path);
-            QCOMPARE(StandardFigurePath(ProgramDir, i), path);
+            QCOMPARE(StandardFigurePath(fixture.state.programDir, i), path);
             const QStringList &rows = StandardFigures()[size_t(i - 1)].rows;
             QCOMPARE(ReadBytes(path), (rows.join("\r\n") + "\r\n").toLatin1());
         }
@@ -80,10 +79,10 @@ private Q_SLOTS:
         QFETCH(int, lines);
         QFETCH(bool, rewritten);
         GameFixture fixture;
-        const QString path = StandardFigurePath(ProgramDir, figure);
+        const QString path = StandardFigurePath(fixture.state.programDir, figure);
         const QByteArray edited = QByteArray("x1\r\n").repeated(lines);
         WriteBytes(path, edited);
-        PrepareStandardFigures(ProgramDir);
+        PrepareStandardFigures(fixture.state.programDir);
         const QStringList &rows = StandardFigures()[size_t(figure - 1)].rows;
         QCOMPARE(ReadBytes(path), rewritten ? (rows.join("\r\n") + "\r\n").toLatin1() : edited);
     }
@@ -94,7 +93,7 @@ private Q_SLOTS:
         QDir().mkpath(fixture.Path("старое"));
         const QString stray = fixture.Path("старое/Стандарт - Кубик-1.игра");
         WriteBytes(stray, "2\r\n");
-        const std::array<QString, 10> paths = PrepareStandardFigures(ProgramDir);
+        const std::array<QString, 10> paths = PrepareStandardFigures(fixture.state.programDir);
         QCOMPARE(QFileInfo(paths[0]).size(), 198);
         QCOMPARE(ReadBytes(stray), QByteArray("2\r\n"));
     }
@@ -102,14 +101,14 @@ private Q_SLOTS:
     void allTenFitTheDefaultField()
     {
         GameFixture fixture;
-        const std::array<QString, 10> paths = PrepareStandardFigures(ProgramDir);
-        GameState = StatePlay;
+        const std::array<QString, 10> paths = PrepareStandardFigures(fixture.state.programDir);
+        fixture.state.mode = Mode::Playing;
         for (int i = 1; i <= 10; ++i) {
-            FigureFile = paths[size_t(i - 1)];
-            NewRound();
-            QCOMPARE(GameState, StatePlay);
+            fixture.state.figureFile = paths[size_t(i - 1)];
+            fixture.game.NewRound();
+            QCOMPARE(fixture.state.mode, Mode::Playing);
         }
-        QVERIFY(fixture.host.boxes.empty());
+        QCOMPARE(fixture.messages.size(), 0);
     }
 };
 

@@ -1,13 +1,14 @@
 // The program's start without its windows: the folder it keeps its files
 // in, the preparing before the name prompt and what the name unlocks.
 #include "files/EventLog.h"
+#include "game/Game.h"
 #include "game/GameEnd.h"
-#include "game/GameVariables.h"
 #include "game/Startup.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -95,48 +96,51 @@ private Q_SLOTS:
 
     void preparesAnEmptyFolder()
     {
-        GameFixture fixture;
+        CurrentDirectoryGuard currentDirectory;
+        FakeClock clock;
+        Game game(clock);
+        GameState &s = game.State();
         QTemporaryDir root;
         const QString dir = root.path() + "/Брамвель и.всё";
         QVERIFY(QDir().mkpath(dir));
-        // Whatever was there before, the creation sets its defaults.
-        Timer1Interval = 120;
-        Score = 99;
-        Tour = 7;
-        CubeColor = clRed;
-        FieldWidth = 12;
-        FieldHeight = 13;
-        PaddleLength = 2;
-        FigureIndex = 4;
+        // Whatever was there before, the preparing sets its defaults.
+        s.tickPeriod = 120;
+        s.score = 99;
+        s.tour = 7;
+        s.cubeColor = colors::Red;
+        s.fieldWidth = 12;
+        s.fieldHeight = 13;
+        s.paddleLength = 2;
+        s.figureIndex = 4;
 
-        PrepareProgram(dir);
+        game.Prepare(dir);
 
-        QCOMPARE(ProgramDir, dir);
-        QCOMPARE(CounterFile, dir + "/" + CounterFileName);
-        QCOMPARE(ReadBytes(CounterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
-        QCOMPARE(LogFile, dir + "/Брамвель-1.txt");
-        QVERIFY(QFileInfo(LogFile).isFile());
-        QCOMPARE(QFileInfo(LogFile).size(), 0);
+        QCOMPARE(s.programDir, dir);
+        QCOMPARE(s.counterFile, dir + "/" + CounterFileName);
+        QCOMPARE(ReadBytes(s.counterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
+        QCOMPARE(s.logFile, dir + "/Брамвель-1.txt");
+        QVERIFY(QFileInfo(s.logFile).isFile());
+        QCOMPARE(QFileInfo(s.logFile).size(), 0);
         for (int i = 1; i <= 10; ++i) {
             const QString figure = dir + "/Стандарт - Кубик-" + QString::number(i) + ".игра";
-            QCOMPARE(FigureList[i], figure);
+            QCOMPARE(s.figureList[i], figure);
             QVERIFY2(QFileInfo(figure).isFile(), qPrintable(figure));
         }
-        QVERIFY(FigureList[11].isEmpty());
-        QCOMPARE(FigureIndex, 1);
-        QCOMPARE(FigureFile, FigureList[1]);
-        QCOMPARE(Timer1Interval, 300u);
-        QCOMPARE(Score, 0);
-        QCOMPARE(Tour, 1);
-        QCOMPARE(CubeColor, clBlue);
-        QCOMPARE(FieldWidth, 40);
-        QCOMPARE(FieldHeight, 40);
-        QCOMPARE(PaddleLength, 5);
-        QCOMPARE(GameState, StateNone);
+        QVERIFY(s.figureList[11].isEmpty());
+        QCOMPARE(s.figureIndex, 1);
+        QCOMPARE(s.figureFile, s.figureList[1]);
+        QCOMPARE(s.tickPeriod, 300u);
+        QCOMPARE(s.score, 0);
+        QCOMPARE(s.tour, 1);
+        QCOMPARE(s.cubeColor, colors::Blue);
+        QCOMPARE(s.fieldWidth, 40);
+        QCOMPARE(s.fieldHeight, 40);
+        QCOMPARE(s.paddleLength, 5);
+        QCOMPARE(s.mode, Mode::NoName);
         QCOMPARE(CurrentDirectory(), dir);
         // The first round is set up: ball and paddle in place.
-        QCOMPARE(QPoint(BallX, BallY), QPoint(20, 38));
-        QCOMPARE(FieldRows().last(), QString(18, u'0') + "11111" + QString(17, u'0'));
+        QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(20, 38));
+        QCOMPARE(FieldRows(s).last(), QString(18, u'0') + "11111" + QString(17, u'0'));
     }
 
     void preparingStopsAtTheFailingStep_data()
@@ -150,37 +154,81 @@ private Q_SLOTS:
     {
         QFETCH(QString, blocked);
         QFETCH(bool, logFileSet);
-        GameFixture fixture;
+        CurrentDirectoryGuard currentDirectory;
+        FakeClock clock;
+        Game game(clock);
+        const GameState &s = game.State();
         QTemporaryDir root;
         QVERIFY(QDir().mkpath(root.path() + u'/' + blocked));
-        LogFile.clear();
-        GameState.clear();
 
-        QVERIFY_THROWS_EXCEPTION(PlatformError, PrepareProgram(root.path()));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, game.Prepare(root.path()));
 
-        QCOMPARE(ProgramDir, root.path());
-        QCOMPARE(LogFile.isEmpty(), !logFileSet);
-        QVERIFY(FigureList[1].isEmpty());
+        QCOMPARE(s.programDir, root.path());
+        QCOMPARE(s.logFile.isEmpty(), !logFileSet);
+        QVERIFY(s.figureList[1].isEmpty());
         QVERIFY(!QFileInfo::exists(root.path() + "/Стандарт - Кубик-1.игра"));
-        QCOMPARE(GameState, QString());
+        // No mode set: the keys act as in a stopped game (test_keyboard).
+        QCOMPARE(s.mode, Mode::Unprepared);
     }
 
-    void playerNameUnlocksTheGame_data()
+    // The answer is logged with the moment it is given, whatever the name
+    // holds; only a name unlocks the game.
+    void playerNameIsLoggedAndUnlocksTheGame_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("unlocked");
-        QTest::newRow("a name") << "Вася" << true;
-        QTest::newRow("no name") << "" << false;
+        QTest::addColumn<QByteArray>("logged"); // the line up to its time stamp
+        // clang-format off
+        QTest::newRow("a name") << "Вася" << true << Cp1251("Вася: ");
+        QTest::newRow("no name") << "" << false << Cp1251("ДАННЫЕ НЕ ВВЕДЕНЫ! - ");
+        // Players' names: what the log's code page lacks becomes '?', and
+        // nothing in a name is read as a format or breaks the line.
+        QTest::newRow("Latin letter") << "Jürgen" << true << QByteArray("J?rgen: ");
+        QTest::newRow("Chinese") << "张伟" << true << QByteArray("??: ");
+        QTest::newRow("a pair of surrogates is one character") << "Игрок😀" << true << Cp1251("Игрок?: ");
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) + "x" << true << QByteArray("?x: ");
+        QTest::newRow("combining accent") << "Е\u0301ва" << true << Cp1251("Е?ва: ");
+        QTest::newRow("in the code page") << "Їжак Ґ №5" << true << QByteArray("\xaf\xe6\xe0\xea \xa5 \xb9" "5: ");
+        QTest::newRow("format marks") << "%s%d%%" << true << QByteArray("%s%d%%: ");
+        QTest::newRow("a line break") << "Вася\r\n   Вы выиграли!" << true << Cp1251("Вася??   Вы выиграли!: ");
+        QTest::newRow("a NUL") << QString("ab") + QChar(0) + "cd" << true << QByteArray("ab?cd: ");
+        // clang-format on
     }
-    void playerNameUnlocksTheGame()
+    void playerNameIsLoggedAndUnlocksTheGame()
     {
         QFETCH(QString, name);
         QFETCH(bool, unlocked);
+        QFETCH(QByteArray, logged);
         GameFixture fixture;
-        GameState = StateNone;
-        QCOMPARE(AcceptPlayerName(name), unlocked);
-        QCOMPARE(PlayerName, name);
-        QCOMPARE(GameState, unlocked ? StateStop : StateNone);
+        GameState &s = fixture.state;
+        s.mode = Mode::NoName;
+        WriteBytes(s.logFile, "a\r\n");
+        const QDateTime before = QDateTime::currentDateTime();
+        QCOMPARE(fixture.game.EnterPlayerName(name), unlocked);
+        const QDateTime after = QDateTime::currentDateTime();
+        QCOMPARE(s.playerName, name);
+        QCOMPARE(s.mode, unlocked ? Mode::Stopped : Mode::NoName);
+
+        const QByteArray log = ReadBytes(s.logFile);
+        const QByteArray head = "a\r\n" + logged;
+        QVERIFY2(log.startsWith(head) && log.endsWith("\r\n"), log.constData());
+        const QString stamp = QString::fromLatin1(log.mid(head.size(), log.size() - head.size() - 2));
+        const QDateTime when = QDateTime::fromString(stamp, "dd.MM.yyyy HH:mm:ss");
+        QVERIFY2(when.isValid(), qPrintable(stamp));
+        QVERIFY(before.secsTo(when) >= 0 && when <= after);
+    }
+
+    // A log that cannot be written leaves the name unset and the game locked.
+    void aNameThatCannotBeLoggedIsNotTaken()
+    {
+        GameFixture fixture;
+        GameState &s = fixture.state;
+        s.mode = Mode::NoName;
+        QVERIFY(QFile::remove(s.logFile));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.EnterPlayerName("Вася"));
+        QVERIFY(s.playerName.isEmpty());
+        QCOMPARE(s.mode, Mode::NoName);
+        QVERIFY(!QFileInfo::exists(s.logFile));
     }
 };
 

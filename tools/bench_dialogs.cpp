@@ -2,9 +2,9 @@
 // adds (the sound library's driver is loaded then, not at start). Prints wall time and
 // resident memory after each step. Run by hand, e.g.
 //   QT_QPA_PLATFORM=offscreen bench_dialogs
+#include "dialogs/MessageBox.h"
+#include "dialogs/SoundPlayer.h"
 #include "utils/DialogLayout.h"
-#include "utils/dialogs/MessageBox.h"
-#include "utils/dialogs/SoundPlayer.h"
 
 #include <QApplication>
 #include <QDir>

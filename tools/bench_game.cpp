@@ -4,9 +4,7 @@
 //   bench_game bigfile  peak memory growth of a round setup from a 1 GB figure
 //                       file (one line, then many lines), written under /tmp
 #include "files/StandardFigures.h"
-#include "game/BallStep.h"
-#include "game/GameVariables.h"
-#include "game/Round.h"
+#include "game/Game.h"
 #include "platform/WaitClock.h"
 
 #include <QCoreApplication>
@@ -29,20 +27,20 @@ public:
     void Sleep(int) override {}
 };
 
-void FillField(int width, int height)
+void FillField(GameState &s, int width, int height)
 {
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height - 1; ++y)
-            Board[x - BoardMinX][y] = CellCube;
+            s.board[x - BoardMinX][y] = CellCube;
 }
 
-double MedianTickMicros(const std::function<void()> &refill)
+double MedianTickMicros(Game &game, const std::function<void()> &refill)
 {
     std::vector<double> samples;
     for (int i = 0; i < 20000; ++i) {
         refill();
         const auto t0 = std::chrono::steady_clock::now();
-        Timer1Timer();
+        game.Tick();
         const auto t1 = std::chrono::steady_clock::now();
         samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
@@ -52,44 +50,51 @@ double MedianTickMicros(const std::function<void()> &refill)
 
 void BenchTick(const QString &dir)
 {
-    // Full 50 x 50 field: the ball eats its way through; refilled before it
-    // could win the tour, and the ball kept clear of the bottom row.
-    ResetGameVariables();
-    FieldWidth = FieldHeight = 50;
-    GameState = StatePlay;
-    BallX = 25;
-    BallY = 48;
-    BallDX = 1;
-    BallDY = -1;
-    PaddleLeft = 0;
-    PaddleLength = 50 >= 7 ? 7 : 1;
-    for (int x = 0; x < 50; ++x)
-        Board[x - BoardMinX][49] = CellPaddle; // a floor, so the ball is never missed
-    FillField(50, 50);
-    const double full = MedianTickMicros([] {
-        if (GameState != StatePlay)
-            GameState = StatePlay;
-        if (CubesLeft < 100)
-            FillField(50, 50), Board[BallX - BoardMinX][BallY] = CellEmpty;
-    });
+    NoWait noWait;
+    {
+        // Full 50 x 50 field: the ball eats its way through; refilled before it
+        // could win the tour, and the ball kept clear of the bottom row.
+        Game game(noWait);
+        GameState &s = game.State();
+        s.SetRunDefaults();
+        s.fieldWidth = s.fieldHeight = 50;
+        s.mode = Mode::Playing;
+        s.ballX = 25;
+        s.ballY = 48;
+        s.ballDX = 1;
+        s.ballDY = -1;
+        s.paddleLeft = 0;
+        s.paddleLength = 7;
+        for (int x = 0; x < 50; ++x)
+            s.board[x - BoardMinX][49] = CellPaddle; // a floor, so the ball is never missed
+        FillField(s, 50, 50);
+        const double full = MedianTickMicros(game, [&s] {
+            s.mode = Mode::Playing;
+            if (s.cubesLeft < 100) {
+                FillField(s, 50, 50);
+                s.board[s.ballX - BoardMinX][s.ballY] = CellEmpty;
+            }
+        });
+        std::printf("median tick, full 50x50 field: %.2f us\n", full);
+    }
 
-    ResetGameVariables();
-    ProgramDir = dir;
-    FigureFile = PrepareStandardFigures(dir)[0];
-    GameState = StatePlay;
-    NewRound();
-    for (int x = 0; x < 40; ++x)
-        Board[x - BoardMinX][39] = CellPaddle;
-    const double figure = MedianTickMicros([] {
-        if (GameState != StatePlay)
-            GameState = StatePlay;
-        if (CubesLeft < 5)
-            NewRound(), [] {
-                for (int x = 0; x < 40; ++x)
-                    Board[x - BoardMinX][39] = CellPaddle;
-            }();
+    Game game(noWait);
+    GameState &s = game.State();
+    s.SetRunDefaults();
+    s.programDir = dir;
+    s.figureFile = PrepareStandardFigures(dir)[0];
+    s.mode = Mode::Playing;
+    const auto newRound = [&] {
+        game.NewRound();
+        for (int x = 0; x < 40; ++x)
+            s.board[x - BoardMinX][39] = CellPaddle;
+    };
+    newRound();
+    const double figure = MedianTickMicros(game, [&] {
+        s.mode = Mode::Playing;
+        if (s.cubesLeft < 5)
+            newRound();
     });
-    std::printf("median tick, full 50x50 field: %.2f us\n", full);
     std::printf("median tick, 40x40 field with figure 1: %.2f us\n", figure);
 }
 
@@ -118,28 +123,31 @@ void BenchBigFile(const QString &dir)
             for (qint64 written = 0; written < size; written += chunk.size())
                 f.write(chunk);
         }
-        ResetGameVariables();
-        FigureFile = path;
-        GameState = StatePlay;
-        ProgramDir = dir;
-        CounterFile = dir + QStringLiteral("/Unit1.dat");
-        LogFile = dir + QStringLiteral("/log.txt");
-        QFile(CounterFile).open(QIODevice::WriteOnly);
-        QFile(LogFile).open(QIODevice::WriteOnly);
+        NoWait noWait;
+        Game game(noWait);
+        GameState &s = game.State();
+        s.SetRunDefaults();
+        s.figureFile = path;
+        s.mode = Mode::Playing;
+        s.programDir = dir;
+        s.counterFile = dir + QStringLiteral("/Unit1.dat");
+        s.logFile = dir + QStringLiteral("/log.txt");
+        QFile(s.logFile).open(QIODevice::WriteOnly);
         {
-            QFile c(CounterFile);
+            QFile c(s.counterFile);
             c.open(QIODevice::WriteOnly);
             c.write("\r\n\xD4\xE0\xE9\xEB \xB9"
                     "0\r\n");
         }
         const long before = PeakKiB();
         const auto t0 = std::chrono::steady_clock::now();
-        NewRound();
+        game.NewRound();
         const auto t1 = std::chrono::steady_clock::now();
         const long after = PeakKiB();
         std::printf("1 GB figure file, %s: peak RSS growth %ld KiB, %.0f ms, state %s\n",
                     oneLine ? "one line" : "lines of 40", after - before,
-                    std::chrono::duration<double, std::milli>(t1 - t0).count(), qPrintable(GameState));
+                    std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                    s.mode == Mode::Stopped ? "stopped" : "playing");
         QFile::remove(path);
     }
 }
@@ -149,8 +157,6 @@ void BenchBigFile(const QString &dir)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    NoWait noWait;
-    SetWaitClock(&noWait);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tick");
     if (what == QLatin1String("tick"))

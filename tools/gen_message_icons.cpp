@@ -1,4 +1,4 @@
-// Draws the four 32 x 32 message icons and writes them as TColor tables,
+// Draws the four 32 x 32 message icons and writes them as BgrColor tables,
 // column by column, to resources/MessageIconTables.inc. Run by hand after a
 // change of the drawing:  gen_message_icons <source dir>/resources/MessageIconTables.inc
 //
@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int N = 32;
-constexpr TColor Surround = 0xFFFFFF;
-constexpr TColor NearWhite = 0xFFFFFE;
+constexpr BgrColor Surround = 0xFFFFFF;
+constexpr BgrColor NearWhite = 0xFFFFFE;
 const QColor EdgeMatte(240, 240, 240);
 constexpr int CoverageThreshold = 24; // below this alpha a pixel is surround
 
@@ -164,7 +164,7 @@ bool IsHighlight(int kind, int x, int y)
     return kind == 3 && ((y == 4 && x >= 9 && x <= 11) || (y == 5 && x >= 8 && x <= 10));
 }
 
-std::array<TColor, N * N> Render(int kind)
+std::array<BgrColor, N * N> Render(int kind)
 {
     QImage img(N, N, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -178,13 +178,13 @@ std::array<TColor, N * N> Render(int kind)
         default: DrawQuestion(p); break;
         }
     }
-    std::array<TColor, N * N> table{};
+    std::array<BgrColor, N * N> table{};
     for (int i = 0; i < N; ++i) {
         for (int j = 0; j < N; ++j) {
             const QColor c = QColor::fromRgba(img.pixel(i, j));
-            TColor v;
+            BgrColor v;
             if (IsHighlight(kind, i, j)) {
-                v = clWhite;
+                v = colors::White;
             } else if (c.alpha() < CoverageThreshold) {
                 v = Surround;
             } else {
@@ -192,7 +192,7 @@ std::array<TColor, N * N> Render(int kind)
                 auto mix = [a](int fg, int bg) { return int(fg * a + bg * (1.0 - a) + 0.5); };
                 v = ColorFromRgb(mix(c.red(), EdgeMatte.red()), mix(c.green(), EdgeMatte.green()),
                                  mix(c.blue(), EdgeMatte.blue()));
-                if (v == clWhite)
+                if (v == colors::White)
                     v = NearWhite;
             }
             table[size_t(i * N + j)] = v;

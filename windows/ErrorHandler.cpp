@@ -1,8 +1,8 @@
 #include "windows/ErrorHandler.h"
 
-#include "game/GameVariables.h"
+#include "dialogs/SystemMessageBox.h"
+#include "game/GameState.h"
 #include "platform/PlatformError.h"
-#include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
 
@@ -20,8 +20,7 @@ QString WrappableText(const QString &text)
     QString shown;
     shown.reserve(text.size());
     qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (const QChar c : text) {
         // A break between the halves of a surrogate pair would split a character.
         if (run >= LongestUnbrokenRun && !c.isLowSurrogate())
             shown += BreakPoint;

@@ -18,12 +18,16 @@ void ShowCurrentException();
 QString WrappableText(const QString &text);
 inline constexpr QChar BreakPoint = QChar(0x200B); // zero-width space
 
-template <typename Handler>
-void Guarded(Handler &&handler)
+// Every handler's step: a failure ends it and is shown in the error box.
+// Returns whether the step ran to its end.
+template <typename Step>
+bool Guarded(Step &&step)
 {
     try {
-        std::forward<Handler>(handler)();
+        std::forward<Step>(step)();
+        return true;
     } catch (...) {
         ShowCurrentException();
+        return false;
     }
 }

@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-FieldView::FieldView(FieldCanvas &canvas, QWidget *parent) : QWidget(parent), canvas_(canvas)
+FieldView::FieldView(const FieldCanvas &canvas, QWidget *parent) : QWidget(parent), canvas_(canvas)
 {
     setGeometry(0, 0, FieldCanvas::kSize, FieldCanvas::kSize);
     setFocusPolicy(Qt::NoFocus);
@@ -14,12 +14,7 @@ FieldView::FieldView(FieldCanvas &canvas, QWidget *parent) : QWidget(parent), ca
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FieldView::ShowChanges()
-{
-    const QRect changed = canvas_.TakeDirtyRect();
-    if (!changed.isEmpty())
-        update(changed);
-}
+void FieldView::showChanged(const QRect &area) { update(area); }
 
 void FieldView::paintEvent(QPaintEvent *event)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Label1: shows the field canvas pixel for pixel, crisp at any device pixel
-// ratio, and reports clicks.
+// The field: shows the game's canvas pixel for pixel, crisp at any device
+// pixel ratio, and reports clicks.
 #include <QWidget>
 
 class FieldCanvas;
@@ -8,9 +8,11 @@ class FieldCanvas;
 class FieldView : public QWidget {
     Q_OBJECT
 public:
-    explicit FieldView(FieldCanvas &canvas, QWidget *parent = nullptr);
-    // Shows what the canvas changed since the last call.
-    void ShowChanges();
+    explicit FieldView(const FieldCanvas &canvas, QWidget *parent = nullptr);
+
+public Q_SLOTS:
+    // Shows what the canvas changed in `area`.
+    void showChanged(const QRect &area);
 
 Q_SIGNALS:
     void clicked();
@@ -21,5 +23,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    FieldCanvas &canvas_;
+    const FieldCanvas &canvas_;
 };

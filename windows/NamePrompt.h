@@ -1,7 +1,6 @@
 #pragma once
-// The player-name prompt: the input dialog with the name's mask, and the
-// answer in the event log.
+// The player-name prompt: the input dialog with the name's mask.
 #include <QString>
 
-// Asks for the player's name and logs the answer to `path`.
-QString AskPlayerName(const QString &path);
+// Asks for the player's name: the name confirmed, or "" when there is none.
+QString AskPlayerName();

@@ -1,6 +1,6 @@
 #include "windows/UntitledWindows.h"
 
-#include "game/GameVariables.h"
+#include "game/GameState.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,59 +1,57 @@
 #include "platform/FontSetup.h"
 #include "platform/QtTexts.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
-#include "windows/Unit4.h"
+#include "platform/WaitClock.h"
+#include "windows/MainWindow.h"
+#include "windows/SplashScreen.h"
 #include "windows/UntitledWindows.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 
 #include <memory>
 
+namespace {
+
+// Qt 6.4's Wayland plugin can hang in the application's teardown when the
+// compositor is still sending: it stops its two reading threads one after the
+// other, and the first may leave a read it had begun, for which the second
+// then waits for ever. There the application is left to the end of the
+// process, which closes the connection itself.
+bool TeardownMayHang()
+{
+    const QVersionNumber qt = QLibraryInfo::version();
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && qt.majorVersion() == 6
+           && qt.minorVersion() == 4;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    // A tick repaints a cell or two. Through shared memory the toolkit has
-    // to wait for the X server to finish reading the last repaint before it
-    // may draw the next, a round trip on every tick; pixels sent with the
-    // request cost the program and the server less.
-    qputenv("QT_XCB_NO_MITSHM", "1");
     // The name prompt's text would wait for the font configuration; it is
     // read on a second core while the toolkit connects to the display.
     FontSetupInBackground fonts;
-    // The application is never torn down: the system closes its connection
-    // to the display when the process ends. Qt 6.4's Wayland plugin can hang
-    // in that teardown when the compositor is still sending: it stops its two
-    // reading threads one after the other, and the first may leave a read it
-    // had begun, for which the second then waits for ever.
-    static QApplication &app = *new QApplication(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
     fonts.Wait();
     // Desktop shells find the name "Брамвель" and the icon through the
     // desktop entry. No application display name is set: the window system
     // integration would append it to every dialog's own caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("bramvel"));
-    // Qt's own dialogs and buttons speak Russian like the rest; without the
-    // catalogue they keep their English.
+    // Qt's own dialogs and buttons speak Russian like the rest.
     InstallQtRussianTexts();
     NameUntitledWindowsAfterTheGame();
 
-    // The main window prepares everything and asks for the name while it is
-    // created, before any other window exists.
-    std::unique_ptr<TForm1> mainWindow(new TForm1());
-    Form1 = mainWindow.get();
-    Form2 = new TForm2(Form1);
-    Form3 = new TForm3(Form1);
-    // Shows the splash for three seconds and returns when it has closed.
-    std::unique_ptr<TForm4> splash(new TForm4());
-    Form4 = splash.get();
-
-    Form1->show();
-    const int result = app.exec();
-
-    Form4 = nullptr;
-    Form3 = nullptr;
-    Form2 = nullptr;
-    Form1 = nullptr;
-    splash.reset();
-    mainWindow.reset(); // takes the dialogs with it
+    int result = 0;
+    {
+        SleepingClock clock;
+        MainWindow mainWindow(clock); // prepares the files and asks for the name
+        SplashScreen splash(3000);
+        splash.exec(); // until it has closed itself
+        mainWindow.show();
+        result = app->exec();
+    }
+    if (TeardownMayHang())
+        (void)app.release(); // still reachable through QCoreApplication::instance()
     return result;
 }

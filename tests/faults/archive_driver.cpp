@@ -9,10 +9,9 @@
 // until killed. Prints "archived <n>" after each board; on a failure prints
 // "error: <text>" and exits with 2.
 #include "files/EventLog.h"
-#include "game/GameEnd.h"
-#include "game/GameVariables.h"
-#include "game/Startup.h"
+#include "game/Game.h"
 #include "platform/PlatformError.h"
+#include "platform/WaitClock.h"
 #include "utils/FileHelpers.h"
 
 #include <QByteArray>
@@ -34,14 +33,14 @@ void Say(const QByteArray &text)
 
 // The board of one copy: a cube in the top row at the copy's column and
 // the paddle under it in the bottom row.
-void SetCopyBoard(int copy)
+void SetCopyBoard(GameState &s, int copy)
 {
-    Board = BoardGrid{};
-    FieldWidth = 40;
-    FieldHeight = 40;
-    Board[copy - BoardMinX][0] = CellCube;
+    s.board = BoardGrid{};
+    s.fieldWidth = 40;
+    s.fieldHeight = 40;
+    s.board[copy - BoardMinX][0] = CellCube;
     for (int x = copy; x < copy + 5; ++x)
-        Board[x - BoardMinX][39] = CellPaddle;
+        s.board[x - BoardMinX][39] = CellPaddle;
 }
 
 } // namespace
@@ -58,18 +57,21 @@ int main(int argc, char **argv)
     if (copy < 1 || copy > 30)
         return 1;
 
+    SleepingClock clock;
+    Game game(clock);
+    GameState &s = game.State();
     try {
-        PrepareProgram(folder);
+        game.Prepare(folder);
         for (long i = 0; count == 0 || i < count; ++i) {
-            SetCopyBoard(copy);
-            Score = copy;
-            Speed = 1;
-            Tour = int(i % 1000000) + 1;
-            SaveBoard();
-            AppendLine(GameEndLine(QStringLiteral("Мимо ползунка!"), Score, Speed, Tour, FieldWidth, FieldHeight,
-                                   ArchiveNumber),
-                       LogFile);
-            Say("archived " + QByteArray::number(ArchiveNumber));
+            SetCopyBoard(s, copy);
+            s.score = copy;
+            s.speed = 1;
+            s.tour = int(i % 1000000) + 1;
+            game.SaveBoard();
+            AppendLine(GameEndLine(QStringLiteral("Мимо ползунка!"), s.score, s.speed, s.tour, s.fieldWidth,
+                                   s.fieldHeight, s.archiveNumber),
+                       s.logFile);
+            Say("archived " + QByteArray::number(s.archiveNumber));
         }
     } catch (const PlatformError &e) {
         Say("error: " + e.text().toUtf8());

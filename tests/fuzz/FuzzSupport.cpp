@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "game/GameVariables.h"
+#include "platform/WaitClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,35 +75,48 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes)
         FuzzFail(__FILE__, __LINE__, "write", path);
 }
 
-CountingHost &FuzzHost()
+namespace {
+
+struct NoSleep : WaitClock {
+    void Sleep(int) override {}
+};
+
+int messagesShown = 0;
+
+} // namespace
+
+Game &FuzzGame()
 {
-    static CountingHost host;
-    return host;
+    static NoSleep clock;
+    static Game *const game = [] {
+        auto *made = new Game(clock); // lives as long as the process
+        QObject::connect(made, &Game::messageRequested, [] { ++messagesShown; });
+        return made;
+    }();
+    return *game;
 }
+
+int FuzzMessages() { return messagesShown; }
 
 void ResetScratchGame()
 {
-    static NoSleep clock;
-    // The start values without a new field canvas: a megabyte per input
-    // would slow the run down for nothing.
-    Board = BoardGrid{};
-    FieldWidth = FieldHeight = 40;
-    BallX = BallY = BallDX = BallDY = PaddleLeft = CubesLeft = Speed = Score = 0;
-    PaddleLength = 5;
-    Tour = FigureIndex = 1;
-    FigureList = {};
-    FigureFile.clear();
-    CubeColor = clBlue;
-    GameState.clear();
-    PlayerName.clear();
-    ArchiveNumber = 0;
-    Timer1Interval = 300;
-    ProgramDir = ScratchDir();
-    LogFile = ScratchPath(QStringLiteral("Брамвель-1.txt"));
-    CounterFile = ScratchPath(QStringLiteral("Unit1.dat"));
-    FuzzHost() = CountingHost();
-    SetGameHost(&FuzzHost());
-    SetWaitClock(&clock);
+    GameState &s = FuzzGame().State();
+    s.board = BoardGrid{};
+    s.fieldWidth = s.fieldHeight = 40;
+    s.ballX = s.ballY = s.ballDX = s.ballDY = s.paddleLeft = s.cubesLeft = s.speed = s.score = 0;
+    s.paddleLength = 5;
+    s.tour = s.figureIndex = 1;
+    s.figureList = {};
+    s.figureFile.clear();
+    s.cubeColor = colors::Blue;
+    s.mode = Mode::Unprepared;
+    s.playerName.clear();
+    s.archiveNumber = 0;
+    s.tickPeriod = 300;
+    s.programDir = ScratchDir();
+    s.logFile = ScratchPath(QStringLiteral("Брамвель-1.txt"));
+    s.counterFile = ScratchPath(QStringLiteral("Unit1.dat"));
+    messagesShown = 0;
 }
 
 void EnsureGuiApplication()

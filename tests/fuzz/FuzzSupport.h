@@ -1,8 +1,7 @@
 #pragma once
-// What every fuzz target shares: a scratch program folder, the game's hooks
-// made silent, and a hard stop that libFuzzer reports as a finding.
-#include "game/GameHost.h"
-#include "platform/WaitClock.h"
+// What every fuzz target shares: a scratch program folder, one game whose
+// holds never sleep, and a hard stop that libFuzzer reports as a finding.
+#include "game/Game.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,22 +25,13 @@ void RemoveStrayEntries(const QStringList &keep);
 QByteArray ReadFileBytes(const QString &path);
 void WriteFileBytes(const QString &path, const QByteArray &bytes);
 
-// The game variables at their start values, pointing into the scratch folder,
-// with a silent host and a clock that never sleeps installed.
-struct CountingHost : core::GameHost {
-    int boxes = 0;
-    MessageKind lastKind = MessageKind::Error;
-    MessageResult ShowGameMessage(const QString &, const QString &, MessageKind kind) override
-    {
-        ++boxes;
-        lastKind = kind;
-        return MessageResult::Cancel;
-    }
-};
-struct NoSleep : WaitClock {
-    void Sleep(int) override {}
-};
-CountingHost &FuzzHost();
+// The process's one game (a fresh one per input would cost a field canvas of
+// a megabyte each time); its holds never sleep.
+core::Game &FuzzGame();
+// The message boxes the game asked for since the last reset.
+int FuzzMessages();
+// The game's state back to its start values, without a new field canvas,
+// pointing into the scratch folder.
 void ResetScratchGame();
 
 // A QGuiApplication, so the field canvas can draw its texts.

@@ -4,8 +4,7 @@
 // fails before it writes anything.
 #include "FuzzSupport.h"
 
-#include "game/GameEnd.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -45,12 +44,12 @@ std::optional<qint64> Number(const QString &line)
     return value;
 }
 
-QByteArray BoardBytes()
+QByteArray BoardBytes(const GameState &s)
 {
     QByteArray bytes;
-    for (int y = 0; y < FieldHeight; ++y) {
-        for (int x = 0; x < FieldWidth; ++x)
-            bytes += char('0' + Cell(x, y));
+    for (int y = 0; y < s.fieldHeight; ++y) {
+        for (int x = 0; x < s.fieldWidth; ++x)
+            bytes += char('0' + s.Cell(x, y));
         bytes += "\r\n";
     }
     return bytes;
@@ -63,18 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     ResetScratchGame();
+    GameState &s = FuzzGame().State();
     const QStringList kept = {QStringLiteral("Unit1.dat")};
     RemoveStrayEntries(kept);
-    FieldWidth = 10 + data[0] % 41;
-    FieldHeight = 10 + (data[0] >> 2) % 41;
-    for (int x = 0; x < FieldWidth; ++x)
-        for (int y = 0; y < FieldHeight; ++y)
-            Board[x - BoardMinX][y] = (x * 7 + y * 3 + data[0]) % 3;
+    s.fieldWidth = 10 + data[0] % 41;
+    s.fieldHeight = 10 + (data[0] >> 2) % 41;
+    for (int x = 0; x < s.fieldWidth; ++x)
+        for (int y = 0; y < s.fieldHeight; ++y)
+            s.board[x - BoardMinX][y] = (x * 7 + y * 3 + data[0]) % 3;
     const QByteArray input(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
-    WriteFileBytes(CounterFile, input);
+    WriteFileBytes(s.counterFile, input);
 
-    PrepareCounterFile();
-    const QByteArray prepared = ReadFileBytes(CounterFile);
+    FuzzGame().PrepareCounterFile();
+    const QByteArray prepared = ReadFileBytes(s.counterFile);
     FUZZ_CHECK(prepared == (SplitLines(input).size() >= 2 ? input : FreshCounter),
                QStringLiteral("start-up changed a counter of two lines, or kept one of fewer"));
     FUZZ_CHECK(StrayEntries(kept).isEmpty(), StrayEntries(kept).join(u','));
@@ -82,33 +82,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = SplitLines(prepared);
     const std::optional<qint64> last = Number(lines[1]);
     const bool accepted = last && *last < INT_MAX;
-    ArchiveNumber = -77;
+    s.archiveNumber = -77;
     QString error;
     try {
-        SaveBoard();
+        FuzzGame().SaveBoard();
     } catch (const PlatformError &e) {
         error = e.text();
     }
 
     if (!accepted) {
         FUZZ_CHECK(!error.isEmpty(), QStringLiteral("a bad counter was accepted: ") + lines[1]);
-        FUZZ_CHECK(ArchiveNumber == -77, QStringLiteral("number raised on failure"));
-        FUZZ_CHECK(ReadFileBytes(CounterFile) == prepared, QStringLiteral("counter changed on failure"));
+        FUZZ_CHECK(s.archiveNumber == -77, QStringLiteral("number raised on failure"));
+        FUZZ_CHECK(ReadFileBytes(s.counterFile) == prepared, QStringLiteral("counter changed on failure"));
         FUZZ_CHECK(StrayEntries(kept).isEmpty(), StrayEntries(kept).join(u','));
         return 0;
     }
     FUZZ_CHECK(error.isEmpty(), error);
     const int number = int(*last + 1);
-    FUZZ_CHECK(ArchiveNumber == number, QString::number(ArchiveNumber));
+    FUZZ_CHECK(s.archiveNumber == number, QString::number(s.archiveNumber));
     // Every other line goes back byte for byte, each ended by CR LF.
     QList<QByteArray> expected = ReferenceLines(prepared);
     expected[1] = "\xd4\xe0\xe9\xeb \xb9" + QByteArray::number(number);
     QByteArray expectedBytes;
     for (const QByteArray &line : expected)
         expectedBytes += line + "\r\n";
-    FUZZ_CHECK(ReadFileBytes(CounterFile) == expectedBytes, QStringLiteral("counter lines"));
+    FUZZ_CHECK(ReadFileBytes(s.counterFile) == expectedBytes, QStringLiteral("counter lines"));
     const QString archive = QString::number(number) + QStringLiteral(".игра");
-    FUZZ_CHECK(ReadFileBytes(ScratchPath(archive)) == BoardBytes(), QStringLiteral("archive bytes"));
+    FUZZ_CHECK(ReadFileBytes(ScratchPath(archive)) == BoardBytes(s), QStringLiteral("archive bytes"));
     FUZZ_CHECK(StrayEntries(kept + QStringList{archive}).isEmpty(),
                StrayEntries(kept + QStringList{archive}).join(u','));
     return 0;

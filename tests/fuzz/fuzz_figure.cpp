@@ -5,8 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "files/EventLog.h"
-#include "game/GameEnd.h"
-#include "game/GameVariables.h"
+#include "game/Game.h"
 #include "game/Round.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
@@ -58,23 +57,24 @@ void CheckRoundSetup(const QByteArray &bytes, const QList<QByteArray> &lines, in
                      int paddle)
 {
     ResetScratchGame();
+    GameState &s = FuzzGame().State();
     RemoveStrayEntries({});
-    WriteFileBytes(CounterFile, QByteArray("\r\n\xd4\xe0\xe9\xeb \xb9"
-                                           "0\r\n"));
-    WriteFileBytes(LogFile, {});
-    FigureFile = ScratchPath(QStringLiteral("Кубик.игра"));
-    WriteFileBytes(FigureFile, bytes);
-    FieldWidth = fieldWidth;
-    FieldHeight = fieldHeight;
-    PaddleLength = paddle;
-    PlayerName = QStringLiteral("Игрок %s");
-    GameState = StatePlay;
-    for (auto &column : Board)
+    WriteFileBytes(s.counterFile, QByteArray("\r\n\xd4\xe0\xe9\xeb \xb9"
+                                             "0\r\n"));
+    WriteFileBytes(s.logFile, {});
+    s.figureFile = ScratchPath(QStringLiteral("Кубик.игра"));
+    WriteFileBytes(s.figureFile, bytes);
+    s.fieldWidth = fieldWidth;
+    s.fieldHeight = fieldHeight;
+    s.paddleLength = paddle;
+    s.playerName = QStringLiteral("Игрок %s");
+    s.mode = Mode::Playing;
+    for (auto &column : s.board)
         column.fill(CellCube); // whatever was there before must go
 
     bool failed = false;
     try {
-        NewRound();
+        FuzzGame().NewRound();
     } catch (const PlatformError &) {
         failed = true;
     }
@@ -83,7 +83,7 @@ void CheckRoundSetup(const QByteArray &bytes, const QList<QByteArray> &lines, in
     const qint64 height = lines.size();
     const bool fits = height > 0 && width <= fieldWidth && height <= fieldHeight - 1;
     FUZZ_CHECK(failed == (height == 0), QStringLiteral("only a file without lines is an error"));
-    FUZZ_CHECK(BallX == fieldWidth / 2 && BallY == fieldHeight - 2, QStringLiteral("ball"));
+    FUZZ_CHECK(s.ballX == fieldWidth / 2 && s.ballY == fieldHeight - 2, QStringLiteral("ball"));
 
     const int xoff = int((fieldWidth - width) / 2);
     const int yoff = int((fieldHeight - height) / 2);
@@ -96,15 +96,15 @@ void CheckRoundSetup(const QByteArray &bytes, const QList<QByteArray> &lines, in
             const int j = y - yoff;
             if (fits && i >= 0 && i < width && j >= 0 && j < height && i < lines[j].size() && lines[j][i] == '2')
                 expected = CellCube;
-            FUZZ_CHECK(Cell(x, y) == expected, QStringLiteral("cell %1,%2").arg(x).arg(y));
+            FUZZ_CHECK(s.Cell(x, y) == expected, QStringLiteral("cell %1,%2").arg(x).arg(y));
         }
 
     const bool refused = height > 0 && !fits;
-    FUZZ_CHECK(GameState == (refused ? StateStop : StatePlay), GameState);
-    FUZZ_CHECK(FuzzHost().boxes == (refused ? 1 : 0), QStringLiteral("message boxes"));
+    FUZZ_CHECK(s.mode == (refused ? Mode::Stopped : Mode::Playing), QString::number(int(s.mode)));
+    FUZZ_CHECK(FuzzMessages() == (refused ? 1 : 0), QStringLiteral("message boxes"));
     if (refused) {
         // The refused figure ended the game: the board as it stands was archived.
-        FUZZ_CHECK(ArchiveNumber == 1, QStringLiteral("archive number"));
+        FUZZ_CHECK(s.archiveNumber == 1, QStringLiteral("archive number"));
         QByteArray board;
         for (int y = 0; y < fieldHeight; ++y) {
             QByteArray row(fieldWidth, '0');
@@ -113,11 +113,11 @@ void CheckRoundSetup(const QByteArray &bytes, const QList<QByteArray> &lines, in
             board += row + "\r\n";
         }
         FUZZ_CHECK(ReadFileBytes(ScratchPath(QStringLiteral("1.игра"))) == board, QStringLiteral("archive"));
-        const QString line = GameEndLine(QStringLiteral("Размер фигуры большой!"), Score, Speed, Tour, fieldWidth,
+        const QString line = GameEndLine(QStringLiteral("Размер фигуры большой!"), s.score, s.speed, s.tour, fieldWidth,
                                          fieldHeight, 1);
-        FUZZ_CHECK(ReadFileBytes(LogFile) == ToCp1251(line) + "\r\n", QStringLiteral("game-end line"));
+        FUZZ_CHECK(ReadFileBytes(s.logFile) == ToCp1251(line) + "\r\n", QStringLiteral("game-end line"));
     } else {
-        FUZZ_CHECK(ReadFileBytes(LogFile).isEmpty(), QStringLiteral("nothing logged"));
+        FUZZ_CHECK(ReadFileBytes(s.logFile).isEmpty(), QStringLiteral("nothing logged"));
     }
 }
 

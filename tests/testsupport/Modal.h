@@ -1,26 +1,36 @@
 #pragma once
-// Driving a dialog from inside its own loop with real key events (widget
-// tests only).
+// The one driver of the widget tests for windows that run a loop of their
+// own (dialogs, message boxes, the name prompt), with real key events.
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
-// Runs `drive` on the window that `find` gives as soon as it is up. Whatever
-// happens in `drive`, a window it left open is then closed, so a failed check
-// ends the test instead of hanging it.
+// The watches that OnWindow leaves running carry this name.
+inline const QString ModalWatchName = QStringLiteral("modal-watch");
+
+// Runs `drive` on the window that `find` gives, from inside the window's own
+// loop, as soon as it is up (looked for every 10 ms, for 5 s at most).
+// Whatever happens in `drive`, a window it left open is then closed, so a
+// failed check ends the test instead of hanging it.
 template <typename W>
-void OnWindow(std::function<W *()> find, std::function<void(W *)> drive, int tries = 500)
+void OnWindow(std::function<W *()> find, std::function<void(W *)> drive)
 {
-    QTimer::singleShot(tries == 500 ? 0 : 10, qApp, [find, drive, tries] {
+    auto *watch = new QTimer(qApp);
+    watch->setObjectName(ModalWatchName);
+    auto triesLeft = std::make_shared<int>(500);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, triesLeft, find, drive] {
         W *w = find();
         if (!w || !w->isVisible()) {
-            if (tries > 0)
-                OnWindow<W>(find, drive, tries - 1);
+            if (--*triesLeft == 0)
+                watch->deleteLater();
             return;
         }
+        watch->stop();
+        watch->deleteLater();
         QDialog *dialog = w; // done() is public on every dialog
         if (!QTest::qWaitForWindowActive(w)) {
             dialog->done(-1);
@@ -30,18 +40,19 @@ void OnWindow(std::function<W *()> find, std::function<void(W *)> drive, int tri
         if (dialog->isVisible())
             dialog->done(-1);
     });
+    watch->start(10);
 }
 
 // The modal window of type W.
 template <typename W>
-void OnModal(std::function<void(W *)> drive, int tries = 500)
+void OnModal(std::function<void(W *)> drive)
 {
-    OnWindow<W>([] { return qobject_cast<W *>(QApplication::activeModalWidget()); }, std::move(drive), tries);
+    OnWindow<W>([] { return qobject_cast<W *>(QApplication::activeModalWidget()); }, std::move(drive));
 }
 
 // A shown window of type W, modal or not.
 template <typename W>
-void OnShown(std::function<void(W *)> drive, int tries = 500)
+void OnShown(std::function<void(W *)> drive)
 {
     OnWindow<W>(
         [] {
@@ -50,7 +61,15 @@ void OnShown(std::function<void(W *)> drive, int tries = 500)
                     return w;
             return static_cast<W *>(nullptr);
         },
-        std::move(drive), tries);
+        std::move(drive));
+}
+
+// Ends the watches that saw no window, so that none acts in the next test
+// (for a test's cleanup()).
+inline void StopModalWatches()
+{
+    for (QTimer *watch : qApp->findChildren<QTimer *>(ModalWatchName, Qt::FindDirectChildrenOnly))
+        delete watch;
 }
 
 // A real key press and release, delivered where the keyboard focus is.

@@ -1,11 +1,8 @@
 #include "testsupport/TestSupport.h"
 
-#include "platform/PlatformError.h"
-
-#include "game/GameVariables.h"
-#include "game/Keyboard.h"
 #include "platform/Cp1251.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformError.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,26 +10,21 @@
 
 using namespace core;
 
-GameFixture::GameFixture() : previousDir_(CurrentDirectory())
-{
-    dir_ = root_.path() + QStringLiteral("/Игры и.прочее");
-    QDir().mkpath(dir_);
-    ResetGameVariables();
-    ProgramDir = dir_;
-    LogFile = dir_ + QStringLiteral("/Брамвель-1.txt");
-    CounterFile = dir_ + QStringLiteral("/Unit1.dat");
-    WriteBytes(LogFile, {});
-    WriteBytes(CounterFile, QByteArray("\r\n") + Cp1251(QStringLiteral("Файл №0")) + "\r\n");
-    SetCurrentDirectory(dir_);
-    SetGameHost(&host);
-    SetWaitClock(&clock);
-}
+CurrentDirectoryGuard::CurrentDirectoryGuard() : previous_(CurrentDirectory()) {}
 
-GameFixture::~GameFixture()
+CurrentDirectoryGuard::~CurrentDirectoryGuard() { SetCurrentDirectory(previous_); }
+
+GameFixture::GameFixture() : dir_(root_.path() + QStringLiteral("/Игры и.прочее"))
 {
-    SetGameHost(nullptr);
-    SetWaitClock(nullptr);
-    SetCurrentDirectory(previousDir_);
+    QDir().mkpath(dir_);
+    state.SetRunDefaults();
+    state.figureIndex = 1;
+    state.programDir = dir_;
+    state.logFile = dir_ + QStringLiteral("/Брамвель-1.txt");
+    state.counterFile = dir_ + QStringLiteral("/Unit1.dat");
+    WriteBytes(state.logFile, {});
+    WriteBytes(state.counterFile, QByteArray("\r\n") + Cp1251(QStringLiteral("Файл №0")) + "\r\n");
+    SetCurrentDirectory(dir_);
 }
 
 QString GameFixture::Path(const QString &name) const { return dir_ + u'/' + name; }
@@ -54,7 +46,10 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
 
 QByteArray Cp1251(const QString &text) { return ToCp1251(text); }
 
-QStringList LogLines() { return FromCp1251(ReadBytes(LogFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+QStringList LogLines(const GameState &state)
+{
+    return FromCp1251(ReadBytes(state.logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
 
 QString WriteFigure(const QString &path, const QStringList &rows)
 {
@@ -65,47 +60,48 @@ QString WriteFigure(const QString &path, const QStringList &rows)
     return path;
 }
 
-void SetBoard(int width, int height, const QStringList &rows)
+void SetBoard(GameState &state, int width, int height, const QStringList &rows)
 {
-    FieldWidth = width;
-    FieldHeight = height;
-    Board = BoardGrid{};
+    state.fieldWidth = width;
+    state.fieldHeight = height;
+    state.board = BoardGrid{};
     for (int y = 0; y < rows.size(); ++y)
         for (int x = 0; x < rows[y].size(); ++x)
-            Board[x - BoardMinX][y] = rows[y][x].digitValue();
+            state.board[x - BoardMinX][y] = rows[y][x].digitValue();
 }
 
-QStringList FieldRows()
+QStringList FieldRows(const GameState &state)
 {
     QStringList rows;
-    for (int y = 0; y < FieldHeight; ++y) {
+    for (int y = 0; y < state.fieldHeight; ++y) {
         QString row;
-        for (int x = 0; x < FieldWidth; ++x)
-            row += QString::number(Cell(x, y));
+        for (int x = 0; x < state.fieldWidth; ++x)
+            row += QString::number(state.Cell(x, y));
         rows << row;
     }
     return rows;
 }
 
-QStringList CubeCells()
+QStringList CubeCells(const GameState &state)
 {
     QStringList cubes;
-    for (int y = 0; y < FieldHeight; ++y)
-        for (int x = 0; x < FieldWidth; ++x)
-            if (Cell(x, y) == CellCube)
+    for (int y = 0; y < state.fieldHeight; ++y)
+        for (int x = 0; x < state.fieldWidth; ++x)
+            if (state.Cell(x, y) == CellCube)
                 cubes << QStringLiteral("%1,%2").arg(x).arg(y);
     return cubes;
 }
 
-void StartGameTowardsAMiss(const GameFixture &fixture)
+void StartGameTowardsAMiss(GameFixture &fixture)
 {
-    FigureFile = WriteFigure(fixture.Path(QStringLiteral("Мой Кубик.игра")), {QStringLiteral("2")});
-    FigureList[1] = FigureFile;
-    PlayerName = QStringLiteral("Игрок");
-    GameState = StateStop;
-    FormKeyDown(VK_F2);
+    GameState &s = fixture.state;
+    s.figureFile = WriteFigure(fixture.Path(QStringLiteral("Мой Кубик.игра")), {QStringLiteral("2")});
+    s.figureList[1] = s.figureFile;
+    s.playerName = QStringLiteral("Игрок");
+    s.mode = Mode::Stopped;
+    fixture.game.PressKey(Key::NewGame);
     for (int i = 0; i < 18; ++i)
-        FormKeyDown(VK_LEFT);
+        fixture.game.PressKey(Key::Left);
 }
 
 QByteArray MissedBoard()

@@ -1,64 +1,70 @@
 #pragma once
-// Shared fixtures of the tests: a throw-away program folder, a host that
-// records what the core asked of the windows, and a clock that never sleeps.
-#include "game/GameHost.h"
+// Shared fixtures of the tests: a clock that never sleeps, a throw-away
+// program folder with a fresh game in it, and the files' and board's helpers.
+#include "game/Game.h"
 #include "platform/WaitClock.h"
 
 #include <QByteArray>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
-struct RecordedBox {
-    QString caption;
-    QString text;
-    MessageKind kind;
-};
-
-class RecordingHost : public core::GameHost {
-public:
-    void RepaintWindow() override { ++repaints; }
-    void PresentBeforeHold() override { ++presents; }
-    void CloseWindow() override { ++closes; }
-    MessageResult ShowGameMessage(const QString &caption, const QString &text, MessageKind kind) override
-    {
-        boxes.push_back({caption, text, kind});
-        return answer;
-    }
-    int repaints = 0;
-    int presents = 0;
-    int closes = 0;
-    MessageResult answer = MessageResult::Cancel;
-    std::vector<RecordedBox> boxes;
-};
-
+// A clock that never sleeps: it records the waits, and `watch` may look at
+// the game while it holds still.
 class FakeClock : public WaitClock {
 public:
-    void Sleep(int milliseconds) override { waits.push_back(milliseconds); }
+    void Sleep(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        if (watch)
+            watch(milliseconds);
+    }
     std::vector<int> waits;
+    std::function<void(int)> watch;
 };
 
-// A fresh program folder (its path has a space, Cyrillic letters and a dot),
-// the game variables at their start-up values with ProgramDir, LogFile and
-// CounterFile pointing into it, an empty log and counter file, and the
-// recording host and fake clock installed. Restores everything on destruction.
+// Puts the current directory back, when the test ends, where it was when
+// the test began (the game's start and the file choice move it).
+class CurrentDirectoryGuard {
+public:
+    CurrentDirectoryGuard();
+    ~CurrentDirectoryGuard();
+    CurrentDirectoryGuard(const CurrentDirectoryGuard &) = delete;
+    CurrentDirectoryGuard &operator=(const CurrentDirectoryGuard &) = delete;
+
+private:
+    QString previous_;
+};
+
+// A fresh program folder (its path has a space, Cyrillic letters and a dot)
+// and a fresh game over it: the run's defaults set, figure slot 1 in play,
+// the folder, log and counter paths pointing into the folder, an empty log
+// and a fresh counter file, the folder current. The game waits on a fake
+// clock, and spies record the messages, closing requests and holds it asks
+// of the window.
 class GameFixture {
 public:
     GameFixture();
-    ~GameFixture();
     GameFixture(const GameFixture &) = delete;
     GameFixture &operator=(const GameFixture &) = delete;
 
     QString Path(const QString &name) const; // a file in the program folder
-    RecordingHost host;
-    FakeClock clock;
 
 private:
     QTemporaryDir root_;
     QString dir_;
-    QString previousDir_;
+    CurrentDirectoryGuard currentDirectory_;
+
+public:
+    FakeClock clock;
+    core::Game game{clock};
+    core::GameState &state = game.State();
+    QSignalSpy messages{&game, &core::Game::messageRequested}; // caption, text, kind
+    QSignalSpy closes{&game, &core::Game::closeRequested};
+    QSignalSpy holds{&game, &core::Game::holdStarting};
 };
 
 // The text of the PlatformError the call raised, or "" when it raised none.
@@ -68,25 +74,25 @@ QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray Cp1251(const QString &text); // shorthand for expected file bytes
 
-// The lines of the event log (LogFile), as the player reads them.
-QStringList LogLines();
+// The lines of the game's event log, as the player reads them.
+QStringList LogLines(const core::GameState &state);
 // A time stamp of the log, "dd.mm.yyyy hh:nn:ss", as a regular expression.
 inline const QString StampPattern = QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d");
 
 // Writes a figure file from rows ("0020...") with CR LF line ends.
 QString WriteFigure(const QString &path, const QStringList &rows);
 
-// Sets the field size and puts the rows into Board (row j, column i) as cell
-// codes, without drawing; other cells become empty.
-void SetBoard(int width, int height, const QStringList &rows);
+// Sets the field size and puts the rows into the board (row j, column i) as
+// cell codes, without drawing; other cells become empty.
+void SetBoard(core::GameState &state, int width, int height, const QStringList &rows);
 // The cubes of the field as "x,y", row by row from the top.
-QStringList CubeCells();
+QStringList CubeCells(const core::GameState &state);
 // The field as rows of digits, top row first.
-QStringList FieldRows();
+QStringList FieldRows(const core::GameState &state);
 
 // A game of "Игрок" under way on the default field, from a figure of one
 // cube far from the ball's path, the paddle at the left wall: the ball
 // misses at its 77th step.
-void StartGameTowardsAMiss(const GameFixture &fixture);
+void StartGameTowardsAMiss(GameFixture &fixture);
 // The board that game archives after the miss: the cube and the paddle.
 QByteArray MissedBoard();

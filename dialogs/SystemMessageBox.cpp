@@ -1,4 +1,4 @@
-#include "utils/dialogs/SystemMessageBox.h"
+#include "dialogs/SystemMessageBox.h"
 
 #include "utils/DialogLayout.h"
 

@@ -1,4 +1,4 @@
-#include "windows/UpDown.h"
+#include "windows/SpinArrows.h"
 
 #include "platform/Format.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // The edit box's text as a number: an optional minus and at most nine
 // decimal digits, nothing before them.
-std::optional<int> BuddyNumber(const QString &text)
+std::optional<int> BoxNumber(const QString &text)
 {
     const qsizetype digits = text.size() - (text.startsWith(u'-') ? 1 : 0);
     if (digits > 9 || text.startsWith(u' ') || text.startsWith(u'+'))
@@ -32,8 +32,8 @@ QToolButton *ArrowButton(Qt::ArrowType arrow, QWidget *parent)
 
 } // namespace
 
-UpDown::UpDown(QLineEdit *buddy, int min, int max, int position, QWidget *parent)
-    : QWidget(parent), buddy_(buddy), min_(min), max_(max), position_(std::clamp(position, min, max))
+SpinArrows::SpinArrows(QLineEdit *box, int min, int max, int position, QWidget *parent)
+    : QWidget(parent), box_(box), min_(min), max_(max), position_(std::clamp(position, min, max))
 {
     setFixedSize(kWidth, kHeight);
     up_ = ArrowButton(Qt::UpArrow, this);
@@ -41,35 +41,35 @@ UpDown::UpDown(QLineEdit *buddy, int min, int max, int position, QWidget *parent
     const int half = kHeight / 2;
     up_->setGeometry(0, 0, kWidth, half);
     down_->setGeometry(0, half, kWidth, kHeight - half);
-    connect(up_, &QToolButton::clicked, this, &UpDown::StepUp);
-    connect(down_, &QToolButton::clicked, this, &UpDown::StepDown);
-    if (buddy_)
-        buddy_->installEventFilter(this);
+    connect(up_, &QToolButton::clicked, this, &SpinArrows::stepUp);
+    connect(down_, &QToolButton::clicked, this, &SpinArrows::stepDown);
+    if (box_)
+        box_->installEventFilter(this);
 }
 
-void UpDown::StepUp() { Step(+1); }
-void UpDown::StepDown() { Step(-1); }
+void SpinArrows::stepUp() { step(+1); }
+void SpinArrows::stepDown() { step(-1); }
 
-void UpDown::Step(int delta)
+void SpinArrows::step(int delta)
 {
     // A number typed in range is where the step starts; otherwise the last
     // position the arrows reached.
-    if (buddy_) {
-        const std::optional<int> typed = BuddyNumber(buddy_->text());
+    if (box_) {
+        const std::optional<int> typed = BoxNumber(box_->text());
         if (typed && *typed >= min_ && *typed <= max_)
             position_ = *typed;
     }
     position_ = std::clamp(position_ + delta, min_, max_);
-    if (buddy_)
-        buddy_->setText(QString::number(position_));
+    if (box_)
+        box_->setText(QString::number(position_));
 }
 
-bool UpDown::eventFilter(QObject *watched, QEvent *event)
+bool SpinArrows::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    if (watched == box_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? +1 : -1);
+            step(key == Qt::Key_Up ? +1 : -1);
             return true;
         }
     }

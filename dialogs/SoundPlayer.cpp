@@ -1,4 +1,4 @@
-#include "utils/dialogs/SoundPlayer.h"
+#include "dialogs/SoundPlayer.h"
 
 #include "platform/Sound.h"
 

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QStringList>
 
-inline QFont FormFont(int pixelSize)
+inline QFont WindowFont(int pixelSize)
 {
     QFont font;
     font.setFamilies(WindowFontFamilies());

@@ -1,9 +1,9 @@
-#include "utils/dialogs/InputDialog.h"
+#include "dialogs/InputDialog.h"
 
+#include "dialogs/CentredDialog.h"
+#include "dialogs/SystemMessageBox.h"
 #include "platform/Cp1251.h"
 #include "utils/DialogLayout.h"
-#include "utils/dialogs/CentredDialog.h"
-#include "utils/dialogs/SystemMessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "utils/dialogs/CentredDialog.h"
+#include "dialogs/CentredDialog.h"
 
 #include <QEvent>
 #include <QGuiApplication>

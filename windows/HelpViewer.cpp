@@ -1,6 +1,6 @@
-#include "windows/Unit3.h"
+#include "windows/HelpViewer.h"
 
-#include "platform/FormFont.h"
+#include "platform/WindowFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
 
@@ -70,68 +70,60 @@ const QStringList &HelpPages()
     return pages;
 }
 
-TForm3::TForm3(QWidget *parent) : CentredDialog(parent, SizeableFrame)
-{
-    setFont(FormFont(11));
-    resize(ClientSize(392, 302, WindowFrame::Sizeable));
-
-    BitBtn1 = GlyphButton(QStringLiteral("Закрыть"), CloseGlyph(), 120, this);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(104, 8, 273, 249);
-    Memo1->setFont(FormFont(16));
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
-
-    BitBtn2 = GlyphButton(QStringLiteral("Назад"), BackGlyph(), 192, this);
-    BitBtn3 = GlyphButton(QStringLiteral("Далее"), NextGlyph(), 232, this);
-
-    Image1 = new QLabel(this);
-    const QPixmap picture = QPixmap::fromImage(HelpPicture());
-    Image1->setPixmap(picture);
-    Image1->setGeometry(16, 8, picture.width(), picture.height());
-
-    setTabOrder(BitBtn1, Memo1);
-    setTabOrder(Memo1, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn3);
-
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
-
-    FormCreate();
-}
-
-void TForm3::FormCreate()
+HelpViewer::HelpViewer(QWidget *parent) : CentredDialog(parent, SizeableFrame)
 {
     setWindowTitle(QStringLiteral("Справка по программе \"Брамвель\""));
-    HelpPage = 0;
-    ShowPage();
+    setFont(WindowFont(11));
+    resize(ClientSize(392, 302, WindowFrame::Sizeable));
+
+    closeButton_ = GlyphButton(QStringLiteral("Закрыть"), CloseGlyph(), 120, this);
+
+    pageText_ = new QPlainTextEdit(this);
+    pageText_->setGeometry(104, 8, 273, 249);
+    pageText_->setFont(WindowFont(16));
+    pageText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pageText_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    pageText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageText_->setTabChangesFocus(true);
+
+    backButton_ = GlyphButton(QStringLiteral("Назад"), BackGlyph(), 192, this);
+    nextButton_ = GlyphButton(QStringLiteral("Далее"), NextGlyph(), 232, this);
+
+    picture_ = new QLabel(this);
+    const QPixmap picture = QPixmap::fromImage(HelpPicture());
+    picture_->setPixmap(picture);
+    picture_->setGeometry(16, 8, picture.width(), picture.height());
+
+    setTabOrder(closeButton_, pageText_);
+    setTabOrder(pageText_, backButton_);
+    setTabOrder(backButton_, nextButton_);
+
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(backButton_, &QPushButton::clicked, this, &HelpViewer::showPreviousPage);
+    connect(nextButton_, &QPushButton::clicked, this, &HelpViewer::showNextPage);
+
+    showPage();
 }
 
-void TForm3::BitBtn1Click() { close(); }
-
-void TForm3::BitBtn2Click()
+void HelpViewer::showPreviousPage()
 {
-    HelpPage = HelpPage - 1;
-    if (HelpPage < 0)
-        HelpPage = kPageCount - 1;
-    ShowPage();
+    page_ = page_ - 1;
+    if (page_ < 0)
+        page_ = kPageCount - 1;
+    showPage();
 }
 
-void TForm3::BitBtn3Click()
+void HelpViewer::showNextPage()
 {
-    HelpPage = HelpPage + 1;
-    if (HelpPage >= kPageCount)
-        HelpPage = 0;
-    ShowPage();
+    page_ = page_ + 1;
+    if (page_ >= kPageCount)
+        page_ = 0;
+    showPage();
 }
 
-void TForm3::ShowPage()
+void HelpViewer::showPage()
 {
-    // The whole text is replaced: whatever was typed into the memo is gone.
-    Memo1->setPlainText(DisplayText(HelpPages().at(HelpPage)));
+    // The whole text is replaced: whatever was typed into the page is gone.
+    pageText_->setPlainText(DisplayText(HelpPages().at(page_)));
 }

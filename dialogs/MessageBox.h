@@ -1,8 +1,8 @@
 #pragma once
 // The game's own message box: icon, sound, text and "Да"/"Нет"/"Отмена".
+#include "dialogs/CentredDialog.h"
+#include "dialogs/SoundPlayer.h"
 #include "utils/MessageKind.h"
-#include "utils/dialogs/CentredDialog.h"
-#include "utils/dialogs/SoundPlayer.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
-// Writes the program's icon for the desktop's icon theme, nearest-neighbour
-// scaled so its pixels stay crisp: make_app_icons <folder> <size>...
-// gives <folder>/<size>x<size>/apps/bramvel.png for every size.
+// The resources' build-time tool: writes the program's icon for the
+// desktop's icon theme, nearest-neighbour scaled so its pixels stay crisp.
+// make_app_icons <folder> <size>... gives <folder>/<size>x<size>/apps/bramvel.png
+// for every size.
 #include "resources/Pictures.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "utils/dialogs/MessageBox.h"
+#include "dialogs/MessageBox.h"
 
 #include "resources/MessageIcons.h"
 #include "utils/DialogLayout.h"

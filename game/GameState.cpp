@@ -1,0 +1,36 @@
+#include "game/GameState.h"
+
+namespace core {
+
+int GameState::Cell(int x, int y) const
+{
+    if (x < 0 || x >= fieldWidth || y < 0 || y >= fieldHeight)
+        return CellEmpty;
+    return board[x - BoardMinX][y];
+}
+
+void GameState::PaintCell(int x, int y, BgrColor color, int value)
+{
+    if (x >= BoardMinX && x <= BoardMaxX && y >= 0 && y <= BoardMaxY)
+        board[x - BoardMinX][y] = value;
+    // The square is drawn as the pen draws it, one column after another.
+    const QRect square = FieldCanvas::CellSquare(x, y);
+    field.SetPenColor(color);
+    for (int column = square.left(); column <= square.right(); ++column) {
+        field.MoveTo(column, square.top());
+        field.LineTo(column, square.bottom() + 1);
+    }
+}
+
+void GameState::SetRunDefaults()
+{
+    tickPeriod = DefaultTickPeriod;
+    score = 0;
+    tour = 1;
+    cubeColor = DefaultCubeColor;
+    fieldWidth = DefaultFieldSize;
+    fieldHeight = DefaultFieldSize;
+    paddleLength = DefaultPaddleLength;
+}
+
+} // namespace core

@@ -1,0 +1,819 @@
+// The options dialog, the help viewer, the splash screen and the spin
+// arrows, driven as the player would drive them. Their looks are compared
+// with reference pictures in test_pictures.
+#include "platform/FileSystem.h"
+#include "platform/QtTexts.h"
+#include "resources/Pictures.h"
+#include "testsupport/Modal.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
+#include "utils/DialogLayout.h"
+#include "windows/HelpViewer.h"
+#include "windows/OptionsDialog.h"
+#include "windows/SpinArrows.h"
+#include "windows/SplashScreen.h"
+#include "windows/UntitledWindows.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace core;
+
+namespace {
+
+struct Refusal {
+    QString caption;
+    QString text;
+};
+
+// The options dialog over a fresh game, its modal steps recorded instead of
+// shown (the error box excepted: it is the real one).
+struct Options {
+    GameFixture fixture;
+    GameState &state = fixture.state;
+    OptionsDialog dialog{fixture.game};
+    std::vector<Refusal> refusals;
+    QList<QColor> colourStarts;
+    std::optional<QColor> colourAnswer;
+    QString fileAnswer;
+    int fileAsks = 0;
+
+    Options()
+    {
+        dialog.ShowRefusal = [this](const QString &caption, const QString &text) {
+            refusals.push_back({caption, text});
+        };
+        dialog.AskColor = [this](const QColor &start) {
+            colourStarts << start;
+            return colourAnswer;
+        };
+        dialog.AskFile = [this] {
+            ++fileAsks;
+            return fileAnswer;
+        };
+    }
+
+    // Opens it the way the main window does: filled, shown, not waited for.
+    void Open(BgrColor colour = colors::Blue, int speed = 5, int width = 40, int height = 40)
+    {
+        dialog.fill(colour, speed, width, height);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+
+    void Type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    void ClickSwatch() { QTest::mouseClick(dialog.colorSwatch(), Qt::LeftButton); }
+};
+
+// The text of the error box that `step` opens ("" when none opens); the box
+// is closed.
+QString ErrorBoxOf(const std::function<void()> &step)
+{
+    auto text = std::make_shared<QString>();
+    OnModal<QMessageBox>([text](QMessageBox *box) {
+        *text = box->text().remove(QChar(0x200B));
+        box->close();
+    });
+    step();
+    StopModalWatches();
+    return *text;
+}
+
+const QColor kWhite(255, 255, 255);
+
+// The file dialog's view that is shown (the list or the detail view).
+QAbstractItemView *ShownView(QFileDialog *dialog)
+{
+    for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+        if (view->isVisible() && (view->objectName() == "listView" || view->objectName() == "treeView"))
+            return view;
+    return nullptr;
+}
+
+// The names a view lists in the folder it shows, sorted.
+QStringList Listed(QAbstractItemView *view)
+{
+    QStringList names;
+    if (!view)
+        return names;
+    const QModelIndex folder = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(folder); ++row)
+        names << view->model()->index(row, 0, folder).data().toString();
+    names.sort();
+    return names;
+}
+
+// The options dialog or the help viewer, owned by `owner` as the main window owns them.
+std::unique_ptr<QDialog> MakeDialog(const QString &which, Game &game, QWidget *owner)
+{
+    if (which == "options")
+        return std::make_unique<OptionsDialog>(game, owner);
+    return std::make_unique<HelpViewer>(owner);
+}
+
+} // namespace
+
+class TestWindows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The file dialog keeps its history in Qt's settings: not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(InstallQtRussianTexts());
+    }
+
+    // ---- options dialog ----
+
+    void enterPressesCloseWindow()
+    {
+        Options d;
+        d.Open();
+        d.Type(d.dialog.speedBox(), "12");
+        QTest::keyClick(d.dialog.speedBox(), Qt::Key_Return);
+        QVERIFY(d.refusals.empty());
+        QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!d.dialog.isVisible());
+        QCOMPARE(d.state.tickPeriod, 190u);
+        QCOMPARE(ReadBytes(d.state.logFile),
+                 Cp1251("   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 12; размер поля: "
+                        "40*40; длина нижнего ползунка: 5\r\n"));
+    }
+
+    void refusalKeepsTheDialogAndTheTexts()
+    {
+        Options d;
+        d.Open();
+        d.Type(d.dialog.speedBox(), " 7");
+        d.Type(d.dialog.widthBox(), "9x");
+        d.Type(d.dialog.heightBox(), "");
+        d.Type(d.dialog.paddleBox(), "+1");
+        QTest::keyClick(d.dialog.paddleBox(), Qt::Key_Enter);
+        QCOMPARE(d.refusals.size(), size_t(1));
+        QCOMPARE(d.refusals[0].caption, QString("Ввод скорости"));
+        QCOMPARE(d.refusals[0].text, QString("Введенная Вами скорость неверна: она содержит другие символы"));
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(d.dialog.speedBox()->text(), QString(" 7"));
+        QCOMPARE(d.dialog.widthBox()->text(), QString("9x"));
+        QCOMPARE(d.dialog.heightBox()->text(), QString(""));
+        QCOMPARE(d.dialog.paddleBox()->text(), QString("+1"));
+        QCOMPARE(d.state.tickPeriod, 300u);
+        QVERIFY(ReadBytes(d.state.logFile).isEmpty());
+
+        // Fixed one by one, the next failure in the order is reported.
+        d.Type(d.dialog.speedBox(), "7");
+        d.dialog.closeButton()->click();
+        QCOMPARE(d.refusals.back().caption, QString("Ввод ширины поля"));
+        d.Type(d.dialog.widthBox(), "10");
+        d.dialog.closeButton()->click();
+        QCOMPARE(d.refusals.back().caption, QString("Ввод высоты поля"));
+        d.Type(d.dialog.heightBox(), "50");
+        d.dialog.closeButton()->click();
+        QCOMPARE(d.refusals.back().caption, QString("Ввод длины нижнего ползунка"));
+        QCOMPARE(d.state.tickPeriod, 300u);
+        d.Type(d.dialog.paddleBox(), "1");
+        d.dialog.closeButton()->click();
+        QCOMPARE(d.refusals.size(), size_t(4));
+        QVERIFY(!d.dialog.isVisible());
+        QCOMPARE(d.state.fieldWidth, 10);
+        QCOMPARE(d.state.fieldHeight, 50);
+        QCOMPARE(d.state.paddleLength, 1);
+        QCOMPARE(d.state.tickPeriod, 240u);
+    }
+
+    void whiteCubesRefusedEvenWithGoodNumbers()
+    {
+        Options d;
+        d.Open();
+        d.colourAnswer = kWhite;
+        d.ClickSwatch();
+        QCOMPARE(d.dialog.swatchColor(), colors::White);
+        d.dialog.closeButton()->click();
+        QCOMPARE(d.refusals.size(), size_t(1));
+        QCOMPARE(d.refusals[0].caption, QString("Выбор цветов"));
+        QCOMPARE(d.refusals[0].text, QString("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
+                                             "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!"));
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(d.state.cubeColor, colors::Blue);
+        QCOMPARE(d.state.tickPeriod, 300u);
+        QVERIFY(ReadBytes(d.state.logFile).isEmpty());
+    }
+
+    void hugeNumberReportsAnErrorAndAppliesNothing()
+    {
+        Options d;
+        d.Open();
+        d.Type(d.dialog.speedBox(), "99999999999");
+        d.Type(d.dialog.widthBox(), "12");
+        QCOMPARE(ErrorBoxOf([&] { d.dialog.closeButton()->click(); }),
+                 "\"99999999999\" не является допустимым целым числом");
+        QVERIFY(d.refusals.empty());
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(d.state.tickPeriod, 300u);
+        QCOMPARE(d.state.fieldWidth, 40);
+        QVERIFY(ReadBytes(d.state.logFile).isEmpty());
+    }
+
+    void unwritableLogLeavesValuesAppliedAndDialogOpen()
+    {
+        Options d;
+        QVERIFY(QFile::remove(d.state.logFile));
+        d.state.score = 99;
+        d.Open(colors::Red, 3, 20, 25);
+        const QString error = ErrorBoxOf([&] { d.dialog.closeButton()->click(); });
+        QVERIFY2(error.contains(d.state.logFile), qPrintable(error));
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(d.state.tickPeriod, 280u);
+        QCOMPARE(d.state.cubeColor, colors::Red);
+        QCOMPARE(d.state.fieldWidth, 20);
+        QCOMPARE(d.state.fieldHeight, 25);
+        QCOMPARE(d.state.score, 0);
+    }
+
+    void closeButtonAppliesNothingAndEscapeStays()
+    {
+        Options d;
+        d.Open();
+        d.Type(d.dialog.widthBox(), "33");
+        QTest::keyClick(d.dialog.widthBox(), Qt::Key_Escape);
+        QVERIFY(d.dialog.isVisible());
+        QVERIFY(d.dialog.close());
+        QVERIFY(!d.dialog.isVisible());
+        QCOMPARE(d.dialog.result(), int(QDialog::Rejected));
+        QVERIFY(d.refusals.empty());
+        QCOMPARE(d.state.fieldWidth, 40);
+        QVERIFY(ReadBytes(d.state.logFile).isEmpty());
+    }
+
+    void fillKeepsTheLengthBox()
+    {
+        Options d;
+        QCOMPARE(d.dialog.paddleBox()->text(), QString("5"));
+        d.Open();
+        d.Type(d.dialog.paddleBox(), "3x");
+        d.dialog.close();
+        d.Open(colors::Lime, 0, 12, 13);
+        QCOMPARE(d.dialog.swatchColor(), colors::Lime);
+        QCOMPARE(d.dialog.colorSwatch()->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QCOMPARE(d.dialog.speedBox()->text(), QString("0"));
+        QCOMPARE(d.dialog.widthBox()->text(), QString("12"));
+        QCOMPARE(d.dialog.heightBox()->text(), QString("13"));
+        QCOMPARE(d.dialog.paddleBox()->text(), QString("3x"));
+    }
+
+    void colourDialogStartsOnItsLastColour()
+    {
+        Options d;
+        d.Open(colors::Red);
+        d.colourAnswer = QColor(0, 128, 0);
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts, QList<QColor>{QColor(0, 0, 255)});
+        QCOMPARE(d.dialog.swatchColor(), colors::Green);
+
+        // Refilled from the game, the swatch changes but the chooser does not;
+        // a cancelled choice changes neither.
+        d.dialog.close();
+        d.Open(colors::Fuchsia);
+        d.colourAnswer.reset();
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
+        QCOMPARE(d.dialog.swatchColor(), colors::Fuchsia);
+
+        d.colourAnswer = QColor(10, 20, 30);
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
+        d.ClickSwatch();
+        QCOMPARE(d.colourStarts.last(), QColor(10, 20, 30));
+        QCOMPARE(d.dialog.swatchColor(), ColorFromRgb(10, 20, 30));
+        d.dialog.closeButton()->click();
+        QCOMPARE(d.state.cubeColor, ColorFromRgb(10, 20, 30));
+        QVERIFY(ReadBytes(d.state.logFile).contains("1971210;"));
+    }
+
+    void chooseFigureMakesItsFolderCurrent()
+    {
+        Options d;
+        const QString folder = d.fixture.Path("Мои фигуры");
+        QVERIFY(QDir().mkpath(folder));
+        d.Open();
+        // A typed name of a file that does not exist is taken as it is.
+        d.fileAnswer = folder + "/Новый Кубик.игра";
+        d.dialog.chooseFigureButton()->click();
+        QCOMPARE(d.fileAsks, 1);
+        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(folder).canonicalPath());
+        QCOMPARE(d.state.figureFile, d.fileAnswer);
+        QCOMPARE(d.state.figureList[11], d.fileAnswer);
+        QCOMPARE(d.state.figureIndex, 0);
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(ReadBytes(d.state.logFile), Cp1251("   Выбран файл для игры: " + d.fileAnswer + "\r\n"));
+
+        // Cancelled: nothing changes, not even the current directory.
+        QVERIFY(SetCurrentDirectory(d.state.programDir));
+        const QString before = CurrentDirectory();
+        d.fileAnswer.clear();
+        d.dialog.chooseFigureButton()->click();
+        QCOMPARE(d.fileAsks, 2);
+        QCOMPARE(CurrentDirectory(), before);
+        QVERIFY(d.state.figureList[12].isEmpty());
+        QCOMPARE(ReadBytes(d.state.logFile).count('\n'), 1);
+    }
+
+    void chooseFigureWithoutLogReportsTheError()
+    {
+        Options d;
+        QVERIFY(QFile::remove(d.state.logFile));
+        d.Open();
+        d.fileAnswer = d.fixture.Path("Кубик.игра");
+        const QString error = ErrorBoxOf([&] { d.dialog.chooseFigureButton()->click(); });
+        QVERIFY2(error.contains(d.state.logFile), qPrintable(error));
+        QCOMPARE(d.state.figureFile, d.fileAnswer);
+        QVERIFY(d.state.figureList[11].isEmpty());
+        QVERIFY(d.dialog.isVisible());
+    }
+
+    // ---- the real colour and file dialogs ----
+
+    void figureChooserListsTheFigureFiles()
+    {
+        GameFixture fixture;
+        const QStringList files = {
+            "Стандарт - Кубик-1.игра", "стандарт - кубик-2.игра", "КУБИК.ИГРА",        "Кубик.txt", "1.игра", "Кубик",
+            "кубик.игра.bak",          "кубики/Кубик-3.игра",     "кубики/Кубик-3.txt"};
+        for (const QString &name : files) {
+            QVERIFY(QDir().mkpath(QFileInfo(fixture.Path(name)).path()));
+            WriteFigure(fixture.Path(name), {"2"});
+        }
+        QVERIFY(QDir().mkpath(fixture.Path("Папка")));
+        OptionsDialog options(fixture.game);
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+
+        bool seen = false;
+        OnModal<QFileDialog>([&](QFileDialog *dialog) {
+            seen = true;
+            auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+            QVERIFY(types);
+            QCOMPARE(types->count(), 1);
+            QCOMPARE(types->currentText(), "Игровые файлы (*Кубик*.игра)");
+            QAbstractItemView *view = ShownView(dialog);
+            QVERIFY(view);
+            // Letters compared without regard to case; the folders are there
+            // to walk into.
+            QTRY_COMPARE(Listed(view), (QStringList{"КУБИК.ИГРА", "Папка", "Стандарт - Кубик-1.игра", "кубики",
+                                                    "стандарт - кубик-2.игра"}));
+
+            // Picking the one file type again keeps the mask.
+            types->showPopup();
+            QTest::keyClick(types->view(), Qt::Key_Return);
+            QVERIFY(!types->view()->isVisible());
+
+            // Into the folder and a figure picked there, by keys alone.
+            // The list is sorted in the background, so the folder is found by
+            // typing its name rather than by its row.
+            view->setFocus();
+            for (const QChar letter : QStringLiteral("кубики"))
+                QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, letter, Qt::NoModifier);
+            QTRY_COMPARE(view->currentIndex().data().toString(), "кубики");
+            QTest::keyClick(view, Qt::Key_Return);
+            QTRY_COMPARE(Listed(view), QStringList{"Кубик-3.игра"});
+            QTest::keyClick(view, Qt::Key_End);
+            QTest::keyClick(view, Qt::Key_Return);
+        });
+        options.chooseFigureButton()->click();
+        QVERIFY(seen);
+        const QString chosen = fixture.Path("кубики/Кубик-3.игра");
+        QCOMPARE(fixture.state.figureFile, chosen);
+        QCOMPARE(fixture.state.figureList[11], chosen);
+        QCOMPARE(ReadBytes(fixture.state.logFile), Cp1251("   Выбран файл для игры: " + chosen + "\r\n"));
+        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(fixture.Path("кубики")).canonicalPath());
+    }
+
+    void figureChooserTakesATypedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such file") << "Свой Кубик.игра";
+        QTest::newRow("not a figure's name") << "заметки.txt";
+    }
+    void figureChooserTakesATypedName()
+    {
+        QFETCH(QString, typed);
+        GameFixture fixture;
+        OptionsDialog options(fixture.game);
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        OnModal<QFileDialog>([typed](QFileDialog *dialog) {
+            // The name field has the focus in the dialog.
+            dialog->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QCOMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>("fileNameEdit"));
+            Type(typed);
+            Press(Qt::Key_Return);
+        });
+        options.chooseFigureButton()->click();
+        QCOMPARE(fixture.state.figureFile, fixture.Path(typed));
+        QCOMPARE(ReadBytes(fixture.state.logFile), Cp1251("   Выбран файл для игры: " + fixture.Path(typed) + "\r\n"));
+    }
+
+    void qtDialogsSpeakRussian_data()
+    {
+        QTest::addColumn<bool>("fileDialog");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("colour dialog") << false << "Выбор цвета"
+                                       << QStringList{"&Основные цвета", "&Пользовательские цвета",
+                                                      "&Добавить к пользовательским цветам", "&Красный:", "Отмена"};
+        // No title of the program's own: the platform's caption for opening a file.
+        QTest::newRow("file dialog") << true << "Открыть"
+                                     << QStringList{"Перейти к:", "&Имя файла:", "Типы файлов:", "&Открыть", "Отмена"};
+    }
+    void qtDialogsSpeakRussian()
+    {
+        QFETCH(bool, fileDialog);
+        QFETCH(QString, title);
+        QFETCH(QStringList, texts);
+        GameFixture fixture;
+        OptionsDialog options(fixture.game);
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        bool seen = false;
+        OnModal<QDialog>([&](QDialog *dialog) {
+            seen = true;
+            QCOMPARE(dialog->windowTitle(), title);
+            const QStringList shown = ShownTexts(dialog);
+            for (const QString &text : texts)
+                QVERIFY2(shown.contains(text), qPrintable(text + " is not among " + shown.join(" | ")));
+            ClickButton(dialog, "Отмена");
+        });
+        if (fileDialog)
+            options.chooseFigureButton()->click();
+        else
+            QTest::mouseClick(options.colorSwatch(), Qt::LeftButton);
+        QVERIFY(seen);
+        // Cancelled: nothing chosen.
+        QCOMPARE(options.swatchColor(), colors::Blue);
+        QVERIFY(fixture.state.figureList[11].isEmpty());
+        QVERIFY(ReadBytes(fixture.state.logFile).isEmpty());
+    }
+
+    void qtStandardTextsAreRussian()
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Yes | QDialogButtonBox::No
+                                 | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), "Открыть");
+        QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), "&Да");
+        QCOMPARE(buttons.button(QDialogButtonBox::No)->text(), "&Нет");
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), "Отмена");
+        // The context menu of the options dialog's boxes.
+        GameFixture fixture;
+        const OptionsDialog options(fixture.game);
+        const std::unique_ptr<QMenu> menu(options.speedBox()->createStandardContextMenu());
+        QStringList items;
+        for (const QAction *action : menu->actions())
+            items << action->text().section(u'\t', 0, 0);
+        QVERIFY2(items.contains("&Копировать") && items.contains("В&ставить") && items.contains("Выделить всё"),
+                 qPrintable(items.join(" | ")));
+    }
+
+    // ---- sizes and places of the windows ----
+
+    void openedInTheScreenCentre_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("options dialog") << "options";
+        QTest::newRow("help viewer") << "help";
+    }
+    void openedInTheScreenCentre()
+    {
+        QFETCH(QString, which);
+        // The main window, moved by the player into a corner.
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 100);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        GameFixture fixture;
+        const auto dialog = MakeDialog(which, fixture.game, &owner);
+        for (int opening = 1; opening <= 2; ++opening) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QVERIFY2(CentredOnScreen(dialog.get()), qPrintable(QStringLiteral("opening %1").arg(opening)));
+            // Moved away by the player before it is closed.
+            dialog->move(5, 5);
+            dialog->hide();
+        }
+    }
+
+    void optionsLayout()
+    {
+        Options d;
+        d.Open();
+        // What the dialog's picture (test_pictures) does not show.
+        QCOMPARE(d.dialog.windowTitle(), QString("Параметры"));
+        QCOMPARE(d.dialog.colorSwatch()->toolTip(), QString("Измените цвет? Нажмите на меня!"));
+
+        // Whatever face the system finds, every control is whole inside the
+        // window and covers no other; each pair of arrows is joined to the
+        // right edge of its box.
+        const QList<QWidget *> controls = {
+            d.dialog.colorSwatch(), d.dialog.paddleHeading(), d.dialog.headings(),     d.dialog.speedBox(),
+            d.dialog.widthBox(),    d.dialog.heightBox(),     d.dialog.paddleBox(),    d.dialog.speedArrows(),
+            d.dialog.widthArrows(), d.dialog.heightArrows(),  d.dialog.paddleArrows(), d.dialog.chooseFigureButton(),
+            d.dialog.closeButton()};
+        for (int i = 0; i < controls.size(); ++i) {
+            const QRect place = controls[i]->geometry();
+            QVERIFY2(d.dialog.rect().contains(place), controls[i]->metaObject()->className());
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!place.intersects(controls[j]->geometry()), qPrintable(QString("%1 and %2").arg(i).arg(j)));
+        }
+        const std::pair<QLineEdit *, SpinArrows *> pairs[] = {{d.dialog.speedBox(), d.dialog.speedArrows()},
+                                                              {d.dialog.widthBox(), d.dialog.widthArrows()},
+                                                              {d.dialog.heightBox(), d.dialog.heightArrows()},
+                                                              {d.dialog.paddleBox(), d.dialog.paddleArrows()}};
+        for (const auto &[edit, arrows] : pairs) {
+            QCOMPARE(arrows->x(), edit->geometry().right() + 1);
+            QCOMPARE(arrows->y(), edit->y());
+            QCOMPARE(arrows->height(), edit->height());
+        }
+
+        // Tab goes through the four boxes, then the two buttons, and round.
+        d.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        d.dialog.speedBox()->setFocus();
+        const QList<QWidget *> order = {d.dialog.widthBox(),           d.dialog.heightBox(),   d.dialog.paddleBox(),
+                                        d.dialog.chooseFigureButton(), d.dialog.closeButton(), d.dialog.speedBox()};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    // Whichever way the focus enters a box but a click, by an opening, Tab or
+    // Shift+Tab, the box's whole text is selected and typing replaces it.
+    void theFocusEnteringABoxSelectsItsWholeText()
+    {
+        Options d;
+        const auto typed = [](const char *keys) {
+            for (const char *k = keys; *k; ++k)
+                QTest::keyClick(QApplication::focusWidget(), *k);
+            return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        };
+        const auto entered = [](QLineEdit *edit, const QString &whole) {
+            return QApplication::focusWidget() == edit && edit->selectedText() == whole && edit->text() == whole;
+        };
+        // An opening selects the text of the box it starts in at once: the
+        // window system hands the focus over later, and on X11 with a reason
+        // that would select nothing.
+        const auto open = [&](int speed, int width, int height, QLineEdit *startsIn, const QString &whole) {
+            d.dialog.fill(colors::Blue, speed, width, height);
+            d.dialog.show();
+            QCOMPARE(d.dialog.focusWidget(), startsIn);
+            QCOMPARE(startsIn->selectedText(), whole);
+            QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+            QVERIFY(entered(startsIn, whole));
+        };
+
+        open(1, 40, 40, d.dialog.speedBox(), "1");
+        QCOMPARE(typed("5")->text(), QString("5"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(entered(d.dialog.widthBox(), "40"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(entered(d.dialog.speedBox(), "5"));
+        QCOMPARE(typed("12")->text(), QString("12"));
+
+        // A click places the cursor and selects nothing.
+        QTest::mouseClick(d.dialog.heightBox(), Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(QApplication::focusWidget(), d.dialog.heightBox());
+        QVERIFY(!d.dialog.heightBox()->hasSelectedText());
+        QCOMPARE(typed("7")->text(), QString("740"));
+
+        // The next opening, from the active main window, starts in the box
+        // the focus was left in.
+        d.dialog.hide();
+        QWidget mainWindow;
+        mainWindow.show();
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        open(7, 33, 21, d.dialog.heightBox(), "21");
+        QCOMPARE(typed("30")->text(), QString("30"));
+    }
+
+    void spinArrowsOnTheDialog()
+    {
+        Options d;
+        d.Open(colors::Blue, 29, 49, 11);
+        QTest::mouseClick(d.dialog.speedArrows()->upButton(), Qt::LeftButton);
+        QCOMPARE(d.dialog.speedBox()->text(), QString("30"));
+        QTest::mouseClick(d.dialog.speedArrows()->upButton(), Qt::LeftButton);
+        QCOMPARE(d.dialog.speedBox()->text(), QString("30"));
+        QTest::mouseClick(d.dialog.widthArrows()->upButton(), Qt::LeftButton);
+        QTest::mouseClick(d.dialog.widthArrows()->upButton(), Qt::LeftButton);
+        QCOMPARE(d.dialog.widthBox()->text(), QString("50"));
+        QTest::mouseClick(d.dialog.heightArrows()->downButton(), Qt::LeftButton);
+        QTest::mouseClick(d.dialog.heightArrows()->downButton(), Qt::LeftButton);
+        QCOMPARE(d.dialog.heightBox()->text(), QString("10"));
+        QTest::mouseClick(d.dialog.paddleArrows()->downButton(), Qt::LeftButton);
+        QCOMPARE(d.dialog.paddleBox()->text(), QString("4"));
+        // The arrow buttons never take the focus from the boxes.
+        QCOMPARE(d.dialog.speedArrows()->upButton()->focusPolicy(), Qt::NoFocus);
+    }
+
+    void spinArrowSteps_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("presses"); // u, d: arrow buttons; U, D: keys in the box
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("position");
+        // Range 1 to 7, position 5.
+        // clang-format off
+        QTest::newRow("from the typed number up") << "3" << "u" << "4" << 4;
+        QTest::newRow("from the typed number down") << "3" << "dd" << "1" << 1;
+        QTest::newRow("top end, no wrap") << "7" << "uu" << "7" << 7;
+        QTest::newRow("bottom end, no wrap") << "1" << "d" << "1" << 1;
+        QTest::newRow("letters: from the position") << "abc" << "u" << "6" << 6;
+        QTest::newRow("empty: from the position") << "" << "dd" << "3" << 3;
+        QTest::newRow("above the range: from the position") << "9" << "d" << "4" << 4;
+        QTest::newRow("below the range: from the position") << "-2" << "u" << "6" << 6;
+        QTest::newRow("leading space: from the position") << " 2" << "u" << "6" << 6;
+        QTest::newRow("leading zero counts") << "02" << "u" << "3" << 3;
+        QTest::newRow("keys in the box") << "2" << "UUD" << "3" << 3;
+        // clang-format on
+    }
+    void spinArrowSteps()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, presses);
+        QFETCH(QString, shown);
+        QFETCH(int, position);
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        auto *arrows = new SpinArrows(edit, 1, 7, 5, &window);
+        QCOMPARE(arrows->size(), QSize(16, 21));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        for (const QChar press : presses) {
+            if (press == u'u')
+                QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+            else if (press == u'd')
+                QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(edit, press == u'U' ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(arrows->position(), position);
+    }
+
+    // ---- help viewer ----
+
+    void paging_data()
+    {
+        QTest::addColumn<QString>("presses"); // n: "Далее", b: "Назад"
+        QTest::addColumn<int>("page");
+        QTest::newRow("next") << "n" << 1;
+        QTest::newRow("back from the first wraps to the last") << "b" << 4;
+        QTest::newRow("next from the last wraps to the first") << "nnnnn" << 0;
+        QTest::newRow("five backs return") << "bbbbb" << 0;
+        QTest::newRow("to the last and over") << "nnnnnn" << 1;
+        QTest::newRow("back and forth") << "bnbbn" << 4;
+        QTest::newRow("from the third, five backs") << "nnbbbbb" << 2;
+        QTest::newRow("from the third, five nexts") << "nnnnnnn" << 2;
+    }
+    void paging()
+    {
+        QFETCH(QString, presses);
+        QFETCH(int, page);
+        HelpViewer viewer;
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.page(), 0);
+        for (const QChar press : presses)
+            QTest::mouseClick(press == u'n' ? viewer.nextButton() : viewer.backButton(), Qt::LeftButton);
+        QCOMPARE(viewer.page(), page);
+        // One paragraph a line of the page, empty lines included.
+        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(page)));
+        QCOMPARE(viewer.pageText()->document()->blockCount(), HelpPages().at(page).count(u'\r') + 1);
+    }
+
+    void pageKeptAfterClosing()
+    {
+        HelpViewer viewer;
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.nextButton()->click();
+        viewer.nextButton()->click();
+        viewer.closeButton()->click();
+        QVERIFY(!viewer.isVisible());
+        viewer.show();
+        QCOMPARE(viewer.page(), 2);
+        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(2)));
+    }
+
+    void typingKeptUntilPaging()
+    {
+        HelpViewer viewer;
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.pageText()->setFocus();
+        viewer.pageText()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(viewer.pageText(), " my notes");
+        QTest::keyClick(viewer.pageText(), Qt::Key_Return);
+        QVERIFY(viewer.isVisible());
+        viewer.closeButton()->click();
+        viewer.show();
+        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(0)) + " my notes\n");
+
+        viewer.nextButton()->click();
+        viewer.backButton()->click();
+        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(0)));
+        QVERIFY(!HelpPages().join("").contains("notes"));
+    }
+
+    // What the picture of the viewer does not show: its title, a page the
+    // player may type into, and no scroll bars.
+    void viewerManners()
+    {
+        const HelpViewer viewer;
+        QCOMPARE(viewer.windowTitle(), QString("Справка по программе \"Брамвель\""));
+        QVERIFY(!viewer.pageText()->isReadOnly());
+        QCOMPARE(viewer.pageText()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(viewer.pageText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(viewer.pageText()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    // ---- splash ----
+
+    void splashClosesItself()
+    {
+        bool openWhileShown = false;
+        bool escapeIgnored = false;
+        SplashScreen splash(200);
+        QTimer::singleShot(0, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            openWhileShown = shown == &splash && shown->isVisible();
+            if (shown) {
+                QTest::keyClick(shown, Qt::Key_Escape);
+                escapeIgnored = shown->isVisible();
+            }
+        });
+        splash.exec();
+        QVERIFY(openWhileShown);
+        QVERIFY(escapeIgnored);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(!splash.closeTimer()->isActive());
+        QCOMPARE(splash.size(), QSize(400, 300));
+        QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+        // A window list names it by the game, not by the executable.
+        QCOMPARE(splash.windowTitle(), QString("Брамвель"));
+        QCOMPARE(splash.picture()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 SplashPicture().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void windowsWithoutTitleTakeTheGameName()
+    {
+        NameUntitledWindowsAfterTheGame();
+        QMenu menu;
+        menu.addAction("Пункт");
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(menu.windowTitle(), "Брамвель");
+        // A window's own title stays.
+        GameFixture fixture;
+        OptionsDialog options(fixture.game);
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        QCOMPARE(options.windowTitle(), "Параметры");
+    }
+};
+
+QTEST_MAIN(TestWindows)
+#include "test_windows.moc"

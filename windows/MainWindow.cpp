@@ -1,0 +1,313 @@
+#include "windows/MainWindow.h"
+
+#include "dialogs/CentredDialog.h"
+#include "dialogs/MessageBox.h"
+#include "game/Startup.h"
+#include "platform/Format.h"
+#include "platform/WindowFont.h"
+#include "resources/Pictures.h"
+#include "utils/DialogLayout.h"
+#include "windows/ErrorHandler.h"
+#include "windows/FieldView.h"
+#include "windows/HelpViewer.h"
+#include "windows/NamePrompt.h"
+#include "windows/OptionsDialog.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QColor BtnFace(240, 240, 240);
+
+// The client area below the menu bar: the field, and right of it the texts.
+// The window's outer size also counts a menu bar of one line, 20 high; Qt's
+// own menu bar is added to the client height, whatever its height.
+constexpr int MenuBarHeight = 20;
+constexpr QSize ClientArea = ClientSize(807, 564, WindowFrame::Sizeable) - QSize(0, MenuBarHeight);
+constexpr int ClientWidth = ClientArea.width();
+constexpr int ClientHeight = ClientArea.height();
+constexpr int TextLinePitch = 17;
+
+QLabel *MakeLabel(QWidget *parent, const QColor &color, bool underline)
+{
+    auto *label = new QLabel(parent);
+    QFont font = WindowFont(19);
+    font.setUnderline(underline);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->hide();
+    return label;
+}
+
+// The score panel and the status line are four lines of 19-pixel text high:
+// their lines are set 17 pixels apart, so four of them fit whatever face was
+// found.
+void SetPitchedText(QLabel *label, const QString &text)
+{
+    const int spacing = QFontMetrics(label->font()).lineSpacing();
+    const int percent = spacing > TextLinePitch ? 100 * TextLinePitch / spacing : 100;
+    QString html = DisplayText(text).toHtmlEscaped(); // the player's name is never markup
+    html.replace(u'\n', QStringLiteral("<br>"));
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<p style=\"line-height:%1%; white-space:pre-wrap\">").arg(percent) + html
+                   + QStringLiteral("</p>"));
+}
+
+// The key help: four lines joined by LF CR.
+QString KeyHelpText()
+{
+    return QStringLiteral("F1 - справка") + LineBreak + QStringLiteral("F2 - новая игра") + LineBreak
+           + QStringLiteral("F3 - пауза/возобновление игры") + LineBreak + QStringLiteral("F5 - параметры");
+}
+
+// The game's key for a key the window received. F1 and F5 are the menu's
+// shortcuts and reach the game from their commands.
+core::Key GameKeyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return core::Key::Left;
+    case Qt::Key_Right: return core::Key::Right;
+    case Qt::Key_F2: return core::Key::NewGame;
+    case Qt::Key_F3: return core::Key::Pause;
+    default: return core::Key::Other;
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(WaitClock &clock, QWidget *parent)
+    : MainWindow(core::ChooseProgramDir(QCoreApplication::applicationFilePath()), clock, parent)
+{
+}
+
+MainWindow::MainWindow(const QString &programDir, WaitClock &clock, QWidget *parent)
+    : QMainWindow(parent), game_(clock), programDir_(programDir)
+{
+    buildWindow();
+    connectGame();
+    // Every window carries the program's icon, the name prompt first of all:
+    // made after it, the prompt would show the desktop's generic icon.
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
+    // The game's ticks run from here on, also inside the name prompt and every
+    // other modal loop.
+    tickTimer_->start();
+    start();
+    finishWindow();
+}
+
+void MainWindow::buildWindow()
+{
+    setFont(WindowFont(11));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, BtnFace);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto *client = new QWidget(this);
+    client->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(client);
+
+    field_ = new FieldView(game_.State().field, client);
+    field_->hide();
+    connect(field_, &FieldView::clicked, this, &MainWindow::clickField);
+
+    keyHelp_ = MakeLabel(client, ToQColor(colors::Red), true);
+    keyHelp_->move(504, 0);
+    scorePanel_ = MakeLabel(client, ToQColor(colors::Blue), false);
+    scorePanel_->setGeometry(504, 100, 289, 72);
+    scorePanel_->setWordWrap(true);
+    statusLine_ = MakeLabel(client, ToQColor(colors::Green), false);
+    statusLine_->setGeometry(504, 175, 289, 72);
+    statusLine_->setWordWrap(true);
+
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setInterval(int(core::DefaultTickPeriod));
+    // The tick runs as a call of its own once the timer's event is over: Qt
+    // fires no timer again while that timer's event is still being handled,
+    // so a message box opened by a tick would otherwise stop the game behind
+    // it. This way every modal loop a tick opens keeps the ticks coming.
+    connect(tickTimer_, &QTimer::timeout, this, &MainWindow::queueTick);
+}
+
+// The one place where the window learns what the game changed.
+void MainWindow::connectGame()
+{
+    connect(&game_, &core::Game::scoreTextChanged, scorePanel_,
+            [this](const QString &text) { SetPitchedText(scorePanel_, text); });
+    connect(&game_, &core::Game::statusTextChanged, statusLine_,
+            [this](const QString &text) { SetPitchedText(statusLine_, text); });
+    connect(&game_, &core::Game::tickPeriodChanged, tickTimer_, qOverload<int>(&QTimer::setInterval));
+    connect(&game_, &core::Game::fieldChanged, field_, &FieldView::showChanged);
+    connect(&game_, &core::Game::holdStarting, this, &MainWindow::showBeforeHold);
+    connect(&game_, &core::Game::closeRequested, this, &QWidget::close);
+    connect(&game_, &core::Game::messageRequested, this,
+            [](const QString &caption, const QString &text, MessageKind kind) { ShowMessageBox(caption, text, kind); });
+}
+
+// The start as the window's creation runs it: the game prepares its files
+// and first round, then the player is asked for the name.
+void MainWindow::start()
+{
+    setWindowTitle(core::ProgramTitle);
+    keyHelp_->setText(DisplayText(KeyHelpText())); // sized to it by finishWindow
+    Guarded([this] {
+        game_.Prepare(programDir_);
+        if (game_.EnterPlayerName(AskPlayerName())) {
+            // A label that appears paints itself in its colour: what the first
+            // round drew while it was hidden is not seen.
+            game_.RepaintField();
+            field_->show();
+            keyHelp_->show();
+            scorePanel_->show();
+            statusLine_->show();
+        }
+    });
+}
+
+// What only the shown window needs, its menu, size and the key help's fit,
+// and the dialogs the menu opens, are made after the name prompt: fonts and
+// images loaded here would otherwise hold the prompt back. The window is
+// still hidden then.
+void MainWindow::finishWindow()
+{
+    // The menu stays in the window, whose size counts it; asking the desktop
+    // for a global menu bar would also cost a session-bus connection at start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    optionsMenu_ = menuBar()->addMenu(QStringLiteral("Параметры"));
+    openOptionsAction_ = optionsMenu_->addAction(QStringLiteral("Вызов параметров"));
+    openOptionsAction_->setShortcut(QKeySequence(Qt::Key_F5));
+    menuSeparator_ = optionsMenu_->addSeparator();
+    menuSeparator_->setEnabled(false);
+    quitAction_ = optionsMenu_->addAction(QStringLiteral("Выход"));
+    quitAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("Справка"));
+    openHelpAction_ = helpMenu_->addAction(QStringLiteral("Вызов справки"));
+    openHelpAction_->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(openOptionsAction_, &QAction::triggered, this, &MainWindow::openOptions);
+    connect(quitAction_, &QAction::triggered, this, &QWidget::close);
+    connect(openHelpAction_, &QAction::triggered, this, &MainWindow::openHelp);
+    menuBar()->setFocusPolicy(Qt::NoFocus);
+    // The drop-downs are windows of their own, which take no font from the
+    // window: they are given the bar's, so the whole menu speaks in one face.
+    for (QMenu *menu : {optionsMenu_, helpMenu_})
+        menu->setFont(menuBar()->font());
+
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    CentreOnScreen(this);
+
+    keyHelp_->adjustSize();
+    // A wider fallback face is narrowed until the key help fits beside the field.
+    const int room = ClientWidth - keyHelp_->x();
+    if (keyHelp_->width() > room) {
+        QFont narrower = keyHelp_->font();
+        narrower.setStretch(std::max(50, 100 * room / keyHelp_->width()));
+        keyHelp_->setFont(narrower);
+        keyHelp_->adjustSize();
+    }
+
+    options_ = new OptionsDialog(game_, this);
+    help_ = new HelpViewer(this);
+}
+
+void MainWindow::showBeforeHold()
+{
+    // The player is to see the picture of this moment through the hold.
+    repaint();
+    // A Wayland compositor gets what the toolkit queued for it only when the
+    // event loop is about to wait; the hold waits outside the loop, so the
+    // loop's cue is given here.
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        Q_EMIT dispatcher->aboutToBlock();
+}
+
+void MainWindow::queueTick()
+{
+    // One tick waits at a time: a period that passes before it ran is not made up.
+    if (tickQueued_)
+        return;
+    tickQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            tickQueued_ = false;
+            // A tick that was due when the window closed finds the board archived.
+            if (tickTimer_->isActive())
+                tick();
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::tick()
+{
+    Guarded([this] { game_.Tick(); });
+}
+
+void MainWindow::clickField()
+{
+    Guarded([this] { game_.ClickField(); });
+}
+
+void MainWindow::openOptions()
+{
+    Guarded([this] {
+        game_.PressKey(core::Key::Options);
+        game_.StopForDialog();
+        const core::GameState &state = game_.State();
+        options_->fill(state.cubeColor, state.speed, state.fieldWidth, state.fieldHeight);
+        // Without a name the key above has closed the program already.
+        if (!closed_)
+            options_->exec();
+        game_.RepaintField();
+    });
+}
+
+void MainWindow::openHelp()
+{
+    Guarded([this] {
+        game_.PressKey(core::Key::Help);
+        game_.StopForDialog();
+        if (!closed_)
+            help_->exec();
+        game_.RepaintField();
+    });
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    const core::Key key = GameKeyOf(event->key());
+    Guarded([this, key] { game_.PressKey(key); });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // A closing whose archive or log line fails keeps the window open once,
+    // with the error shown; asked again, it closes all the same, so a log
+    // that is gone for good cannot keep the program from ending.
+    if (closed_ || Guarded([this] { game_.WindowClosing(); }) || closeRefused_) {
+        closed_ = true;
+        // Nothing may tick on a board that is already archived.
+        tickTimer_->stop();
+        event->accept();
+    } else {
+        closeRefused_ = true;
+        event->ignore();
+    }
+}

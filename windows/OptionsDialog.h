@@ -1,0 +1,86 @@
+#pragma once
+// The options dialog "Параметры": the cube colour, the speed, the field's
+// width and height, the paddle's length and a figure file of the player's own.
+#include "dialogs/CentredDialog.h"
+#include "platform/Color.h"
+
+#include <QColor>
+#include <functional>
+#include <optional>
+
+namespace core {
+class Game;
+}
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SpinArrows;
+
+class OptionsDialog : public CentredDialog {
+    Q_OBJECT
+public:
+    // Applies what it takes to `game`.
+    explicit OptionsDialog(core::Game &game, QWidget *parent = nullptr);
+
+    // Before each opening: the swatch and the speed, width and height boxes;
+    // the paddle's box keeps what it held.
+    void fill(BgrColor cubeColor, int speed, int width, int height);
+    BgrColor swatchColor() const { return swatch_; }
+
+    QLabel *colorSwatch() const { return colorSwatch_; }
+    QLabel *headings() const { return headings_; }
+    QLabel *paddleHeading() const { return paddleHeading_; }
+    QLineEdit *speedBox() const { return speedBox_; }
+    QLineEdit *widthBox() const { return widthBox_; }
+    QLineEdit *heightBox() const { return heightBox_; }
+    QLineEdit *paddleBox() const { return paddleBox_; }
+    SpinArrows *speedArrows() const { return speedArrows_; }
+    SpinArrows *widthArrows() const { return widthArrows_; }
+    SpinArrows *heightArrows() const { return heightArrows_; }
+    SpinArrows *paddleArrows() const { return paddleArrows_; }
+    QPushButton *chooseFigureButton() const { return chooseFigureButton_; }
+    QPushButton *closeButton() const { return closeButton_; }
+
+    // The modal steps, replaceable by tests. The defaults run the real
+    // colour and file dialogs and the plain system message box.
+    // A confirmed colour, or nothing when cancelled.
+    std::function<std::optional<QColor>(const QColor &start)> AskColor;
+    // The chosen path, or an empty text when cancelled.
+    std::function<QString()> AskFile;
+    std::function<void(const QString &caption, const QString &text)> ShowRefusal;
+
+public Q_SLOTS:
+    // A click on the swatch.
+    void chooseColor();
+    // "Закрыть окно": the values checked, applied and the dialog closed, or
+    // the first refusal shown and the dialog left open.
+    void applyOptions();
+    // "Выбрать фигуру".
+    void chooseFigure();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setSwatch(BgrColor color);
+    std::optional<QColor> runColorDialog(const QColor &start);
+    QString runFileDialog();
+
+    core::Game &game_;
+    BgrColor swatch_ = 0;
+    QColor lastDialogColor_;
+
+    QLabel *colorSwatch_ = nullptr;
+    QLabel *headings_ = nullptr;
+    QLabel *paddleHeading_ = nullptr;
+    QLineEdit *speedBox_ = nullptr;
+    QLineEdit *widthBox_ = nullptr;
+    QLineEdit *heightBox_ = nullptr;
+    QLineEdit *paddleBox_ = nullptr;
+    SpinArrows *speedArrows_ = nullptr;
+    SpinArrows *widthArrows_ = nullptr;
+    SpinArrows *heightArrows_ = nullptr;
+    SpinArrows *paddleArrows_ = nullptr;
+    QPushButton *chooseFigureButton_ = nullptr;
+    QPushButton *closeButton_ = nullptr;
+};
