@@ -87,17 +87,15 @@ std::optional<bool> CompositorFramesWindows()
     if (!display)
         return std::nullopt;
     bool decorations = false;
-    static const RegistryListener listener = {
-        [](void *data, void *, uint32_t, const char *interface, uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                *static_cast<bool *>(data) = true;
-        },
-        [](void *, void *, uint32_t) {}};
+    static const RegistryListener listener = {[](void *data, void *, uint32_t, const char *interface, uint32_t) {
+                                                  if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                                                      *static_cast<bool *>(data) = true;
+                                              },
+                                              [](void *, void *, uint32_t) {}};
     void *registry = w.marshalConstructor(display, DisplayGetRegistry, w.registryInterface, nullptr);
     std::optional<bool> answer;
     if (registry) {
-        w.addListener(registry, reinterpret_cast<void (**)()>(const_cast<RegistryListener *>(&listener)),
-                      &decorations);
+        w.addListener(registry, reinterpret_cast<void (**)()>(const_cast<RegistryListener *>(&listener)), &decorations);
         if (w.roundtrip(display) >= 0)
             answer = decorations;
         w.destroy(registry);
