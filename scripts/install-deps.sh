@@ -28,10 +28,14 @@ if ((${testing:-0})); then
   # where the game runs on Qt's Wayland plugin. xwd takes the X pictures.
   # The package lane makes the Debian package (dpkg-dev for shlibdeps),
   # checks it with lintian and validates its desktop files.
+  # The GNOME session: a headless GNOME Shell with XWayland, driven over its
+  # session bus from Python (GObject bindings), pictures read with Pillow,
+  # its test run by pytest.
   packages+=(xvfb xauth xdotool x11-utils x11-apps imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              sway wtype grim jq qt6-wayland libwayland-dev
-             clang-format-14 dpkg-dev lintian desktop-file-utils appstream)
+             clang-format-14 dpkg-dev lintian desktop-file-utils appstream
+             gnome-shell xwayland python3-gi gir1.2-glib-2.0 python3-pil python3-pytest)
 fi
 
 missing=()
