@@ -173,6 +173,9 @@ def test_windows_placed_and_framed_by_gnome(session, game):
              "the pause mark after F2 F3", game)
     look.window(TITLE, "main-window-paused")
 
+    # The dialogs open in the centre of the screen wherever the main window lies.
+    area = session.work_area()
+    session.move(TITLE, area.x, area.y)
     session.keys("F5")
     wait_for(lambda: session.frame_rect(OPTIONS), 20, "the options dialog", game)
     wait_for(lambda: session.has_focus(OPTIONS), 10, "the options dialog's focus", game)
@@ -191,6 +194,7 @@ def test_windows_placed_and_framed_by_gnome(session, game):
     expect_framed_and_centred(session, screen, HELP)
     session.close(HELP)
     wait_for(lambda: not session.frame_rect(HELP), 10, "the help viewer's closing", game)
+    look.window(TITLE, "main-window-moved")
 
     session.activate(TITLE)
     session.keys("alt+F4")

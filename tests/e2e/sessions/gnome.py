@@ -16,13 +16,17 @@ import ctypes
 import json
 import os
 import pathlib
+import shutil
 import signal
 import subprocess
 import time
 
-from gi.repository import Gio, GLib
+from .base import Rect, Session, SessionError, SessionUnavailable
 
-from .base import Rect, Session
+try:
+    from gi.repository import Gio, GLib
+except ImportError:  # python3-gi missing: start() says the session is unavailable
+    Gio = GLib = None
 
 MODE = "bramvel-e2e"
 EXTENSION = "bramvel-e2e@bramvel.ru"
@@ -57,21 +61,24 @@ MODIFIERS = {"alt": "Alt_L", "ctrl": "Control_L", "control": "Control_L", "shift
 # Between two key events: the pace of a quick typist, as the other sessions send keys.
 KEY_DELAY = 0.04
 
-# The keyboard library that mutter itself reads key names with.
-_xkb = ctypes.CDLL("libxkbcommon.so.0")
-_xkb.xkb_keysym_from_name.argtypes = [ctypes.c_char_p, ctypes.c_int]
-_xkb.xkb_keysym_from_name.restype = ctypes.c_uint32
-_xkb.xkb_utf32_to_keysym.argtypes = [ctypes.c_uint32]
-_xkb.xkb_utf32_to_keysym.restype = ctypes.c_uint32
+_xkb = None
 
 
 def keysym(name: str) -> int:
     """The keysym of an xdotool-style key name or of one character; the
-    layouts name Cyrillic letters by their old keysyms, not by Unicode's."""
+    layouts name Cyrillic letters by their old keysyms, not by Unicode's.
+    Through the keyboard library that mutter itself reads key names with."""
+    global _xkb
+    if _xkb is None:
+        _xkb = ctypes.CDLL("libxkbcommon.so.0")
+        _xkb.xkb_keysym_from_name.argtypes = [ctypes.c_char_p, ctypes.c_int]
+        _xkb.xkb_keysym_from_name.restype = ctypes.c_uint32
+        _xkb.xkb_utf32_to_keysym.argtypes = [ctypes.c_uint32]
+        _xkb.xkb_utf32_to_keysym.restype = ctypes.c_uint32
     name = MODIFIERS.get(name.lower(), name)
     sym = _xkb.xkb_utf32_to_keysym(ord(name)) if len(name) == 1 else _xkb.xkb_keysym_from_name(name.encode(), 0)
     if not sym:
-        raise ValueError(f"no key named {name!r}")
+        raise SessionError(f"no key named {name!r}")
     return sym
 
 
@@ -81,11 +88,14 @@ def cyrillic(c: str) -> bool:
 
 class GnomeSession(Session):
     name = "gnome"
+    # GNOME leaves an X window where the program puts it.
+    places_windows = True
 
     def __init__(self, width: int = 1280, height: int = 1024):
         self.size = (width, height)
         self._procs: list[subprocess.Popen] = []
         self._bus = None
+        self._shell = None
         self._rd_session = None
         self._layout = 0
         self._shots = 0
@@ -119,13 +129,29 @@ class GnomeSession(Session):
             except GLib.Error:
                 pass
             if proc is not None and proc.poll() is not None:
-                raise RuntimeError(f"{what}: the process ended with status {proc.returncode}")
+                raise SessionError(f"{what}: the process ended with status {proc.returncode}")
             time.sleep(0.1)
-        raise RuntimeError(f"{what}: not ready within {seconds} s")
+        raise SessionError(f"{what}: not ready within {seconds} s")
 
     def start(self, workdir: pathlib.Path) -> None:
-        t0 = time.monotonic()
+        missing = [t for t in ("gnome-shell", "Xwayland", "dbus-daemon") if not shutil.which(t)]
+        if Gio is None:
+            missing.append("python3-gi")
+        if missing:
+            raise SessionUnavailable(f"{', '.join(missing)} missing (scripts/install-deps.sh --test installs them)")
         self.dir = pathlib.Path(workdir) / "gnome"
+        try:
+            self._start()
+        except Exception as error:
+            logs = "".join(f"\n--- {log.name}:\n" + "".join(log.read_text(errors="replace").splitlines(True)[-20:])
+                           for log in sorted(self.dir.glob("*.log")))
+            self.stop()
+            if isinstance(error, SessionError):
+                raise SessionError(f"{error}{logs}") from error
+            raise
+
+    def _start(self) -> None:
+        t0 = time.monotonic()
         self.runtime = self.dir / "runtime"
         self.home = self.dir / "home"
         share = self.dir / "share"
@@ -198,7 +224,7 @@ class GnomeSession(Session):
 
     def stop(self) -> None:
         t0 = time.monotonic()
-        if self._rd_session:
+        if self._rd_session and self._bus is not None:
             try:
                 self._rd("Stop")
             except GLib.Error:
@@ -247,7 +273,9 @@ class GnomeSession(Session):
         return []
 
     def a11y_env(self) -> dict[str, str]:
-        return {"DBUS_SESSION_BUS_ADDRESS": self.bus_address, "XDG_RUNTIME_DIR": str(self.runtime)}
+        a11y = self._call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress")[0]
+        return {"DBUS_SESSION_BUS_ADDRESS": self.bus_address, "AT_SPI_BUS_ADDRESS": a11y,
+                "XDG_RUNTIME_DIR": str(self.runtime)}
 
     # --- D-Bus -----------------------------------------------------------------
 
@@ -260,7 +288,7 @@ class GnomeSession(Session):
     def _eval(self, script: str):
         ok, result = self._call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval", "(s)", (script,))
         if not ok:
-            raise RuntimeError(f"GNOME Shell could not evaluate {script!r}: {result}")
+            raise SessionError(f"GNOME Shell could not evaluate {script!r}: {result}")
         return json.loads(result) if result else None
 
     def _rd(self, method, signature=None, args=None):
@@ -325,7 +353,7 @@ class GnomeSession(Session):
         ok, used = self._call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
                               "org.gnome.Shell.Screenshot", "Screenshot", "(bbs)", (False, False, str(path)))
         if not ok:
-            raise RuntimeError("GNOME Shell took no screenshot")
+            raise SessionError("GNOME Shell took no screenshot")
         with Image.open(used) as image:
             picture = image.convert("RGB")
         os.unlink(used)
@@ -370,9 +398,17 @@ class GnomeSession(Session):
 
     def activate(self, title: str) -> None:
         if self._window(title, "(w.activate(global.get_current_time()), true)") is None:
-            raise RuntimeError(f"no window {title!r} to activate")
+            raise SessionError(f"no window {title!r} to activate")
         self._wait(lambda: self.has_focus(title), 10, self._shell, f"the focus of {title!r}")
 
     def close(self, title: str) -> None:
         if self._window(title, "(w.delete(global.get_current_time()), true)") is None:
-            raise RuntimeError(f"no window {title!r} to close")
+            raise SessionError(f"no window {title!r} to close")
+
+    def move(self, title: str, x: int, y: int) -> bool:
+        """Moves the window's frame as a player drags it by its title bar."""
+        if self._window(title, f"(w.move_frame(true, {int(x)}, {int(y)}), true)") is None:
+            raise SessionError(f"no window {title!r} to move")
+        self._wait(lambda: (lambda r: r and (r.x, r.y) == (x, y))(self.frame_rect(title)), 10, self._shell,
+                   f"the move of {title!r}")
+        return True
