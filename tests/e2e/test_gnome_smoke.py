@@ -105,6 +105,21 @@ class Look:
         return screen
 
 
+def settled(session, program):
+    """Waits until the screen shows the same picture twice in a row, a fifth
+    of a second apart: the shell animates a window's opening and closing."""
+    last = [None]
+
+    def same():
+        now = session.screenshot().tobytes()
+        unchanged, last[0] = now == last[0], now
+        if not unchanged:
+            time.sleep(0.2)
+        return unchanged
+
+    wait_for(same, 10, "a still screen", program)
+
+
 def count(picture, colour, box=None):
     part = picture.crop(box) if box else picture
     return sum(1 for p in part.getdata() if p == colour)
@@ -149,7 +164,7 @@ def test_windows_placed_and_framed_by_gnome(session, game):
     blank = screen.crop(field).tobytes()
     session.type_text("иГРОК")
     wait_for(lambda: session.screenshot().crop(field).tobytes() != blank, 10, "the typed name", game)
-    time.sleep(0.5)
+    settled(session, game)
     look.window(PROMPT, "name-typed")
     session.keys("Return")
 
@@ -179,7 +194,7 @@ def test_windows_placed_and_framed_by_gnome(session, game):
     session.keys("F5")
     wait_for(lambda: session.frame_rect(OPTIONS), 20, "the options dialog", game)
     wait_for(lambda: session.has_focus(OPTIONS), 10, "the options dialog's focus", game)
-    time.sleep(0.5)
+    settled(session, game)
     screen = look.window(OPTIONS, "options")
     expect_framed_and_centred(session, screen, OPTIONS)
     session.close(OPTIONS)
@@ -189,11 +204,13 @@ def test_windows_placed_and_framed_by_gnome(session, game):
     session.keys("F1")
     wait_for(lambda: session.frame_rect(HELP), 20, "the help viewer", game)
     wait_for(lambda: session.has_focus(HELP), 10, "the help viewer's focus", game)
-    time.sleep(0.5)
+    settled(session, game)
     screen = look.window(HELP, "help")
     expect_framed_and_centred(session, screen, HELP)
     session.close(HELP)
     wait_for(lambda: not session.frame_rect(HELP), 10, "the help viewer's closing", game)
+    session.activate(TITLE)
+    settled(session, game)
     look.window(TITLE, "main-window-moved")
 
     session.activate(TITLE)
