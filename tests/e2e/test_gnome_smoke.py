@@ -15,6 +15,7 @@ import time
 
 import pytest
 
+from sessions.base import SessionUnavailable
 from sessions.gnome import GnomeSession
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -52,7 +53,10 @@ def wait_for(condition, seconds, what, program=None):
 def session(tmp_path_factory):
     s = GnomeSession(1280, 1024)
     try:
-        s.start(tmp_path_factory.mktemp("gnome"))
+        try:
+            s.start(tmp_path_factory.mktemp("gnome"))
+        except SessionUnavailable as missing:
+            pytest.skip(str(missing))
         yield s
     finally:
         s.stop()
