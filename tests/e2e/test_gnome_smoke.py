@@ -60,7 +60,8 @@ def session(tmp_path_factory):
         yield s
     finally:
         s.stop()
-        print(f"\nGNOME session: started in {s.start_seconds:.1f} s, stopped in {s.stop_seconds:.1f} s")
+        if s.start_seconds is not None:
+            print(f"\nGNOME session: started in {s.start_seconds:.1f} s, stopped in {s.stop_seconds:.1f} s")
 
 
 @pytest.fixture

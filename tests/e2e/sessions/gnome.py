@@ -104,12 +104,12 @@ class GnomeSession(Session):
 
     # --- processes -------------------------------------------------------------
 
-    def _spawn(self, argv, env, log, cwd=None, pass_fds=()):
+    def _spawn(self, argv, env, log, cwd=None):
         with open(log, "wb") as out:
             # A process group of its own: what it starts (the bus's activated
             # services, the shell's XWayland) is stopped with it.
             proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
-                                    stderr=subprocess.STDOUT, start_new_session=True, pass_fds=pass_fds)
+                                    stderr=subprocess.STDOUT, start_new_session=True)
         self._procs.append(proc)
         return proc
 
