@@ -625,6 +625,31 @@ private Q_SLOTS:
                  qPrintable(lines[1]));
     }
 
+    // The Alt of a player's Alt+F4 opens the box; the desktop's close request
+    // of the same chord may then reach the main window behind it. The window
+    // waits like its other input while the box is open: the box waits for its
+    // own key, and only then does the program close.
+    void withoutANameTheBoxWaitsThroughACloseRequestBehindIt()
+    {
+        GameFixture fixture;
+        QTemporaryDir root;
+        auto form = OpenWindow(root.path(), "");
+        bool waited = false;
+        OnNextModal([&](QWidget *box) {
+            // As the window system's close reaches the window on Wayland,
+            // past the box's hold on the window's input.
+            const bool refused = !form->close();
+            waited = refused && box->isVisible() && form->isVisible() && LogLines().size() == 1;
+            box->close();
+        });
+        QTest::keyClick(form.get(), Qt::Key_Alt);
+        QVERIFY(waited);
+        QVERIFY(!form->isVisible());
+        const QStringList lines = LogLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].startsWith("   Закрытие окна: "));
+    }
+
     void withoutANameTheOptionsCommandClosesWithoutTheDialog()
     {
         GameFixture fixture;

@@ -21,6 +21,7 @@
 #include "windows/Unit3.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -338,6 +339,15 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // While a dialog of the program is open over the window (the no-name box,
+    // the options, the help), a close request from the desktop waits like the
+    // window's other input. Qt's Wayland platform passes the compositor's close
+    // through where X holds it back; the program's own closings come after
+    // their dialogs have closed.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this && !closed_) {
+        event->ignore();
+        return;
+    }
     // A closing whose archive or log line fails keeps the window open once,
     // with the error shown; asked again, it closes all the same, so a log
     // that is gone for good cannot keep the program from ending.

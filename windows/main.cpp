@@ -1,5 +1,6 @@
 #include "platform/FontSetup.h"
 #include "platform/QtTexts.h"
+#include "platform/SessionPlatform.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     // The name prompt's text would wait for the font configuration; it is
     // read on a second core while the toolkit connects to the display.
     FontSetupInBackground fonts;
+    ChoosePlatformForSession(argc, argv);
     // The application is never torn down: the system closes its connection
     // to the display when the process ends. Qt 6.4's Wayland plugin can hang
     // in that teardown when the compositor is still sending: it stops its two
