@@ -422,8 +422,13 @@ class Scenario:
         if frame is None:
             return False, "not shown"
         area = self.session.work_area()
-        centre = ((2 * area.x + area.w - 1) // 2 - (frame.w - 1) // 2, (2 * area.y + area.h - 1) // 2 - (frame.h - 1) // 2)
-        return (frame.x, frame.y) == centre, f"frame at {frame.x},{frame.y}, centred in {area} would be {centre[0]},{centre[1]}"
+        # The middle pixel of the area, the frame's middle one on it.
+        centre = (
+            (2 * area.x + area.w - 1) // 2 - (frame.w - 1) // 2,
+            (2 * area.y + area.h - 1) // 2 - (frame.h - 1) // 2,
+        )
+        where = f"frame at {frame.x},{frame.y}, centred in {area} would be {centre[0]},{centre[1]}"
+        return (frame.x, frame.y) == centre, where
 
     def expect_centred(self, window: Window, what: str) -> None:
         """The window's place once it is drawn: a window framed as it is

@@ -24,11 +24,15 @@ import time
 from typing import Callable
 
 import PIL.Image
+import Xlib.display
+import Xlib.X
 from gi.repository import Gio, GLib
+from Xlib.protocol import request as xrequest
 
 from .base import Rect, Session, SessionError, SessionUnavailable
 from .bus import SessionBus
 from .processes import PATH, Process, wait_for
+from .x11 import icon_picture
 
 SCREEN = (1280, 1024)
 MODE = "bramvel-e2e"
@@ -107,6 +111,7 @@ class GnomeSession(Session):
         self.wayland_display = "wayland-bramvel"
         self.x11_display = ""
         self.xauthority = ""
+        self.x: Xlib.display._BaseDisplay | None = None
         self.layout = 0
         self.shots = 0
 
@@ -220,6 +225,12 @@ class GnomeSession(Session):
             except GLib.Error:
                 pass
             self.dbus = None
+        if self.x:
+            try:
+                self.x.close()
+            except Exception:
+                pass
+            self.x = None
         # The shell takes its XWayland with it; the buses go after it.
         if self.shell:
             self.shell.stop()
@@ -425,9 +436,53 @@ class GnomeSession(Session):
         if self._window(title, "(w.delete(global.get_current_time()), true)") is None:
             raise SessionError(f"no window \"{title}\" is shown")
 
+    def window_icon(self, title: str) -> PIL.Image.Image | str | None:
+        # The shell shows an X window's own icon; a Wayland one's comes from
+        # the desktop entry that its app id names.
+        found = self._window(
+            title, "[w.get_client_type(), w.get_client_type() ? w.get_description() : w.get_wm_class()]"
+        )
+        if found is None:
+            return None
+        kind, name = found
+        if kind == 0:
+            return name
+        x = self._xwayland()
+        atom = xrequest.InternAtom(display=x, name="_NET_WM_ICON", only_if_exists=False).atom
+        reply = xrequest.GetProperty(
+            display=x,
+            delete=False,
+            window=int(name.split()[0], 16),
+            property=atom,
+            type=Xlib.X.AnyPropertyType,
+            long_offset=0,
+            long_length=1 << 20,
+        )
+        size, values = reply.value
+        return icon_picture(values) if size == 32 and len(values) else None
+
+    def _xwayland(self) -> Xlib.display._BaseDisplay:
+        """A bare connection to XWayland, with mutter's key: python-xlib's
+        connection without its extensions, whose event codes it keeps in
+        tables common to all its connections, where XWayland's would spoil
+        those of an X session's in the same run."""
+        if self.x is None:
+            saved = os.environ.get("XAUTHORITY")
+            os.environ["XAUTHORITY"] = self.xauthority
+            try:
+                self.x = Xlib.display._BaseDisplay(self.x11_display)
+            finally:
+                if saved is None:
+                    del os.environ["XAUTHORITY"]
+                else:
+                    os.environ["XAUTHORITY"] = saved
+        return self.x
+
     def move(self, title: str, x: int, y: int) -> bool:
         # As a player drags it by its title bar: a move of the user's.
         if self._window(title, f"(w.move_frame(true, {int(x)}, {int(y)}), true)") is None:
             raise SessionError(f"no window \"{title}\" is shown")
-        self._until(lambda: (lambda r: r and (r.x, r.y) == (x, y))(self.frame_rect(title)), 10, f"\"{title}\" did not move")
+        self._until(
+            lambda: (lambda r: r and (r.x, r.y) == (x, y))(self.frame_rect(title)), 10, f"\"{title}\" did not move"
+        )
         return True
