@@ -5,12 +5,13 @@ WAYLAND_DISPLAY and DISPLAY are set, and the program chooses.
 
 GNOME Shell stops at start without a system bus; a private bus of the
 session's own stands in for it. Everything talks to the shell on its session
-bus: keys and clicks through mutter's remote-desktop interface, pictures
-through the shell's screenshot interface, and windows (their frames,
-activation, close requests, moves) through the shell's own evaluator. The
-evaluator and the screenshot interface are open only in the shell's "unsafe"
-mode, which a small extension of the session's own switches on; the session
-mode that loads it is the ordinary user session otherwise.
+bus: keys and the mouse button through mutter's remote-desktop interface,
+pictures through the shell's screenshot interface, and the pointer and windows
+(their frames, activation, close requests, moves) through the shell's own
+evaluator. The evaluator and the screenshot interface are open only in the
+shell's "unsafe" mode, which a small extension of the session's own switches
+on; the session mode that loads it is the ordinary user session otherwise. The
+icon of an X window is read from XWayland, as the shell reads it.
 """
 
 from __future__ import annotations
