@@ -23,16 +23,23 @@ keys, and destroys the cubes of a figure loaded from a small text file.
 Clearing a figure wins the tour, speeds the ball up and brings the next
 figure; letting the ball past the paddle ends the game, and the board that
 was left is kept as a numbered figure file. Every run is written to an
-event log in the player's data folder.")
+event log in the player's data folder.
+.
+In a Wayland session the game runs natively where the compositor frames
+its windows (KWin, sway); under GNOME, whose compositor neither frames nor
+places them, it runs through XWayland so that GNOME frames its windows and
+its dialogs open in the centre of the screen. QT_QPA_PLATFORM or -platform
+chooses otherwise.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by name, so invisible to shlibdeps: the X11 platform plugin, the
 # faces the windows ask for (platform/FontFaces.h), the sound library and
 # the sound theme the message box plays, and Qt's Russian texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, libcanberra0, sound-theme-freedesktop, qt6-translations-l10n")
-# Where the desktop session is Wayland, the game runs there natively with
-# Qt's Wayland plugin; without it, it falls back to X through the session's
-# X server.
+# Where the desktop session is Wayland and its compositor frames windows,
+# the game runs there natively with Qt's Wayland plugin; without the plugin,
+# or under a compositor that frames none (GNOME's), it runs on X through the
+# session's XWayland (platform/SessionPlatform.h).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

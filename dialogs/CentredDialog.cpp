@@ -65,8 +65,16 @@ CentredDialog::CentredDialog(QWidget *parent, Qt::WindowFlags frame) : QDialog(p
 void CentredDialog::showEvent(QShowEvent *event)
 {
     // Not over the owner, where Qt would put it, and again at every opening.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // GNOME attaches a modal dialog that names its owner window to that
+        // owner, over its middle, wherever the program puts it. On X the
+        // dialog names only the program's window group instead, which keeps it
+        // above the program's windows; the owner still waits for it. Wayland
+        // compositors place windows themselves, and float a dialog with an owner.
+        if (QWindow *handle = windowHandle(); handle && QGuiApplication::platformName() == u"xcb")
+            handle->setTransientParent(nullptr);
         CentreOnScreen(this);
+    }
     QDialog::showEvent(event);
 }
 

@@ -23,19 +23,22 @@ if ((${testing:-0})); then
   # format with clang-format 14.
   # The end-to-end lanes are pytest scenarios (Pillow reads the pictures)
   # that find the game's windows in the accessibility tree (GLib's D-Bus
-  # client, Atspi's names) in three sessions, each with a session bus and its
+  # client, Atspi's names) in four sessions, each with a session bus and its
   # accessibility bus: bare Xvfb; Xvfb with a window manager (openbox); a
   # headless sway (keys by wtype, pictures by grim, a pointer of the tests'
   # own built against the Wayland client library), where the game runs on
-  # Qt's Wayland plugin. On X keys go in by xdotool and python3-xlib reads the
-  # windows' frames and icons and sends close requests.
+  # Qt's Wayland plugin; a headless GNOME Shell with XWayland, driven over its
+  # session bus, where the game goes to X by itself. On X keys go in by
+  # xdotool and python3-xlib reads the windows' frames and icons and sends
+  # close requests.
   # The package lane (pytest too) makes the Debian package (dpkg-dev for shlibdeps),
   # checks it with lintian and validates its desktop files.
   packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-14-dev util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
              sway wtype grim qt6-wayland libwayland-dev
-             clang-format-14 dpkg-dev lintian desktop-file-utils appstream)
+             clang-format-14 dpkg-dev lintian desktop-file-utils appstream
+             gnome-shell xwayland)
 fi
 
 missing=()

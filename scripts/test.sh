@@ -2,7 +2,7 @@
 # Installs what is missing, checks the format, builds the program and its tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer with clang (CMake
 # preset "test", folder build-test), and runs every lane: unit, widget, faults,
-# end-to-end in three sessions and the package (pytest), and each fuzzer on its
+# end-to-end in four sessions and the package (pytest), and each fuzzer on its
 # corpus and for a short time. A format fault fails the run at its end, after
 # the tests.
 set -euo pipefail

@@ -619,6 +619,31 @@ private Q_SLOTS:
                  qPrintable(lines[1]));
     }
 
+    // The Alt of a player's Alt+F4 opens the box; the desktop's close request
+    // of the same chord may then reach the main window behind it. The window
+    // waits like its other input while the box is open: the box waits for its
+    // own key, and only then does the program close.
+    void withoutANameTheBoxWaitsThroughACloseRequestBehindIt()
+    {
+        OpenWindow open("");
+        MainWindow *window = open.window.get();
+        const GameState &s = open.State();
+        bool waited = false;
+        OnModal<QDialog>([&](QDialog *box) {
+            // As the window system's close reaches the window on Wayland,
+            // past the box's hold on the window's input.
+            const bool refused = !window->close();
+            waited = refused && box->isVisible() && window->isVisible() && LogLines(s).size() == 1;
+            box->close();
+        });
+        QTest::keyClick(window, Qt::Key_Alt);
+        QVERIFY(waited);
+        QVERIFY(!window->isVisible());
+        const QStringList lines = LogLines(s);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].startsWith("   Закрытие окна: "));
+    }
+
     void withoutANameTheOptionsCommandClosesWithoutTheDialog()
     {
         OpenWindow open("");

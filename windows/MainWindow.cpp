@@ -14,6 +14,7 @@
 #include "windows/OptionsDialog.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -298,6 +299,15 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While a dialog of the program is open over the window (the no-name box,
+    // the options, the help), a close request from the desktop waits like the
+    // window's other input. Qt's Wayland platform passes the compositor's close
+    // through where X holds it back; the program's own closings come after
+    // their dialogs have closed.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this && !closed_) {
+        event->ignore();
+        return;
+    }
     // A closing whose archive or log line fails keeps the window open once,
     // with the error shown; asked again, it closes all the same, so a log
     // that is gone for good cannot keep the program from ending.

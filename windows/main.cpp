@@ -1,5 +1,6 @@
 #include "platform/FontSetup.h"
 #include "platform/QtTexts.h"
+#include "platform/SessionPlatform.h"
 #include "platform/WaitClock.h"
 #include "windows/MainWindow.h"
 #include "windows/SplashScreen.h"
@@ -32,7 +33,10 @@ int main(int argc, char *argv[])
     // The name prompt's text would wait for the font configuration; it is
     // read on a second core while the toolkit connects to the display.
     FontSetupInBackground fonts;
-    auto app = std::make_unique<QApplication>(argc, argv);
+    // GNOME's compositor neither frames nor places a Wayland client's windows;
+    // there the game goes through the session's X server.
+    SessionArguments arguments(argc, argv);
+    auto app = std::make_unique<QApplication>(arguments.Count(), arguments.Values());
     fonts.Wait();
     // Desktop shells find the name "Брамвель" and the icon through the
     // desktop entry. No application display name is set: the window system

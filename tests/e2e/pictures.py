@@ -39,6 +39,13 @@ def count_dark(picture: Image.Image, box: Box | None = None) -> int:
     return sum(grey.histogram()[:128])
 
 
+def dark_bounds(picture: Image.Image, box: Box | None = None) -> tuple[int, int, int, int] | None:
+    """The smallest rectangle (left, top, right, bottom) round the pixels
+    darker than middle grey, in the picture or a part of it; None when there
+    are none."""
+    return crop(picture, box).convert("L").point(lambda v: 255 if v < 128 else 0).getbbox()
+
+
 def count_changed(a: Image.Image, b: Image.Image, box: Box | None = None) -> int:
     """Pixels that differ between two pictures of the same size, or between
     the same part of both."""

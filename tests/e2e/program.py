@@ -413,20 +413,76 @@ class Scenario:
 
     def centred(self, window: Window) -> tuple[bool, str]:
         """Whether the window's frame, title bar and all, lies in the centre of
-        the screen, as the program asks for its windows. Where the compositor
-        places every window there is nothing to check."""
+        the part of the screen that the desktop leaves to windows, as the
+        program asks for its windows. Where the compositor places every window
+        there is nothing to check."""
         if not self.session.places_windows:
             return True, "placed by the compositor"
         frame = self.session.frame_rect(window.title)
         if frame is None:
             return False, "not shown"
-        width, height = self.session.screen_size()
-        centre = ((width - 1) // 2 - (frame.w - 1) // 2, (height - 1) // 2 - (frame.h - 1) // 2)
-        return (frame.x, frame.y) == centre, f"frame at {frame.x},{frame.y}, centred would be {centre[0]},{centre[1]}"
+        area = self.session.work_area()
+        # The middle pixel of the area, the frame's middle one on it.
+        centre = (
+            (2 * area.x + area.w - 1) // 2 - (frame.w - 1) // 2,
+            (2 * area.y + area.h - 1) // 2 - (frame.h - 1) // 2,
+        )
+        where = f"frame at {frame.x},{frame.y}, centred in {area} would be {centre[0]},{centre[1]}"
+        return (frame.x, frame.y) == centre, where
 
     def expect_centred(self, window: Window, what: str) -> None:
-        placed, where = self.centred(window)
-        self.check(placed, f"{what} is centred on the screen ({where})")
+        """The window's place once it is drawn: a window framed as it is
+        shown is centred again for its frame then (GNOME frames it a moment
+        after the tree tells of it)."""
+        found: list[tuple[bool, str]] = []
+
+        def placed() -> bool:
+            found.append(self.centred(window))
+            return found[-1][0]
+
+        self.wait(placed, 5)
+        self.check(found[-1][0], f"{what} is centred on the screen ({found[-1][1]})")
+
+    def framed(self, window: Window) -> str | None:
+        """None when the window lies in the desktop's frame, a title bar above
+        its client area and borders alike on both sides, with its title drawn
+        whole: the dark pixels of the title centred in the bar between the
+        buttons' squares at its ends. Else what is wrong."""
+        frame, client = self.session.frame_rect(window.title), self.session.client_rect(window.title)
+        if frame is None or client is None:
+            return "not shown"
+        bar = client.y - frame.y
+        if bar < 20 or client.x - frame.x != frame.x + frame.w - client.x - client.w:
+            return f"no title bar of the desktop's (frame {frame}, client area {client})"
+        try:
+            picture = self.session.screenshot()
+        except SessionError as error:
+            return str(error)
+        inside = Rect(frame.x + bar, frame.y + 4, frame.w - 2 * bar, bar - 8)
+        title = pictures.dark_bounds(picture, (inside.x, inside.y, inside.w, inside.h))
+        if title is None:
+            return "no title drawn in the bar"
+        left, right = title[0], title[2]
+        if abs(left + right - inside.w) > 6:
+            return f"the title is not whole: drawn from {left} to {right} of the bar's {inside.w} pixels"
+        return None
+
+    def expect_framed(self, window: Window, what: str) -> None:
+        """Where the desktop draws titles in the middle of its title bars, the
+        window in its frame with the whole title (framed()); the shell may
+        still be drawing the window's opening."""
+        if not self.session.centred_titles:
+            return
+        problems: list[str | None] = []
+
+        def whole() -> bool:
+            problems.append(self.framed(window))
+            return problems[-1] is None
+
+        self.check(
+            self.wait(whole, 10),
+            f"{what} lies in the desktop's frame with its whole title" + (f" ({problems[-1]})" if problems[-1] else ""),
+        )
 
     def expect_client_size(self, window: Window, size: tuple[int, int], outer: tuple[int, int], what: str) -> None:
         """The client area of a window whose outer size, frame and title bar

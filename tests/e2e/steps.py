@@ -74,6 +74,8 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
     others = s.others_shown(prompt)
     s.check(not others, "nothing else is shown with the name prompt" + (f": {others}" if others else ""))
     expect_program_icon(s, "the name prompt", prompt)
+    s.expect_centred(prompt, "the name prompt")
+    s.expect_framed(prompt, "the name prompt")
     s.expect_names(prompt, names.NAME_PROMPT)
     blank = s.shot("name-prompt", prompt)
     # In the session's frame, which shows the icon where there is one.
@@ -131,6 +133,8 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
         rect = s.rect(main)
         size = (rect.w, rect.h) if rect else None
         s.check(size == (799, 510 + top), f"the main window's client area is 799 x 510 below its menu bar ({size})")
+        s.expect_centred(main, "the main window")
+        s.expect_framed(main, "the main window")
     return main, Field(top)
 
 

@@ -78,6 +78,8 @@ def test_session(scenario):
         s.check(s.wait_colour(options, BLUE, SWATCH, 1000, 10), "the options dialog shows its colour swatch")
         s.keep("options", s.last_look)
         s.expect_centred(options, "the options dialog")
+        s.expect_framed(options, "the options dialog")
+        s.shot_frame(f"session-options-in-{s.session.name}.png", options)
         s.expect_client_size(options, (193, 233), (201, 267), "the options dialog")
         s.expect_names(options, names.OPTIONS)
         s.press(options, "ctrl+a")
@@ -191,10 +193,12 @@ def test_session(scenario):
 
         # Options, second opening: a figure chosen in the real file dialog by
         # keys alone, then the dialog closed by the close request of its title
-        # bar. Where windows can be moved, the main window goes into a corner
-        # first: the dialog still opens in the centre of the screen.
+        # bar. Where windows can be moved, the main window goes into the
+        # corner of the desktop's free area first: the dialog still opens in
+        # the centre of the screen.
         origin = s.session.frame_rect(main.title)
-        if s.session.move(main.title, 0, 0):
+        corner = s.session.work_area()
+        if s.session.move(main.title, corner.x, corner.y):
             s.check(
                 s.wait(lambda: s.session.frame_rect(main.title) != origin, 10), "the main window moves into the corner"
             )
@@ -264,6 +268,8 @@ def test_session(scenario):
             page1 = s.last_look
             s.keep("help-page-1", page1)
             s.expect_centred(help_viewer, "the help viewer")
+            s.expect_framed(help_viewer, "the help viewer")
+            s.shot_frame(f"session-help-in-{s.session.name}.png", help_viewer)
             s.expect_client_size(help_viewer, (384, 268), (392, 302), "the help viewer")
             s.expect_names(help_viewer, names.HELP)
             page = a11y.retrying(lambda: help_viewer.node.find("text"), 10)

@@ -174,6 +174,23 @@ class Session:
     #: window's size say nothing about the program.
     places_windows: bool = True
 
+    #: Whether the desktop frames a program's windows with a title bar that
+    #: draws the title in its middle (GNOME's): a title drawn there whole is
+    #: centred in the bar, one cut short runs on up to the buttons.
+    centred_titles: bool = False
+
+    def behind_box(self, colour: tuple[int, int, int]) -> tuple[int, int, int]:
+        """The colour on the screen of a pixel of that colour in a window while
+        a message box that names the window as its owner is open over it: the
+        same, unless the desktop dims such a window (GNOME)."""
+        return colour
+
+    def work_area(self) -> Rect:
+        """The part of the screen that the desktop leaves to windows (the
+        screen less its panels): where a program centres its windows."""
+        width, height = self.screen_size()
+        return Rect(0, 0, width, height)
+
     def program_user(self) -> tuple[int, int]:
         """The uid and gid that program_prefix() runs programs as: folders the
         program writes in are given to them."""

@@ -63,6 +63,30 @@ def start_xvfb(workdir: pathlib.Path, size: tuple[int, int] = SCREEN) -> tuple[P
     raise SessionError("no free X display:\n" + (workdir / "xvfb.log").read_text(errors="replace")[-2000:])
 
 
+def icon_picture(values) -> PIL.Image.Image | None:
+    """The largest picture of an X window's icon (the values of its
+    _NET_WM_ICON) as an RGBA picture; None when there is none."""
+    # One picture after another: width, height, then one ARGB value a pixel,
+    # row by row. The largest is the icon's own size.
+    values = list(values)
+    best = None
+    i = 0
+    while i + 2 <= len(values):
+        w, h = values[i], values[i + 1]
+        pixels = values[i + 2 : i + 2 + w * h]
+        if len(pixels) != w * h:
+            break
+        if best is None or w * h > best[0] * best[1]:
+            best = (w, h, pixels)
+        i += 2 + w * h
+    if best is None:
+        return None
+    w, h, pixels = best
+    data = struct.pack(f"<{w * h}I", *(p & 0xFFFFFFFF for p in pixels))
+    # Little-endian ARGB words are B, G, R, A bytes.
+    return PIL.Image.frombytes("RGBA", (w, h), data, "raw", "BGRA")
+
+
 class X11Session(Session):
     """Beside the interface, for measuring and the package's lane: bus, a
     session bus already running that the session is to use (its own is not
@@ -300,30 +324,8 @@ class X11Session(Session):
 
     def window_icon(self, title: str) -> PIL.Image.Image | None:
         window = self._shown(title)
-        if window is None:
-            return None
-        values = self._property(window, "_NET_WM_ICON")
-        if values is None:
-            return None
-        # One picture after another: width, height, then one ARGB value a
-        # pixel, row by row. The largest is the icon's own size.
-        values = list(values)
-        best = None
-        i = 0
-        while i + 2 <= len(values):
-            w, h = values[i], values[i + 1]
-            pixels = values[i + 2 : i + 2 + w * h]
-            if len(pixels) != w * h:
-                break
-            if best is None or w * h > best[0] * best[1]:
-                best = (w, h, pixels)
-            i += 2 + w * h
-        if best is None:
-            return None
-        w, h, pixels = best
-        data = struct.pack(f"<{w * h}I", *(p & 0xFFFFFFFF for p in pixels))
-        # Little-endian ARGB words are B, G, R, A bytes.
-        return PIL.Image.frombytes("RGBA", (w, h), data, "raw", "BGRA")
+        values = self._property(window, "_NET_WM_ICON") if window is not None else None
+        return icon_picture(values) if values is not None else None
 
     def move(self, title: str, x: int, y: int) -> bool:
         self._xdotool("windowmove", str(self._window(title).id), str(x), str(y))
