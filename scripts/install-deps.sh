@@ -27,8 +27,10 @@ if ((${testing:-0})); then
   # a pointer of the tests' own built against the Wayland client library),
   # where the game runs on Qt's Wayland plugin. xwd takes the X pictures.
   # The package lane makes the Debian package (dpkg-dev for shlibdeps),
-  # checks it with lintian and validates its desktop files.
-  packages+=(xvfb xauth xdotool x11-utils x11-apps imagemagick libxcb1-dev clang lld libclang-rt-14-dev util-linux
+  # checks it with lintian and validates its desktop files. The sanitizers'
+  # reports and leak suppressions name functions through llvm-14's
+  # symbolizer (tests/sanitizers.env).
+  packages+=(xvfb xauth xdotool x11-utils x11-apps imagemagick libxcb1-dev clang lld libclang-rt-14-dev llvm-14 util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              sway wtype grim jq qt6-wayland libwayland-dev
              clang-format-14 dpkg-dev lintian desktop-file-utils appstream)

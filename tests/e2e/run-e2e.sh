@@ -19,8 +19,9 @@
 #   SCENARIO   session, no-name or box (default: all three, in that order)
 # Exit status: 0 every check passed, 1 a check failed, 77 a tool is missing.
 #
-# Sanitizer options are passed on to the program (defaults below when unset);
-# a sanitizer report in its output fails the scenario.
+# A sanitized program carries its sanitizers' options and leak suppressions
+# (tests/sanitizers.env); options set in the environment are passed on to it,
+# over those. A sanitizer report in its output fails the scenario.
 
 set -u -o pipefail
 export LC_ALL=C.UTF-8
@@ -62,28 +63,12 @@ if [[ $session == wayland ]] && ! compgen -G '/usr/lib/*/qt6/plugins/platforms/l
     exit 77
 fi
 
-: "${ASAN_OPTIONS:=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0}"
-: "${LSAN_OPTIONS:=suppressions=$here/../lsan.supp:print_suppressions=0}"
-: "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
-# The defaults are the test lanes' own (tests/CMakeLists.txt says why the
-# runtime's thread-local guess is off), for a run by hand outside ctest.
-# The X keyboard library copies strings of a known length with strndup from
-# buffers with no terminating NUL, which is sound C but what strict string
-# checks report; the program's own code is held to them by the unit tests.
-ASAN_OPTIONS+=:strict_string_checks=0
-
 mkdir -p "$artefacts" || exit 2
 artefacts=$(realpath "$artefacts")
 rm -f "$artefacts"/*.png "$artefacts"/*.txt "$artefacts"/*.dat "$artefacts"/*.игра
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/bramvel-e2e.XXXXXX") || exit 2
 # The Wayland session's programs run as its user, who must reach their folders.
 chmod 755 "$tmp"
-# ...and read the leak suppressions, which may lie in a checkout only its
-# owner reads: the sanitizer aborts on a file it cannot read.
-if [[ $LSAN_OPTIONS =~ suppressions=([^:]+) ]]; then
-    install -m 644 "${BASH_REMATCH[1]}" "$tmp/lsan.supp" || exit 2
-    LSAN_OPTIONS=${LSAN_OPTIONS/"suppressions=${BASH_REMATCH[1]}"/suppressions=$tmp/lsan.supp}
-fi
 
 failures=0
 scenario=
@@ -375,7 +360,7 @@ start_program() {
         cd "$home" || exit 127
         exec "${as_session_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
             "${session_env[@]}" \
-            ASAN_OPTIONS="$ASAN_OPTIONS" LSAN_OPTIONS="$LSAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" \
+            ASAN_OPTIONS="${ASAN_OPTIONS-}" LSAN_OPTIONS="${LSAN_OPTIONS-}" UBSAN_OPTIONS="${UBSAN_OPTIONS-}" \
             "$folder/bramvel"
     ) >"$artefacts/$scenario-output.txt" 2>&1 </dev/null &
     prog_pid=$!
