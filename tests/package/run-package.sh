@@ -92,6 +92,10 @@ user_dir() { # name -> a fresh folder of the player's, for none but them
 # --- the package ---------------------------------------------------------------
 
 build=$work/build
+# A build of this tree started beforehand (scripts/test.sh starts one beside
+# the test tree's) holds the lock until it ends; what it left to do, or its
+# failure, shows here.
+flock "$work/build.lock" true
 echo "run-package: building the Release tree in $build"
 cmake -S "$source_dir" --preset package -B "$build" >"$artefacts/configure.txt" 2>&1 ||
     { cat "$artefacts/configure.txt"; give_up "the package tree does not configure"; }
