@@ -1,8 +1,9 @@
 # The sanitizer options of tests/sanitizers.env and the suppressions of
-# tests/lsan.supp (leaks) and tests/asan.supp (other reports), compiled into every sanitized executable as the runtime's
-# defaults: the tests, the game, the fuzzers, the tools and the helpers get
-# the same ones however they are started (ctest, a script, a build step, by
-# hand), with no file to find at run time; the environment still overrides.
+# tests/lsan.supp (leaks) and tests/asan.supp (other reports), compiled into
+# every sanitized executable as the runtime's defaults: the tests, the game,
+# the fuzzers, the tools and the helpers get the same ones however they are
+# started (ctest, a script, a build step, by hand), with no file to find at
+# run time; the environment still overrides them.
 
 set(sanitizer_env ${PROJECT_SOURCE_DIR}/tests/sanitizers.env)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sanitizer_env}
