@@ -23,9 +23,9 @@ pattern="^fuzz_($(IFS='|'; echo "${names[*]}"))\$"
 status=0
 ctest --preset fuzz -j"${#names[@]}" -R "$pattern" || status=$?
 
-# The merge runs each input again, with the tests' sanitizer settings.
-export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
-  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The merge runs each input again, as the tests do (the fuzzers carry the
+# sanitizers' options and leak suppressions of tests/sanitizers.env).
+export QT_QPA_PLATFORM=offscreen
 work=build-fuzz/tests/fuzz
 for name in "${names[@]}"; do
   corpus=tests/fuzz/corpus/$name found=$work/runs/fuzz_$name/corpus

@@ -32,8 +32,10 @@ if ((${testing:-0})); then
   # xdotool and python3-xlib reads the windows' frames and icons and sends
   # close requests.
   # The package lane (pytest too) makes the Debian package (dpkg-dev for shlibdeps),
-  # checks it with lintian and validates its desktop files.
-  packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-14-dev util-linux
+  # checks it with lintian and validates its desktop files. The sanitizers'
+  # reports and leak suppressions name functions through llvm-14's
+  # symbolizer (tests/sanitizers.env).
+  packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-14-dev llvm-14 util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
              sway wtype grim qt6-wayland libwayland-dev

@@ -1,10 +1,17 @@
 // The leak check that ends every sanitized test program and the program
-// itself. A library that the program loads later (the sound driver's, with
-// the first message box) keeps its thread-local variables in heap blocks; one
-// of them starting 16 bytes into a page made the check die at exit now and
-// then ("Tracer caught signal 11"), after every case had passed. Here such a
-// block is made on purpose, and the check must still end cleanly, or report
-// a real leak.
+// itself.
+//
+// It must see what our code drops wherever the toolkit called it from: a
+// block lost in a timer's slot fails the run and the report names our file,
+// under the options and suppressions that every sanitized program is built
+// with (a suppression that names a whole Qt library hid it).
+//
+// A library that the program loads later (the sound driver's, with the first
+// message box) keeps its thread-local variables in heap blocks; one of them
+// starting 16 bytes into a page made the check die at exit now and then
+// ("Tracer caught signal 11"), after every case had passed. Here such a block
+// is made on purpose, and the check must still end cleanly, or report a real
+// leak.
 #include <QProcess>
 #include <QtTest>
 
@@ -12,6 +19,26 @@ class TestLeakCheck : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void reportsABlockLostInATimersSlot_data()
+    {
+        QTest::addColumn<bool>("leak");
+        QTest::newRow("nothing lost") << false;
+        QTest::newRow("4000 bytes lost in the slot") << true;
+    }
+    void reportsABlockLostInATimersSlot()
+    {
+        QFETCH(bool, leak);
+        QProcess program;
+        program.start(QStringLiteral(SLOT_LEAK), leak ? QStringList{QStringLiteral("leak")} : QStringList());
+        QVERIFY2(program.waitForFinished(120000), "slot_leak did not end");
+        const QByteArray errors = program.readAllStandardError();
+        // Without it the slot never ran, and the rest would prove nothing.
+        QVERIFY2(program.readAllStandardOutput().contains("ticked"), errors.constData());
+        QVERIFY2(errors.contains("detected memory leaks") == leak, errors.constData());
+        QVERIFY2((errors.contains("4000 byte(s)") && errors.contains("slot_leak.cpp")) == leak, errors.constData());
+        QCOMPARE(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, !leak);
+    }
+
     void endsCleanlyWithALoadedLibrarysThreadLocalBlock_data()
     {
         QTest::addColumn<bool>("leak");

@@ -6,19 +6,16 @@ started once for all its scenarios.
         [--tools build-test/tests] [--artefacts build-test/tests/e2e-artefacts]
 
 Screenshots of every step, the program's output and the files it wrote land
-in ARTEFACTS/SESSION/ (old ones removed first). Sanitizer options come from the
-environment (ctest's); for a run by hand, where it has none, from the test
-lanes' own, as ctest gives them to this lane in the program's build tree.
+in ARTEFACTS/SESSION/ (old ones removed first). A sanitized program carries
+its sanitizer options (tests/sanitizers.env); options in the environment
+override them.
 """
 
 from __future__ import annotations
 
-import json
 import os
 import pathlib
-import re
 import shutil
-import subprocess
 import tempfile
 
 import pytest
@@ -75,41 +72,12 @@ def build_tree(program: pathlib.Path) -> pathlib.Path | None:
     return None
 
 
-def lanes_sanitizer_env(build: pathlib.Path | None) -> dict[str, str]:
-    """The sanitizer options ctest gives the end-to-end lane: whatever the
-    build tree's tests/CMakeLists.txt set for it."""
-    if build is None or not shutil.which("ctest"):
-        return {}
-    listing = subprocess.run(
-        ["ctest", "--test-dir", str(build), "--show-only=json-v1", "-R", "^e2e_"],
-        capture_output=True,
-        text=True,
-        timeout=60,
-    )
-    try:
-        tests = json.loads(listing.stdout).get("tests", [])
-    except ValueError:
-        return {}
-    env: dict[str, str] = {}
-    for test in tests[:1]:
-        for prop in test.get("properties", []):
-            if prop["name"] == "ENVIRONMENT":
-                for item in prop["value"]:
-                    key, _, value = item.partition("=")
-                    env[key] = value
-            elif prop["name"] == "ENVIRONMENT_MODIFICATION":
-                for item in prop["value"]:
-                    key, _, change = item.partition("=")
-                    op, _, value = change.partition(":")
-                    if op == "set":
-                        env[key] = value
-    return {key: value for key, value in env.items() if key in SANITIZER_VARS}
-
-
 @pytest.fixture(scope="session")
-def sanitizers(program: pathlib.Path) -> dict[str, str]:
-    env = {key: os.environ[key] for key in SANITIZER_VARS if key in os.environ}
-    return env or lanes_sanitizer_env(build_tree(program))
+def sanitizers() -> dict[str, str]:
+    """Sanitizer options set by hand for this run. A sanitized program carries
+    its own defaults and suppressions (tests/sanitizers.env), which these
+    override."""
+    return {key: os.environ[key] for key in SANITIZER_VARS if key in os.environ}
 
 
 @pytest.fixture(scope="session")
@@ -154,25 +122,6 @@ def artefacts(session_name: str, request: pytest.FixtureRequest, program: pathli
     return folder.resolve()
 
 
-def program_sanitizer_env(sanitizers: dict[str, str], workdir: pathlib.Path) -> dict[str, str]:
-    """The options as the program gets them. The X keyboard library copies
-    strings of a known length with strndup from buffers with no terminating
-    NUL, which is sound C but what strict string checks report; the program's
-    own code is held to them by the unit tests. The leak suppressions are
-    copied where the session's user can read them: the sanitizer aborts on a
-    file it cannot read, and a checkout may be readable by its owner alone."""
-    env = dict(sanitizers)
-    if "ASAN_OPTIONS" in env:
-        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
-    match = re.search(r"suppressions=([^:]+)", env.get("LSAN_OPTIONS", ""))
-    if match:
-        copy = workdir / "lsan.supp"
-        shutil.copy(match.group(1), copy)
-        copy.chmod(0o644)
-        env["LSAN_OPTIONS"] = env["LSAN_OPTIONS"].replace(match.group(0), f"suppressions={copy}")
-    return env
-
-
 @pytest.fixture
 def scenario(session, tree, artefacts, program, sanitizers):
     """Makes the test's scenario: scenario(name) is a Scenario to run in a
@@ -185,7 +134,7 @@ def scenario(session, tree, artefacts, program, sanitizers):
         workdir.chmod(0o755)
         workdirs.append(workdir)
         print(f"\n{session.name} {name}: artefacts in {artefacts}", flush=True)
-        return Scenario(name, session, tree, program, artefacts, workdir, program_sanitizer_env(sanitizers, workdir))
+        return Scenario(name, session, tree, program, artefacts, workdir, dict(sanitizers))
 
     yield make
     for workdir in workdirs:

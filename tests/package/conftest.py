@@ -16,6 +16,7 @@ from __future__ import annotations
 
 import dataclasses
 import os
+import fcntl
 import pathlib
 import shutil
 import subprocess
@@ -93,6 +94,12 @@ def logged(command: list[str], log: pathlib.Path, **kwargs) -> bool:
 def deb(package: Package) -> pathlib.Path:
     """The package, built from a Release tree of its own."""
     build = package.work / "build"
+    # A build of this tree started beforehand (scripts/test.sh starts one beside
+    # the test tree's) holds the lock until it ends; what it left to do, or its
+    # failure, shows below.
+    package.work.mkdir(parents=True, exist_ok=True)
+    with open(package.work / "build.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
     print(f"\npackage: building the Release tree in {build}", flush=True)
     configure = package.artefacts / "configure.txt"
     if not logged(["cmake", "-S", str(package.source), "--preset", "package", "-B", str(build)], configure):
