@@ -1,11 +1,27 @@
 #include "game/BallStep.h"
 
-#include "game/Game.h"
+#include "game/GameActions.h"
+#include "game/GameEnd.h"
+#include "game/GameState.h"
+#include "game/Round.h"
 #include "platform/Format.h"
 
 #include <algorithm>
 
 namespace core {
+
+int RoundHalfEven(long long numerator, long long denominator)
+{
+    const long long quotient = numerator / denominator;
+    const long long twice = 2 * (numerator % denominator);
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
+        return int(quotient + 1);
+    return int(quotient);
+}
+
+int CubeScore(const GameState &s) { return s.speed + RoundHalfEven(1LL * s.fieldWidth * s.fieldHeight, 300); }
+
+int TourBonus(const GameState &s) { return RoundHalfEven(1LL * s.fieldWidth * s.fieldHeight, 50); }
 
 namespace {
 
@@ -84,25 +100,10 @@ void DrawFrame(FieldCanvas &field, int fieldWidth, int fieldHeight)
     field.FloodFill(FieldCanvas::kSize - 1, 1, colors::Black);
 }
 
-} // namespace
-
-int RoundHalfEven(long long numerator, long long denominator)
+void DrawWelcome(GameState &s)
 {
-    const long long quotient = numerator / denominator;
-    const long long twice = 2 * (numerator % denominator);
-    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
-        return int(quotient + 1);
-    return int(quotient);
-}
-
-int CubeScore(const GameState &s) { return s.speed + RoundHalfEven(1LL * s.fieldWidth * s.fieldHeight, 300); }
-
-int TourBonus(const GameState &s) { return RoundHalfEven(1LL * s.fieldWidth * s.fieldHeight, 50); }
-
-void Game::DrawWelcome()
-{
-    FieldCanvas &field = state_.field;
-    state_.statusText = state_.playerName + QStringLiteral(", нажмите клавишу \"F2\" для игры");
+    FieldCanvas &field = s.field;
+    s.statusText = s.playerName + QStringLiteral(", нажмите клавишу \"F2\" для игры");
     field.SetFontSize(22);
     field.SetFontColor(colors::Red);
     field.SetBrushColor(colors::White);
@@ -113,39 +114,37 @@ void Game::DrawWelcome()
     field.TextOut(70, 200, ProgramTitle);
 }
 
-void Game::DrawPauseMark()
+void DrawPauseMark(GameState &s)
 {
-    FieldCanvas &field = state_.field;
-    state_.statusText = QStringLiteral("Пауза игры \"Брамвель\"");
+    FieldCanvas &field = s.field;
+    s.statusText = QStringLiteral("Пауза игры \"Брамвель\"");
     field.SetFontSize(18);
     field.SetFontColor(colors::Yellow);
     field.SetBrushColor(colors::Blue);
     field.TextOut(0, 0, QStringLiteral("Пауза"));
 }
 
-void Game::WinTour()
+void WinTour(GameState &s, GameActions &actions)
 {
-    GameState &s = state_;
     s.score += TourBonus(s);
     // Never below the shortest period here: when the next figure cannot be
     // read, the status step that would lift it is skipped, and the next won
     // tour would take 10 from 0 of an unsigned period.
     s.tickPeriod = std::max(s.tickPeriod, MinTickPeriod + 10) - 10;
-    EndGame(QStringLiteral("Вы выиграли!"), true);
+    EndGame(s, actions, QStringLiteral("Вы выиграли!"), true);
     s.tour += 1;
-    RepaintField();
+    actions.RepaintField();
     s.figureIndex += 1;
     if (s.figureIndex > FigureSlots || s.figureList[s.figureIndex].isEmpty())
         s.figureIndex = 1;
     s.figureFile = s.figureList[s.figureIndex];
-    NewRound();
+    NewRound(s, actions);
 }
 
 // One step of a running game; false when the ball was missed, which ends
 // the tick without the score panel's update.
-bool Game::RunBallStep()
+bool RunBallStep(GameState &s, GameActions &actions)
 {
-    GameState &s = state_;
     EraseCell(s, s.ballX, s.ballY);
     ChooseDirection(s);
 
@@ -159,14 +158,14 @@ bool Game::RunBallStep()
             for (int y = s.ballY - 1; y <= s.ballY + 1; ++y)
                 s.PaintCell(x, y, colors::Red, CellEmpty);
         s.PaintCell(s.ballX, s.ballY, colors::Fuchsia, CellEmpty);
-        Hold(1000);
-        EndGame(QStringLiteral("Мимо ползунка!"), false);
+        actions.Hold(1000);
+        EndGame(s, actions, QStringLiteral("Мимо ползунка!"), false);
         return false;
     }
 
     s.cubesLeft = CountCubes(s);
     if (s.cubesLeft == 0)
-        WinTour();
+        WinTour(s, actions);
 
     if (s.mode == Mode::Playing)
         DrawFrame(s.field, s.fieldWidth, s.fieldHeight);
@@ -174,24 +173,23 @@ bool Game::RunBallStep()
     return true;
 }
 
-void Game::Tick()
-{
-    Publishing([this] {
-        GameState &s = state_;
-        if (s.mode == Mode::Stopped)
-            DrawWelcome();
-        if (s.mode == Mode::Paused)
-            DrawPauseMark();
-        if (s.mode == Mode::Playing && !RunBallStep())
-            return;
+} // namespace
 
-        s.tickPeriod = std::max(s.tickPeriod, MinTickPeriod);
-        s.speed = SpeedOfPeriod(s.tickPeriod);
-        s.scoreText = QStringLiteral("Счет: ") + QString::number(s.score) + LineBreak + QStringLiteral("Скорость: ")
-                      + QString::number(s.speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(s.tour)
-                      + LineBreak + QStringLiteral("Размер поля: ") + QString::number(s.fieldWidth) + u'*'
-                      + QString::number(s.fieldHeight);
-    });
+void Tick(GameState &s, GameActions &actions)
+{
+    if (s.mode == Mode::Stopped)
+        DrawWelcome(s);
+    if (s.mode == Mode::Paused)
+        DrawPauseMark(s);
+    if (s.mode == Mode::Playing && !RunBallStep(s, actions))
+        return;
+
+    s.tickPeriod = std::max(s.tickPeriod, MinTickPeriod);
+    s.speed = SpeedOfPeriod(s.tickPeriod);
+    s.scoreText = QStringLiteral("Счет: ") + QString::number(s.score) + LineBreak + QStringLiteral("Скорость: ")
+                  + QString::number(s.speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(s.tour) + LineBreak
+                  + QStringLiteral("Размер поля: ") + QString::number(s.fieldWidth) + u'*'
+                  + QString::number(s.fieldHeight);
 }
 
 } // namespace core

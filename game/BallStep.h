@@ -1,9 +1,13 @@
 #pragma once
-// The scores of the tick (Game::Tick, defined in BallStep.cpp).
+// The tick of the window's timer, with the ball's step and its scores.
 
 namespace core {
 
 struct GameState;
+class GameActions;
+
+// The welcome texts, the pause mark or the ball's step, then the score panel.
+void Tick(GameState &state, GameActions &actions);
 
 // Rounds numerator / denominator to the nearest integer, an exact half to the
 // even neighbour (both non-negative, denominator > 0).

@@ -1,5 +1,10 @@
 #include "game/Game.h"
 
+#include "game/BallStep.h"
+#include "game/GameEnd.h"
+#include "game/OptionsRules.h"
+#include "game/Round.h"
+#include "game/Startup.h"
 #include "platform/WaitClock.h"
 
 #include <algorithm>
@@ -8,6 +13,79 @@
 namespace core {
 
 Game::Game(WaitClock &clock, QObject *parent) : QObject(parent), clock_(clock) {}
+
+template <typename Step>
+void Game::Publishing(Step &&step)
+{
+    try {
+        step();
+    } catch (...) {
+        Publish();
+        throw;
+    }
+    Publish();
+}
+
+void Game::Prepare(const QString &programDir)
+{
+    Publishing([this, &programDir] { core::Prepare(state_, *this, programDir); });
+}
+
+bool Game::EnterPlayerName(const QString &name)
+{
+    bool unlocked = false;
+    Publishing([this, &name, &unlocked] { unlocked = core::EnterPlayerName(state_, name); });
+    return unlocked;
+}
+
+void Game::Tick()
+{
+    Publishing([this] { core::Tick(state_, *this); });
+}
+
+void Game::PressKey(Key key)
+{
+    Publishing([this, key] { core::PressKey(state_, *this, key); });
+}
+
+void Game::ClickField()
+{
+    Publishing([this] { core::ClickField(state_); });
+}
+
+void Game::StopForDialog()
+{
+    Publishing([this] { core::StopForDialog(state_); });
+}
+
+void Game::RepaintField()
+{
+    state_.field.Clear(FieldColor);
+    Publish();
+}
+
+void Game::ApplyOptions(const OptionsInput &input)
+{
+    Publishing([this, &input] { core::ApplyOptions(state_, input); });
+}
+
+void Game::ChooseFigure(const QString &path)
+{
+    Publishing([this, &path] { core::ChooseFigure(state_, path); });
+}
+
+void Game::WindowClosing()
+{
+    Publishing([this] { core::WindowClosing(state_); });
+}
+
+void Game::NewRound() { core::NewRound(state_, *this); }
+
+void Game::EndGame(const QString &reason, bool won) { core::EndGame(state_, *this, reason, won); }
+
+void Game::SaveBoard() { core::SaveBoard(state_); }
+
+void Game::PrepareCounterFile() { core::PrepareCounterFile(state_); }
 
 void Game::Publish()
 {
@@ -30,12 +108,6 @@ void Game::Publish()
         Q_EMIT fieldChanged(changed);
 }
 
-void Game::RepaintField()
-{
-    state_.field.Clear(FieldColor);
-    Publish();
-}
-
 void Game::Hold(int milliseconds)
 {
     Publish();
@@ -48,5 +120,7 @@ void Game::ShowMessage(const QString &caption, const QString &text, MessageKind 
     Publish();
     Q_EMIT messageRequested(caption, text, kind);
 }
+
+void Game::RequestClose() { Q_EMIT closeRequested(); }
 
 } // namespace core

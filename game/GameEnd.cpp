@@ -1,7 +1,8 @@
 #include "game/GameEnd.h"
 
 #include "files/EventLog.h"
-#include "game/Game.h"
+#include "game/GameActions.h"
+#include "game/GameState.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
@@ -32,9 +33,9 @@ QString ArchivePath(const QString &programDir, int number)
 
 } // namespace
 
-void Game::PrepareCounterFile()
+void PrepareCounterFile(const GameState &state)
 {
-    const QString &counterFile = state_.counterFile;
+    const QString &counterFile = state.counterFile;
     const FileDescriptor lock = LockCounter(counterFile);
     // Only this exact path counts: a file of the same name in a subfolder must
     // not stop the counter from being created.
@@ -49,9 +50,8 @@ void Game::PrepareCounterFile()
         throw PlatformError(Format(QStringLiteral("Файл счетчика \"%s\" не удается подготовить"), {counterFile}));
 }
 
-void Game::SaveBoard()
+void SaveBoard(GameState &s)
 {
-    GameState &s = state_;
     const QString &counterFile = s.counterFile;
     int number = 0;
     {
@@ -87,12 +87,11 @@ void Game::SaveBoard()
     SaveLinesAtomic(ArchivePath(s.programDir, number), rows);
 }
 
-void Game::EndGame(const QString &reason, bool won)
+void EndGame(GameState &s, GameActions &actions, const QString &reason, bool won)
 {
-    GameState &s = state_;
     if (!won) {
         s.mode = Mode::Stopped;
-        SaveBoard();
+        SaveBoard(s);
     }
     const QString scoreText = QString::number(s.score);
     if (won)
@@ -106,7 +105,7 @@ void Game::EndGame(const QString &reason, bool won)
 
     AppendLine(GameEndLine(reason, s.score, s.speed, s.tour, s.fieldWidth, s.fieldHeight, s.archiveNumber), s.logFile);
 
-    RepaintField();
+    actions.RepaintField();
     FieldCanvas &field = s.field;
     field.SetFontSize(18);
     if (won) {
@@ -119,22 +118,19 @@ void Game::EndGame(const QString &reason, bool won)
         field.SetBrushColor(colors::Red);
         field.TextOut(0, 0, QStringLiteral("Счет: ") + scoreText);
     }
-    Hold(3000);
+    actions.Hold(3000);
 }
 
-void Game::WindowClosing()
+void WindowClosing(GameState &s)
 {
-    Publishing([this] {
-        GameState &s = state_;
-        if (s.mode == Mode::Playing || s.mode == Mode::Paused) {
-            SaveBoard();
-            AppendLine(WindowClosedInGameLine(NowText(), s.score, s.speed, s.tour, s.fieldWidth, s.fieldHeight,
-                                              s.archiveNumber),
-                       s.logFile);
-        } else {
-            AppendLine(WindowClosedLine(NowText()), s.logFile);
-        }
-    });
+    if (s.mode == Mode::Playing || s.mode == Mode::Paused) {
+        SaveBoard(s);
+        AppendLine(
+            WindowClosedInGameLine(NowText(), s.score, s.speed, s.tour, s.fieldWidth, s.fieldHeight, s.archiveNumber),
+            s.logFile);
+    } else {
+        AppendLine(WindowClosedLine(NowText()), s.logFile);
+    }
 }
 
 } // namespace core

@@ -1,5 +1,9 @@
+#include "game/Keyboard.h"
+
 #include "files/EventLog.h"
-#include "game/Game.h"
+#include "game/GameActions.h"
+#include "game/GameState.h"
+#include "game/Round.h"
 #include "utils/FileHelpers.h"
 
 namespace core {
@@ -37,60 +41,50 @@ void TogglePause(GameState &s)
     }
 }
 
-} // namespace
-
-void Game::NewGame()
+void NewGame(GameState &s, GameActions &actions)
 {
-    GameState &s = state_;
-    RepaintField();
+    actions.RepaintField();
     s.mode = Mode::Playing;
     s.score = 0;
     s.tour = 1;
     AppendLine(NewGameLine(s.speed, s.fieldWidth, s.fieldHeight), s.logFile);
-    NewRound();
+    NewRound(s, actions);
 }
 
-void Game::PressKey(Key key)
+} // namespace
+
+void PressKey(GameState &s, GameActions &actions, Key key)
 {
-    Publishing([this, key] {
-        GameState &s = state_;
-        if (s.mode == Mode::NoName) {
-            ShowMessage(ProgramTitle,
-                        QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. "
-                                       "При нажатии любой кнопки программа закроется"),
-                        MessageKind::Information);
-            Q_EMIT closeRequested();
-            return;
+    if (s.mode == Mode::NoName) {
+        actions.ShowMessage(ProgramTitle,
+                            QStringLiteral("Невозможно сыграть в игру \"Брамвель\", так как Вы не ввели свое имя. "
+                                           "При нажатии любой кнопки программа закроется"),
+                            MessageKind::Information);
+        actions.RequestClose();
+        return;
+    }
+    if (s.mode == Mode::Playing && key == Key::Left)
+        MovePaddleLeft(s);
+    else if (s.mode == Mode::Playing && key == Key::Right)
+        MovePaddleRight(s);
+    else if (key == Key::NewGame)
+        NewGame(s, actions);
+    else if (key == Key::Pause)
+        TogglePause(s);
+}
+
+void ClickField(GameState &s)
+{
+    if (s.mode != Mode::Playing && s.mode != Mode::Paused)
+        return;
+    for (int x = 0; x < s.fieldWidth; ++x)
+        for (int y = 0; y < s.fieldHeight; ++y) {
+            const int code = s.Cell(x, y);
+            if (code != CellEmpty)
+                s.PaintCell(x, y, s.cubeColor, code);
         }
-        if (s.mode == Mode::Playing && key == Key::Left)
-            MovePaddleLeft(s);
-        else if (s.mode == Mode::Playing && key == Key::Right)
-            MovePaddleRight(s);
-        else if (key == Key::NewGame)
-            NewGame();
-        else if (key == Key::Pause)
-            TogglePause(s);
-    });
 }
 
-void Game::ClickField()
-{
-    Publishing([this] {
-        GameState &s = state_;
-        if (s.mode != Mode::Playing && s.mode != Mode::Paused)
-            return;
-        for (int x = 0; x < s.fieldWidth; ++x)
-            for (int y = 0; y < s.fieldHeight; ++y) {
-                const int code = s.Cell(x, y);
-                if (code != CellEmpty)
-                    s.PaintCell(x, y, s.cubeColor, code);
-            }
-    });
-}
-
-void Game::StopForDialog()
-{
-    Publishing([this] { state_.mode = Mode::Stopped; });
-}
+void StopForDialog(GameState &s) { s.mode = Mode::Stopped; }
 
 } // namespace core

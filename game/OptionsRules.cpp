@@ -2,7 +2,7 @@
 
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"
-#include "game/Game.h"
+#include "game/GameState.h"
 #include "platform/Format.h"
 #include "utils/FileHelpers.h"
 
@@ -75,41 +75,34 @@ std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor f
     return std::nullopt;
 }
 
-void Game::ApplyOptions(const OptionsInput &input)
+void ApplyOptions(GameState &s, const OptionsInput &input)
 {
-    Publishing([this, &input] {
-        GameState &s = state_;
-        // Every text is converted before any value changes.
-        const int speed = StrToInt(input.speed);
-        const int width = StrToInt(input.width);
-        const int height = StrToInt(input.height);
-        const int paddle = StrToInt(input.paddle);
-        s.tickPeriod = PeriodOfSpeed(speed);
-        s.cubeColor = input.cubeColor;
-        s.fieldWidth = width;
-        s.fieldHeight = height;
-        s.paddleLength = paddle;
-        s.score = 0;
-        s.tour = 1;
-        AppendLine(OptionsChangedLine(s.cubeColor, input.speed, s.fieldWidth, s.fieldHeight, s.paddleLength),
-                   s.logFile);
-    });
+    // Every text is converted before any value changes.
+    const int speed = StrToInt(input.speed);
+    const int width = StrToInt(input.width);
+    const int height = StrToInt(input.height);
+    const int paddle = StrToInt(input.paddle);
+    s.tickPeriod = PeriodOfSpeed(speed);
+    s.cubeColor = input.cubeColor;
+    s.fieldWidth = width;
+    s.fieldHeight = height;
+    s.paddleLength = paddle;
+    s.score = 0;
+    s.tour = 1;
+    AppendLine(OptionsChangedLine(s.cubeColor, input.speed, s.fieldWidth, s.fieldHeight, s.paddleLength), s.logFile);
 }
 
-void Game::ChooseFigure(const QString &path)
+void ChooseFigure(GameState &s, const QString &path)
 {
-    Publishing([this, &path] {
-        GameState &s = state_;
-        s.figureFile = path;
-        AppendLine(FigureChosenLine(path), s.logFile);
-        for (int slot = StandardFigureCount + 1; slot <= FigureSlots; ++slot) {
-            if (s.figureList[slot].isEmpty()) {
-                s.figureList[slot] = path;
-                s.figureIndex = 0;
-                return;
-            }
+    s.figureFile = path;
+    AppendLine(FigureChosenLine(path), s.logFile);
+    for (int slot = StandardFigureCount + 1; slot <= FigureSlots; ++slot) {
+        if (s.figureList[slot].isEmpty()) {
+            s.figureList[slot] = path;
+            s.figureIndex = 0;
+            return;
         }
-    });
+    }
 }
 
 } // namespace core

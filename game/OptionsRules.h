@@ -1,13 +1,14 @@
 #pragma once
-// The options dialog's tests, without the dialog itself; its apply step and
-// the figure choice are Game::ApplyOptions and ChooseFigure, defined in
-// OptionsRules.cpp.
+// The options dialog's tests and its apply step, and the figure the player
+// chose, without the dialog itself.
 #include "platform/Color.h"
 
 #include <QString>
 #include <optional>
 
 namespace core {
+
+struct GameState;
 
 struct OptionsRefusal {
     QString caption;
@@ -26,5 +27,11 @@ struct OptionsInput {
 // The first failing test in the dialog's order, or nothing when all pass.
 // A digits-only number beyond 32 bits throws PlatformError.
 std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor fieldColor);
+// Applies checked values: tick period, colour, field, paddle, score, tour,
+// then the log line (the values stay applied when it fails).
+void ApplyOptions(GameState &state, const OptionsInput &input);
+// A figure file the player chose: played next, logged, and kept in the first
+// free slot of 11 to 20 (figure index 0); all taken: not kept.
+void ChooseFigure(GameState &state, const QString &path);
 
 } // namespace core

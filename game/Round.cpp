@@ -1,6 +1,8 @@
 #include "game/Round.h"
 
-#include "game/Game.h"
+#include "game/GameActions.h"
+#include "game/GameEnd.h"
+#include "game/GameState.h"
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -60,9 +62,8 @@ FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows)
     return shape;
 }
 
-void Game::NewRound()
+void NewRound(GameState &s, GameActions &actions)
 {
-    GameState &s = state_;
     for (int x = 0; x < s.fieldWidth; ++x)
         for (int y = 0; y < s.fieldHeight; ++y)
             s.board[x - BoardMinX][y] = CellEmpty;
@@ -91,15 +92,16 @@ void Game::NewRound()
     }
 
     s.mode = Mode::Stopped;
-    EndGame(QStringLiteral("Размер фигуры большой!"), false);
-    ShowMessage(QStringLiteral("Поле и картинка - размеры не точные!"),
-                Format(QStringLiteral("%s, к сожалению, выбранная Вами картинка из файла \"%s\" не может поместиться "
-                                      "в поле целиком, поскольку она размером %d*%d, а поле - %d*%d. Попробуйте найти "
-                                      "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
-                                      "окно \"Параметры\"."),
-                       {s.playerName, s.figureFile, width, height, qint64(s.fieldWidth), qint64(s.fieldHeight)}),
-                MessageKind::Information);
-    RepaintField();
+    EndGame(s, actions, QStringLiteral("Размер фигуры большой!"), false);
+    actions.ShowMessage(
+        QStringLiteral("Поле и картинка - размеры не точные!"),
+        Format(QStringLiteral("%s, к сожалению, выбранная Вами картинка из файла \"%s\" не может поместиться "
+                              "в поле целиком, поскольку она размером %d*%d, а поле - %d*%d. Попробуйте найти "
+                              "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
+                              "окно \"Параметры\"."),
+               {s.playerName, s.figureFile, width, height, qint64(s.fieldWidth), qint64(s.fieldHeight)}),
+        MessageKind::Information);
+    actions.RepaintField();
 }
 
 } // namespace core

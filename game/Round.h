@@ -1,6 +1,5 @@
 #pragma once
-// The figure file reader of the round setup (Game::NewRound, defined in
-// Round.cpp).
+// The round setup, with its figure file reader.
 #include "platform/TextFile.h"
 
 #include <QByteArray>
@@ -8,6 +7,13 @@
 #include <vector>
 
 namespace core {
+
+struct GameState;
+class GameActions;
+
+// Empties the field, places ball and paddle and loads the figure file,
+// centred; a figure that does not fit ends the game.
+void NewRound(GameState &state, GameActions &actions);
 
 // What the round setup needs of a figure file, read with bounded memory
 // whatever the file holds: the first line's length, the number of lines, and

@@ -2,8 +2,9 @@
 
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"
-#include "game/Game.h"
 #include "game/GameEnd.h"
+#include "game/GameState.h"
+#include "game/Round.h"
 #include "platform/FileSystem.h"
 #include "utils/FileHelpers.h"
 
@@ -21,44 +22,36 @@ QString ChooseProgramDir(const QString &executablePath)
     return perUser;
 }
 
-void Game::Prepare(const QString &programDir)
+void Prepare(GameState &s, GameActions &actions, const QString &programDir)
 {
-    Publishing([this, &programDir] {
-        GameState &s = state_;
-        s.programDir = programDir;
-        s.counterFile = s.programDir + u'/' + CounterFileName;
-        PrepareCounterFile();
-        s.logFile = s.programDir + u'/' + LogFileName;
-        PrepareLogFile(s.logFile);
-        const std::array<QString, StandardFigureCount> standard = PrepareStandardFigures(s.programDir);
-        std::copy(standard.begin(), standard.end(), s.figureList.begin() + 1);
-        // The start-up leaves the program's folder current: the options' figure
-        // chooser opens in the current folder, so first beside the standard figures.
-        SetCurrentDirectory(s.programDir);
-        s.figureIndex = 1;
-        s.figureFile = s.figureList[1];
-        s.SetRunDefaults();
-        s.mode = Mode::NoName;
-        NewRound();
-    });
+    s.programDir = programDir;
+    s.counterFile = s.programDir + u'/' + CounterFileName;
+    PrepareCounterFile(s);
+    s.logFile = s.programDir + u'/' + LogFileName;
+    PrepareLogFile(s.logFile);
+    const std::array<QString, StandardFigureCount> standard = PrepareStandardFigures(s.programDir);
+    std::copy(standard.begin(), standard.end(), s.figureList.begin() + 1);
+    // The start-up leaves the program's folder current: the options' figure
+    // chooser opens in the current folder, so first beside the standard figures.
+    SetCurrentDirectory(s.programDir);
+    s.figureIndex = 1;
+    s.figureFile = s.figureList[1];
+    s.SetRunDefaults();
+    s.mode = Mode::NoName;
+    NewRound(s, actions);
 }
 
-bool Game::EnterPlayerName(const QString &name)
+bool EnterPlayerName(GameState &s, const QString &name)
 {
-    bool unlocked = false;
-    Publishing([this, &name, &unlocked] {
-        GameState &s = state_;
-        if (name.isEmpty())
-            AppendLine(NameMissingLine(NowText()), s.logFile);
-        else
-            AppendLine(NameEnteredLine(name, NowText()), s.logFile);
-        s.playerName = name;
-        if (name.isEmpty())
-            return;
-        s.mode = Mode::Stopped;
-        unlocked = true;
-    });
-    return unlocked;
+    if (name.isEmpty())
+        AppendLine(NameMissingLine(NowText()), s.logFile);
+    else
+        AppendLine(NameEnteredLine(name, NowText()), s.logFile);
+    s.playerName = name;
+    if (name.isEmpty())
+        return false;
+    s.mode = Mode::Stopped;
+    return true;
 }
 
 } // namespace core
