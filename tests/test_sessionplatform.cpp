@@ -1,10 +1,10 @@
 // The platform the program asks the toolkit for, by the session it starts in.
 #include "platform/SessionPlatform.h"
+#include "testsupport/TestSupport.h"
 
 #include <QtTest>
 
 #include <algorithm>
-
 #include <vector>
 
 Q_DECLARE_METATYPE(SessionPlatform)
@@ -18,24 +18,6 @@ std::optional<bool> ProbeAnswer(const QString &answer)
         return std::nullopt;
     return answer == u"frames";
 }
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char *name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (had_)
-            qputenv(name_, value_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray value_;
-};
 
 } // namespace
 

@@ -26,6 +26,24 @@ public:
     std::function<void(int)> watch;
 };
 
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char *name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+    ~EnvGuard()
+    {
+        if (had_)
+            qputenv(name_, value_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray value_;
+};
+
 // Puts the current directory back, when the test ends, where it was when
 // the test began (the game's start and the file choice move it).
 class CurrentDirectoryGuard {
