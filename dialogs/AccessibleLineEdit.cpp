@@ -90,8 +90,8 @@ QRect AccessibleLineEdit::characterRect(int offset) const
     const QRectF cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     const qreal left = cursor.center().x() - metrics.horizontalAdvance(shown.left(edit->cursorPosition()))
                        + metrics.horizontalAdvance(shown.left(offset));
-    const QRect local = QRectF(left, cursor.top(), metrics.horizontalAdvance(shown.at(offset)), cursor.height())
-                            .toAlignedRect();
+    const QRect local =
+        QRectF(left, cursor.top(), metrics.horizontalAdvance(shown.at(offset)), cursor.height()).toAlignedRect();
     return QRect(edit->mapToGlobal(local.topLeft()), local.size());
 }
 

@@ -4,7 +4,6 @@
 #include "dialogs/CentredDialog.h"
 #include "dialogs/SystemMessageBox.h"
 #include "platform/Cp1251.h"
-#include "platform/Format.h"
 #include "utils/DialogLayout.h"
 
 #include <QAccessible>
@@ -236,6 +235,9 @@ void MaskedEdit::ShowModel()
 {
     const int cursor = mask_->Cursor();
     if (text() != mask_->DisplayText()) {
+        // A replacement puts the cursor at the end: it is put there first, so
+        // that nothing moves while the field offers no text to read.
+        setCursorPosition(int(text().size()));
         const QScopedValueRollback replacing(replacingShownText_, true);
         setText(mask_->DisplayText());
     }

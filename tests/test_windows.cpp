@@ -869,6 +869,11 @@ private Q_SLOTS:
         // One paragraph a line of the page, empty lines included.
         QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(page)));
         QCOMPARE(viewer.pageText()->document()->blockCount(), HelpPages().at(page).count(u'\r') + 1);
+        // A screen reader names the page by its number, and the paging buttons tell it.
+        const QString number = QString("Страница %1 из 5").arg(page + 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(viewer.pageText())->text(QAccessible::Name), number);
+        for (QPushButton *button : {viewer.backButton(), viewer.nextButton()})
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description), number);
     }
 
     void pageKeptAfterClosing()
@@ -943,6 +948,13 @@ private Q_SLOTS:
         QCOMPARE(splash.windowTitle(), QString("Брамвель"));
         QCOMPARE(splash.picture()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  SplashPicture().convertToFormat(QImage::Format_RGB32));
+        // A screen reader reads the picture's words, in the picture and as the window is announced.
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(splash.picture());
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QCOMPARE(picture->text(QAccessible::Name), QString("Игра Брамвель"));
+        QCOMPARE(picture->text(QAccessible::Description), QString("Автор: Команда разработчиков игры «Брамвель»"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&splash)->text(QAccessible::Description),
+                 QString("Игра Брамвель. Автор: Команда разработчиков игры «Брамвель»"));
     }
 
     void windowsWithoutTitleTakeTheGameName()

@@ -17,10 +17,8 @@ public:
     {
         const ColorSwatch *swatch = this->swatch();
         switch (t) {
-        case QAccessible::Name:
-            return swatch->accessibleName().isEmpty() ? swatch->text() : swatch->accessibleName();
-        case QAccessible::Description:
-            return swatch->colorText() + QStringLiteral(". ") + swatch->toolTip();
+        case QAccessible::Name: return swatch->accessibleName().isEmpty() ? swatch->text() : swatch->accessibleName();
+        case QAccessible::Description: return swatch->colorText() + QStringLiteral(". ") + swatch->toolTip();
         default: return QAccessibleWidget::text(t);
         }
     }
