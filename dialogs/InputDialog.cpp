@@ -1,5 +1,6 @@
 #include "dialogs/InputDialog.h"
 
+#include "dialogs/AccessibleFactory.h"
 #include "dialogs/AccessibleLineEdit.h"
 #include "dialogs/CentredDialog.h"
 #include "dialogs/SystemMessageBox.h"
@@ -77,14 +78,6 @@ protected:
 private:
     MaskedEdit *edit() const { return static_cast<MaskedEdit *>(lineEdit()); }
 };
-
-QAccessibleInterface *MaskedEditFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("MaskedEdit"))
-        if (auto *edit = qobject_cast<MaskedEdit *>(object))
-            return new MaskedEditInterface(edit);
-    return nullptr;
-}
 
 // The one stretch where two texts differ: where it starts, what it held
 // and what it holds now (both empty when the texts are equal).
@@ -183,13 +176,7 @@ private:
 
 MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
 {
-    // Qt asks the factories for the field's interface when a screen reader
-    // first asks for the field.
-    static const bool accessible = [] {
-        QAccessible::installFactory(MaskedEditFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    InstallAccessibleInterface<MaskedEdit, MaskedEditInterface>();
     if (mask.isEmpty()) {
         setValidator(new StorableValidator(this));
         return;

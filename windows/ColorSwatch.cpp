@@ -1,5 +1,7 @@
 #include "windows/ColorSwatch.h"
 
+#include "dialogs/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -48,23 +50,11 @@ private:
     ColorSwatch *swatch() const { return static_cast<ColorSwatch *>(widget()); }
 };
 
-QAccessibleInterface *ColorSwatchFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ColorSwatch"))
-        if (auto *swatch = qobject_cast<ColorSwatch *>(object))
-            return new ColorSwatchInterface(swatch);
-    return nullptr;
-}
-
 } // namespace
 
 ColorSwatch::ColorSwatch(const QString &caption, QWidget *parent) : QLabel(parent)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(ColorSwatchFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    InstallAccessibleInterface<ColorSwatch, ColorSwatchInterface>();
     setText(caption);
     setAutoFillBackground(true);
     // Tab reaches it; a click opens the chooser without taking the focus.

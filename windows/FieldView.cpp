@@ -1,5 +1,6 @@
 #include "windows/FieldView.h"
 
+#include "dialogs/AccessibleFactory.h"
 #include "platform/FieldCanvas.h"
 #include "utils/DialogLayout.h"
 
@@ -37,23 +38,11 @@ private:
     FieldView *field() const { return static_cast<FieldView *>(widget()); }
 };
 
-QAccessibleInterface *FieldFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("FieldView"))
-        if (auto *field = qobject_cast<FieldView *>(object))
-            return new FieldInterface(field);
-    return nullptr;
-}
-
 } // namespace
 
 FieldView::FieldView(const FieldCanvas &canvas, QWidget *parent) : QWidget(parent), canvas_(canvas)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(FieldFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    InstallAccessibleInterface<FieldView, FieldInterface>();
     setGeometry(0, 0, FieldCanvas::kSize, FieldCanvas::kSize);
     setFocusPolicy(Qt::NoFocus);
     // Every pixel comes from the canvas; nothing to erase first.

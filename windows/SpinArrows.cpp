@@ -1,5 +1,6 @@
 #include "windows/SpinArrows.h"
 
+#include "dialogs/AccessibleFactory.h"
 #include "dialogs/AccessibleLineEdit.h"
 #include "platform/Format.h"
 
@@ -45,14 +46,6 @@ private:
     SpinArrows *arrows() const { return static_cast<NumberBox *>(lineEdit())->arrows(); }
 };
 
-QAccessibleInterface *NumberBoxFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("NumberBox"))
-        if (auto *box = qobject_cast<NumberBox *>(object))
-            return new NumberBoxInterface(box);
-    return nullptr;
-}
-
 QToolButton *ArrowButton(Qt::ArrowType arrow, const QString &name, const QString &box, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -68,13 +61,8 @@ QToolButton *ArrowButton(Qt::ArrowType arrow, const QString &name, const QString
 
 NumberBox::NumberBox(const QString &text, QWidget *parent) : QLineEdit(parent)
 {
-    // Installed before the first text, whose change Qt reports: the report
-    // fixes the box's interface for good.
-    static const bool accessible = [] {
-        QAccessible::installFactory(NumberBoxFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    // Before the first text, whose change Qt reports.
+    InstallAccessibleInterface<NumberBox, NumberBoxInterface>();
     setText(text);
 }
 
