@@ -1,10 +1,13 @@
 #include "dialogs/InputDialog.h"
 
+#include "dialogs/AccessibleFactory.h"
+#include "dialogs/AccessibleLineEdit.h"
 #include "dialogs/CentredDialog.h"
 #include "dialogs/SystemMessageBox.h"
 #include "platform/Cp1251.h"
 #include "utils/DialogLayout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -13,12 +16,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +57,50 @@ public:
     }
 };
 
+// The masked edit as a screen reader reads it: the name without the blanks.
+class MaskedEditInterface : public AccessibleLineEdit {
+public:
+    explicit MaskedEditInterface(MaskedEdit *edit) : AccessibleLineEdit(edit) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        // While the whole shown text is replaced the field offers no text, so
+        // a bridge passes over the line edit's own report of the replacement,
+        // blanks and all; the field then tells the characters that changed.
+        if (type == QAccessible::TextInterface && edit()->ReplacingShownText())
+            return nullptr;
+        return AccessibleLineEdit::interface_cast(type);
+    }
+
+protected:
+    QString readerText() const override { return edit()->HeardText(); }
+
+private:
+    MaskedEdit *edit() const { return static_cast<MaskedEdit *>(lineEdit()); }
+};
+
+// The one stretch where two texts differ: where it starts, what it held
+// and what it holds now (both empty when the texts are equal).
+struct Difference {
+    int at = 0;
+    QString removed;
+    QString inserted;
+};
+
+Difference DifferenceOf(const QString &before, const QString &after)
+{
+    qsizetype start = 0;
+    while (start < before.size() && start < after.size() && before[start] == after[start])
+        ++start;
+    qsizetype endBefore = before.size();
+    qsizetype endAfter = after.size();
+    while (endBefore > start && endAfter > start && before[endBefore - 1] == after[endAfter - 1]) {
+        --endBefore;
+        --endAfter;
+    }
+    return {int(start), before.mid(start, endBefore - start), after.mid(start, endAfter - start)};
+}
+
 QString TrimSpaces(const QString &text)
 {
     qsizetype from = 0;
@@ -72,6 +121,8 @@ public:
 
         // Created first, so it comes first in the tab order: edit, OK, Отмена.
         edit_ = new MaskedEdit(mask, this);
+        // A screen reader names the field by the question above it.
+        edit_->setAccessibleName(DisplayText(prompt));
 
         auto *label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
@@ -125,6 +176,7 @@ private:
 
 MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
 {
+    InstallAccessibleInterface<MaskedEdit, MaskedEditInterface>();
     if (mask.isEmpty()) {
         setValidator(new StorableValidator(this));
         return;
@@ -144,6 +196,8 @@ MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
 }
 
 QString MaskedEdit::Value() const { return mask_ ? mask_->Text() : text(); }
+
+QString MaskedEdit::HeardText() const { return mask_ ? mask_->FilledText() : text(); }
 
 int MaskedEdit::WidthShowingEveryPosition() const
 {
@@ -167,9 +221,33 @@ int MaskedEdit::WidthShowingEveryPosition() const
 void MaskedEdit::ShowModel()
 {
     const int cursor = mask_->Cursor();
-    if (text() != mask_->DisplayText())
+    if (text() != mask_->DisplayText()) {
+        // A replacement puts the cursor at the end: it is put there first, so
+        // that nothing moves while the field offers no text to read.
+        setCursorPosition(int(text().size()));
+        const QScopedValueRollback replacing(replacingShownText_, true);
         setText(mask_->DisplayText());
+    }
+    TellChangedCharacters();
     setCursorPosition(cursor);
+}
+
+void MaskedEdit::TellChangedCharacters()
+{
+    const QString before = std::exchange(heard_, HeardText());
+    const Difference change = DifferenceOf(before, heard_);
+    if (change.removed.isEmpty() && change.inserted.isEmpty())
+        return;
+    if (change.removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, change.at, change.inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (change.inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, change.at, change.removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, change.at, change.removed, change.inserted);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void MaskedEdit::EraseSelection()

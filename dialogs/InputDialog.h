@@ -16,6 +16,8 @@ QString InputDialog(const QString &caption, const QString &prompt, const QString
 // positions show '_', no more characters than positions. With an empty mask
 // it is a plain field. Either way it takes only characters that Windows-1251
 // holds; any other key, paste or input-method text does nothing.
+// A screen reader reads the name without the blanks, and hears of each
+// change as the characters that changed, never the whole field again.
 class MaskedEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -26,6 +28,12 @@ public:
     QString Value() const;
     // The width at which every position shows at once, whatever it holds.
     int WidthShowingEveryPosition() const;
+    // The text a screen reader reads: what is shown up to the last filled
+    // position, unfilled positions before it as spaces (a plain field: its
+    // text). Each character lies at its shown position.
+    QString HeardText() const;
+    // Whether the shown text, blanks and all, is being replaced just now.
+    bool ReplacingShownText() const { return replacingShownText_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -36,6 +44,9 @@ private:
     void TypeText(const QString &text);
     void EraseSelection();
     void ShowModel();
+    void TellChangedCharacters();
 
     std::optional<EditMask> mask_;
+    bool replacingShownText_ = false;
+    QString heard_; // the text a screen reader was last told of
 };

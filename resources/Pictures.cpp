@@ -155,10 +155,11 @@ QImage SplashPicture()
 
     p.setFont(WindowFont(11));
     p.setPen(ToQColor(colors::Red));
-    p.drawText(QRect(0, 270, 396, 27), Qt::AlignRight | Qt::AlignBottom,
-               QStringLiteral("Автор: Команда разработчиков игры «Брамвель»"));
+    p.drawText(QRect(0, 270, 396, 27), Qt::AlignRight | Qt::AlignBottom, SplashAuthorLine());
     return image;
 }
+
+QString SplashAuthorLine() { return QStringLiteral("Автор: Команда разработчиков игры «Брамвель»"); }
 
 QImage HelpPicture()
 {

@@ -16,6 +16,7 @@
 #include "utils/FileHelpers.h"
 #include "windows/NamePrompt.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -323,28 +324,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");  // '→' stands for the Right arrow
         QTest::addColumn<QString>("shown"); // while editing
         QTest::addColumn<QString>("value"); // the text read, before trimming
+        QTest::addColumn<QString>("heard"); // what a screen reader reads
         const QString pad = QString(18, u' ');
-        QTest::newRow("иГРОК") << QStringLiteral("иГРОК") << QStringLiteral("Игрок_____________")
-                               << (QStringLiteral("Игрок") + pad).left(18);
-        QTest::newRow("player ONE") << QStringLiteral("player ONE") << QStringLiteral("Player one________")
-                                    << (QStringLiteral("Player one") + pad).left(18);
-        QTest::newRow("18 characters") << QStringLiteral("abcdefghijklmnopqr") << QStringLiteral("Abcdefghijklmnopqr")
-                                       << QStringLiteral("Abcdefghijklmnopqr");
-        QTest::newRow("19th refused") << QStringLiteral("abcdefghijklmnopqrS") << QStringLiteral("Abcdefghijklmnopqr")
-                                      << QStringLiteral("Abcdefghijklmnopqr");
-        QTest::newRow("from the second position") << QStringLiteral("→ВАСЯ") << QStringLiteral("_вася_____________")
-                                                  << (QStringLiteral(" вася") + pad).left(18);
-        QTest::newRow("gap before the last") << QStringLiteral("a→→b") << QStringLiteral("A__b______________")
-                                             << (QStringLiteral("A  b") + pad).left(18);
-        QTest::newRow("digits and marks as typed") << QStringLiteral("1-Й %s") << QStringLiteral("1-й %s____________")
-                                                   << (QStringLiteral("1-й %s") + pad).left(18);
+        // clang-format off
+        QTest::newRow("иГРОК") << u"иГРОК"_s << u"Игрок_____________"_s << (u"Игрок"_s + pad).left(18) << u"Игрок"_s;
+        QTest::newRow("player ONE") << u"player ONE"_s << u"Player one________"_s << (u"Player one"_s + pad).left(18)
+                                    << u"Player one"_s;
+        QTest::newRow("18 characters") << u"abcdefghijklmnopqr"_s << u"Abcdefghijklmnopqr"_s << u"Abcdefghijklmnopqr"_s
+                                       << u"Abcdefghijklmnopqr"_s;
+        QTest::newRow("19th refused") << u"abcdefghijklmnopqrS"_s << u"Abcdefghijklmnopqr"_s << u"Abcdefghijklmnopqr"_s
+                                      << u"Abcdefghijklmnopqr"_s;
+        QTest::newRow("from the second position") << u"→ВАСЯ"_s << u"_вася_____________"_s << (u" вася"_s + pad).left(18)
+                                                  << u" вася"_s;
+        QTest::newRow("gap before the last") << u"a→→b"_s << u"A__b______________"_s << (u"A  b"_s + pad).left(18)
+                                             << u"A  b"_s;
+        QTest::newRow("digits and marks as typed") << u"1-Й %s"_s << u"1-й %s____________"_s << (u"1-й %s"_s + pad).left(18)
+                                                   << u"1-й %s"_s;
+        QTest::newRow("a space typed last") << u"ab "_s << u"Ab _______________"_s << (u"Ab "_s + pad).left(18)
+                                            << u"Ab "_s;
+        QTest::newRow("an underscore typed") << u"a_b_"_s << u"A_b_______________"_s << (u"A_b_"_s + pad).left(18)
+                                             << u"A_b_"_s;
         // What Windows-1251 lacks does not get in: the log holds what the field shows.
-        QTest::newRow("outside the code page") << QStringLiteral("a中b€") << QStringLiteral("Ab€_______________")
-                                               << (QStringLiteral("Ab€") + pad).left(18);
-        QTest::newRow("zoë 李") << QStringLiteral("zoë 李") << QStringLiteral("Zo _______________")
-                                << (QStringLiteral("Zo ") + pad).left(18);
-        QTest::newRow("micro sign, whose capital is Greek")
-            << QStringLiteral("µaµ") << QStringLiteral("Aµ________________") << (QStringLiteral("Aµ") + pad).left(18);
+        QTest::newRow("outside the code page") << u"a中b€"_s << u"Ab€_______________"_s << (u"Ab€"_s + pad).left(18)
+                                               << u"Ab€"_s;
+        QTest::newRow("zoë 李") << u"zoë 李"_s << u"Zo _______________"_s << (u"Zo "_s + pad).left(18) << u"Zo "_s;
+        QTest::newRow("micro sign, whose capital is Greek") << u"µaµ"_s << u"Aµ________________"_s
+                                                            << (u"Aµ"_s + pad).left(18) << u"Aµ"_s;
+        // clang-format on
     }
     void nameMask()
     {
@@ -364,6 +370,10 @@ private Q_SLOTS:
         }
         QTEST(edit->text(), "shown");
         QTEST(edit->Value(), "value");
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(field && field->textInterface());
+        QTEST(field->textInterface()->text(0, field->textInterface()->characterCount()), "heard");
+        QTEST(field->text(QAccessible::Value), "heard");
     }
 
     // Eighteen of the widest characters the name field takes are all seen at
@@ -459,6 +469,57 @@ private Q_SLOTS:
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
         Type(u"Я"_s);
         QCOMPARE(edit->text(), u"Абвяде____________"_s);
+    }
+
+    // A screen reader names the prompt's field by its question and reads the
+    // name alone: the cursor and the selection within it, each character
+    // where the field shows it.
+    void promptFieldAsAScreenReaderReadsIt()
+    {
+        bool seen = false;
+        OnModal<QDialog>([&seen](QDialog *w) {
+            auto *edit = w->findChild<MaskedEdit *>();
+            QVERIFY(edit);
+            QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit);
+            QVERIFY(field && field->textInterface());
+            QAccessibleTextInterface *text = field->textInterface();
+            QCOMPARE(field->role(), QAccessible::EditableText);
+            QCOMPARE(field->text(QAccessible::Name), u"В поле ввода введите Ваше имя:"_s);
+            QVERIFY(field->state().focused && field->state().editable && !field->state().readOnly);
+            // The blanks the opening selects are nothing to read.
+            QVERIFY(edit->hasSelectedText());
+            QCOMPARE(text->characterCount(), 0);
+            QCOMPARE(text->selectionCount(), 0);
+
+            Type(u"вАСЯ"_s);
+            QCOMPARE(text->text(0, text->characterCount()), u"Вася"_s);
+            QCOMPARE(text->cursorPosition(), 4);
+            // A cursor on a blank further on is read at the name's end.
+            Press(Qt::Key_Right);
+            Press(Qt::Key_Right);
+            QCOMPARE(edit->cursorPosition(), 6);
+            QCOMPARE(text->cursorPosition(), 4);
+            edit->selectAll();
+            int start = -1;
+            int end = -1;
+            text->selection(0, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, 4));
+
+            const QRect shown(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+            int left = shown.left();
+            for (int i = 0; i < 4; ++i) {
+                const QRect character = text->characterRect(i);
+                QVERIFY(shown.contains(character));
+                QVERIFY(character.left() >= left);
+                QCOMPARE(text->offsetAtPoint(character.center()), i);
+                left = character.right();
+            }
+            QCOMPARE(text->characterRect(4), QRect());
+            seen = true;
+            ClickButton(w, u"Отмена"_s);
+        });
+        QCOMPARE(AskPlayerName(), QString());
+        QVERIFY(seen);
     }
 
     // The underscores of the blanks are seen whether selected or not: in the

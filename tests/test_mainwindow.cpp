@@ -10,9 +10,11 @@
 #include "testsupport/Widgets.h"
 #include "windows/ErrorHandler.h"
 #include "windows/FieldView.h"
+#include "windows/HelpViewer.h"
 #include "windows/MainWindow.h"
 #include "windows/OptionsDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTime>
 #include <QIcon>
@@ -380,6 +382,48 @@ private Q_SLOTS:
             game.Publish();
             QCOMPARE(window->tickTimer()->interval(), 10);
         }
+    }
+
+    // A screen reader knows the field as "Игровое поле", described by the
+    // status line and the score panel as the game changes them; it is told
+    // as the focus while the window is active, no control taking its keys.
+    void theFieldTellsAScreenReaderTheStateAndTheScore()
+    {
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(window->field());
+        QVERIFY(field);
+        QCOMPARE(field->role(), QAccessible::Canvas);
+        QCOMPARE(field->text(QAccessible::Name), "Игровое поле");
+        const auto shown = [window] {
+            return ShownText(window->statusLine()) + '\n' + ShownText(window->scorePanel());
+        };
+        window->tick();
+        QCOMPARE(field->text(QAccessible::Description),
+                 "Вася, нажмите клавишу \"F2\" для игры\nСчет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
+        QTest::keyClick(window, Qt::Key_F2);
+        window->tick();
+        QVERIFY(field->text(QAccessible::Description).startsWith("Идет игра \"Брамвель\"\nСчет: "));
+        QCOMPARE(field->text(QAccessible::Description), shown());
+        QTest::keyClick(window, Qt::Key_F3);
+        window->tick();
+        QVERIFY(field->text(QAccessible::Description).startsWith("Пауза игры \"Брамвель\"\nСчет: "));
+        QCOMPARE(field->text(QAccessible::Description), shown());
+
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(field->state().focusable && field->state().focused);
+        QCOMPARE(window->field()->focusPolicy(), Qt::NoFocus);
+        // A dialog over the window has the focus; the field has it again after.
+        bool focusedUnderTheDialog = true;
+        OnModal<HelpViewer>([&](HelpViewer *help) {
+            focusedUnderTheDialog = field->state().focused;
+            help->close();
+        });
+        window->openHelp();
+        QVERIFY(!focusedUnderTheDialog);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(field->state().focused);
     }
 
     // Before the game holds still, the window shows the picture of that

@@ -8,6 +8,7 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
 #include "utils/DialogLayout.h"
+#include "windows/ColorSwatch.h"
 #include "windows/HelpViewer.h"
 #include "windows/OptionsDialog.h"
 #include "windows/SpinArrows.h"
@@ -15,6 +16,7 @@
 #include "windows/UntitledWindows.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -128,6 +130,27 @@ QStringList Listed(QAbstractItemView *view)
         names << view->model()->index(row, 0, folder).data().toString();
     names.sort();
     return names;
+}
+
+// The dots of the swatch's focus mark: the pixels where the marked picture
+// differs from the unmarked one, all of the ink and all on the frame one
+// pixel inside the edge; -1 when any is not.
+int FocusMarkDots(const QImage &marked, const QImage &unmarked, const QColor &ink)
+{
+    int dots = 0;
+    const int right = marked.width() - 2;
+    const int bottom = marked.height() - 2;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x) {
+            if (marked.pixel(x, y) == unmarked.pixel(x, y))
+                continue;
+            const bool onFrame = ((x == 1 || x == right) && y >= 1 && y <= bottom)
+                                 || ((y == 1 || y == bottom) && x >= 1 && x <= right);
+            if (!onFrame || QColor(marked.pixel(x, y)) != ink)
+                return -1;
+            ++dots;
+        }
+    return dots;
 }
 
 // The options dialog or the help viewer, owned by `owner` as the main window owns them.
@@ -552,7 +575,7 @@ private Q_SLOTS:
             for (int j = i + 1; j < controls.size(); ++j)
                 QVERIFY2(!place.intersects(controls[j]->geometry()), qPrintable(QString("%1 and %2").arg(i).arg(j)));
         }
-        const std::pair<QLineEdit *, SpinArrows *> pairs[] = {{d.dialog.speedBox(), d.dialog.speedArrows()},
+        const std::pair<NumberBox *, SpinArrows *> pairs[] = {{d.dialog.speedBox(), d.dialog.speedArrows()},
                                                               {d.dialog.widthBox(), d.dialog.widthArrows()},
                                                               {d.dialog.heightBox(), d.dialog.heightArrows()},
                                                               {d.dialog.paddleBox(), d.dialog.paddleArrows()}};
@@ -562,12 +585,14 @@ private Q_SLOTS:
             QCOMPARE(arrows->height(), edit->height());
         }
 
-        // Tab goes through the four boxes, then the two buttons, and round.
+        // Tab goes through the four boxes, then the two buttons, then the
+        // colour swatch, and round.
         d.dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
         d.dialog.speedBox()->setFocus();
-        const QList<QWidget *> order = {d.dialog.widthBox(),           d.dialog.heightBox(),   d.dialog.paddleBox(),
-                                        d.dialog.chooseFigureButton(), d.dialog.closeButton(), d.dialog.speedBox()};
+        const QList<QWidget *> order = {
+            d.dialog.widthBox(),    d.dialog.heightBox(),   d.dialog.paddleBox(), d.dialog.chooseFigureButton(),
+            d.dialog.closeButton(), d.dialog.colorSwatch(), d.dialog.speedBox()};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -645,6 +670,128 @@ private Q_SLOTS:
         QCOMPARE(d.dialog.speedArrows()->upButton()->focusPolicy(), Qt::NoFocus);
     }
 
+    // Each box is a spin box named by its caption, with the bounds of its
+    // arrows, which are named by their direction and described by the box;
+    // Up and Down in the box step it as the arrows do, and a screen reader
+    // may set its value within the same bounds.
+    void optionsBoxesForAScreenReader_data()
+    {
+        QTest::addColumn<int>("box"); // 0 speed, 1 width, 2 height, 3 paddle
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::newRow("speed") << 0 << "Скорость кубика" << 1 << 30;
+        QTest::newRow("width") << 1 << "Ширина поля" << 10 << 50;
+        QTest::newRow("height") << 2 << "Высота поля" << 10 << 50;
+        QTest::newRow("paddle") << 3 << "Длина нижнего ползунка" << 1 << 7;
+    }
+    void optionsBoxesForAScreenReader()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, name);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        Options d;
+        d.Open(colors::Blue, 5, 40, 40);
+        NumberBox *edit = QList{d.dialog.speedBox(), d.dialog.widthBox(), d.dialog.heightBox(),
+                                d.dialog.paddleBox()}[box];
+        SpinArrows *arrows = edit->arrows();
+        QVERIFY(arrows);
+        QAccessibleInterface *spin = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(spin && spin->valueInterface() && spin->textInterface());
+        QCOMPARE(spin->role(), QAccessible::SpinBox);
+        QCOMPARE(spin->text(QAccessible::Name), name);
+        QCOMPARE(spin->valueInterface()->minimumValue().toInt(), min);
+        QCOMPARE(spin->valueInterface()->maximumValue().toInt(), max);
+        QCOMPARE(spin->valueInterface()->minimumStepSize().toInt(), 1);
+        for (const auto &[button, direction] :
+             {std::pair{arrows->upButton(), QString("Больше")}, {arrows->downButton(), "Меньше"}}) {
+            QAccessibleInterface *arrow = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(arrow->role(), QAccessible::Button);
+            QCOMPARE(arrow->text(QAccessible::Name), direction);
+            QCOMPARE(arrow->text(QAccessible::Description), name);
+        }
+
+        // Up and Down in the box, within its bounds, no new tab stop.
+        d.Type(edit, QString::number(max - 1));
+        QTest::keyClick(edit, Qt::Key_Up);
+        QTest::keyClick(edit, Qt::Key_Up);
+        QCOMPARE(edit->text(), QString::number(max));
+        QCOMPARE(spin->valueInterface()->currentValue().toInt(), max);
+        QCOMPARE(spin->textInterface()->text(0, spin->textInterface()->characterCount()), QString::number(max));
+        d.Type(edit, QString::number(min + 1));
+        QTest::keyClick(edit, Qt::Key_Down);
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(edit->text(), QString::number(min));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(arrows->upButton()->focusPolicy(), Qt::NoFocus);
+
+        // A screen reader's value goes in as a step would.
+        spin->valueInterface()->setCurrentValue(max + 5);
+        QCOMPARE(edit->text(), QString::number(max));
+        spin->valueInterface()->setCurrentValue(min + 1);
+        QCOMPARE(edit->text(), QString::number(min + 1));
+        QCOMPARE(arrows->position(), min + 1);
+    }
+
+    // The colour swatch is a button named by its caption and described by
+    // its colour; Tab reaches it, before the speed box, and Space or Enter
+    // open the chooser as a click does, never "Закрыть окно". While it has
+    // the focus it shows a dotted mark, and only then.
+    void colourSwatchByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void colourSwatchByKeyboard()
+    {
+        QFETCH(int, key);
+        Options d;
+        d.Open(colors::Blue);
+        ColorSwatch *swatch = d.dialog.colorSwatch();
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(swatch);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QString("Цвет кубиков"));
+        QCOMPARE(button->text(QAccessible::Description),
+                 QString("Красный 0, зелёный 0, синий 255. Измените цвет? Нажмите на меня!"));
+        QVERIFY(button->state().focusable);
+
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        QCOMPARE(QApplication::focusWidget(), d.dialog.speedBox());
+        const QImage unmarked = swatch->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), swatch);
+        QVERIFY(button->state().focused);
+        const int whiteDots = FocusMarkDots(swatch->grab().toImage(), unmarked, Qt::white);
+        QVERIFY2(whiteDots > (swatch->width() + swatch->height()) / 2, qPrintable(QString::number(whiteDots)));
+
+        d.colourAnswer = QColor(255, 255, 0);
+        QTest::keyClick(swatch, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(d.colourStarts.size(), 1);
+        QCOMPARE(d.dialog.swatchColor(), colors::Yellow);
+        QVERIFY(d.dialog.isVisible());
+        QVERIFY(d.refusals.empty());
+        QCOMPARE(button->text(QAccessible::Description),
+                 QString("Красный 255, зелёный 255, синий 0. Измените цвет? Нажмите на меня!"));
+        // On yellow the dots are black.
+        const QImage markedYellow = swatch->grab().toImage();
+
+        // A screen reader's press opens the chooser once the call is over.
+        QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(d.colourStarts.size(), 1);
+        QTRY_COMPARE(d.colourStarts.size(), 2);
+
+        QTest::keyClick(swatch, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.dialog.speedBox());
+        const int blackDots = FocusMarkDots(markedYellow, swatch->grab().toImage(), Qt::black);
+        QVERIFY2(blackDots > (swatch->width() + swatch->height()) / 2, qPrintable(QString::number(blackDots)));
+        d.dialog.fill(colors::Blue, 5, 40, 40);
+        QCOMPARE(swatch->grab().toImage(), unmarked);
+    }
+
     void spinArrowSteps_data()
     {
         QTest::addColumn<QString>("typed");
@@ -673,7 +820,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(int, position);
         QWidget window;
-        auto *edit = new QLineEdit(&window);
+        auto *edit = new NumberBox(QString(), &window);
         auto *arrows = new SpinArrows(edit, 1, 7, 5, &window);
         QCOMPARE(arrows->size(), QSize(16, 21));
         window.show();
@@ -722,6 +869,11 @@ private Q_SLOTS:
         // One paragraph a line of the page, empty lines included.
         QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(page)));
         QCOMPARE(viewer.pageText()->document()->blockCount(), HelpPages().at(page).count(u'\r') + 1);
+        // A screen reader names the page by its number, and the paging buttons tell it.
+        const QString number = QString("Страница %1 из 5").arg(page + 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(viewer.pageText())->text(QAccessible::Name), number);
+        for (QPushButton *button : {viewer.backButton(), viewer.nextButton()})
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description), number);
     }
 
     void pageKeptAfterClosing()
@@ -796,6 +948,13 @@ private Q_SLOTS:
         QCOMPARE(splash.windowTitle(), QString("Брамвель"));
         QCOMPARE(splash.picture()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  SplashPicture().convertToFormat(QImage::Format_RGB32));
+        // A screen reader reads the picture's words, in the picture and as the window is announced.
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(splash.picture());
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QCOMPARE(picture->text(QAccessible::Name), QString("Игра Брамвель"));
+        QCOMPARE(picture->text(QAccessible::Description), QString("Автор: Команда разработчиков игры «Брамвель»"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&splash)->text(QAccessible::Description),
+                 QString("Игра Брамвель. Автор: Команда разработчиков игры «Брамвель»"));
     }
 
     void windowsWithoutTitleTakeTheGameName()

@@ -188,3 +188,19 @@ QString EditMask::Text() const
     }
     return text;
 }
+
+QString EditMask::FilledText() const
+{
+    QString text;
+    qsizetype filled = 0;
+    for (const Slot &slot : slots_) {
+        if (slot.kind.isNull()) {
+            text += slot.literal;
+        } else {
+            text += slot.value.isNull() ? QChar(u' ') : slot.value;
+            if (!slot.value.isNull())
+                filled = text.size();
+        }
+    }
+    return text.left(filled);
+}

@@ -33,6 +33,10 @@ public:
     // The text read from the field: every typed character, unfilled positions
     // before the last typed one as spaces, padded with spaces to all positions.
     QString Text() const;
+    // What a screen reader reads: the field as shown up to its last filled
+    // position, unfilled positions before it as spaces; each character at its
+    // shown position.
+    QString FilledText() const;
 
 private:
     enum class Case { Keep, Upper, Lower };

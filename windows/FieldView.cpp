@@ -1,20 +1,109 @@
 #include "windows/FieldView.h"
 
+#include "dialogs/AccessibleFactory.h"
 #include "platform/FieldCanvas.h"
+#include "utils/DialogLayout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace {
+
+class FieldInterface : public QAccessibleWidget {
+public:
+    explicit FieldInterface(FieldView *field) : QAccessibleWidget(field, QAccessible::Canvas) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return QStringLiteral("Игровое поле");
+        case QAccessible::Description: return field()->spokenDescription();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.focused = field()->spokenFocus();
+        return state;
+    }
+
+private:
+    FieldView *field() const { return static_cast<FieldView *>(widget()); }
+};
+
+} // namespace
+
 FieldView::FieldView(const FieldCanvas &canvas, QWidget *parent) : QWidget(parent), canvas_(canvas)
 {
+    InstallAccessibleInterface<FieldView, FieldInterface>();
     setGeometry(0, 0, FieldCanvas::kSize, FieldCanvas::kSize);
     setFocusPolicy(Qt::NoFocus);
     // Every pixel comes from the canvas; nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QString FieldView::spokenDescription() const
+{
+    QStringList parts;
+    for (const QString &text : {statusText_, scoreText_})
+        if (!text.isEmpty())
+            parts << DisplayText(text);
+    return parts.join(u'\n');
+}
+
+bool FieldView::spokenFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return isVisible() && isActiveWindow() && (!focus || focus == window());
+}
+
 void FieldView::showChanged(const QRect &area) { update(area); }
+
+void FieldView::setStatusText(const QString &text)
+{
+    if (text == statusText_)
+        return;
+    statusText_ = text;
+    tellDescription();
+}
+
+void FieldView::setScoreText(const QString &text)
+{
+    if (text == scoreText_)
+        return;
+    scoreText_ = text;
+    tellDescription();
+}
+
+void FieldView::tellDescription()
+{
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool FieldView::event(QEvent *event)
+{
+    // The window is announced as it becomes active; the field is told as the
+    // focus once that is done.
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (spokenFocus()) {
+                    QAccessibleEvent focus(this, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
+    return QWidget::event(event);
+}
 
 void FieldView::paintEvent(QPaintEvent *event)
 {

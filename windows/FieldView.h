@@ -1,6 +1,10 @@
 #pragma once
 // The field: shows the game's canvas pixel for pixel, crisp at any device
-// pixel ratio, and reports clicks.
+// pixel ratio, and reports clicks. A screen reader knows it as "Игровое поле",
+// described by the game's status line and score panel; it holds the focus for
+// a screen reader while its window is active and no control has the keyboard's
+// focus, as the window takes the keys that play on it.
+#include <QString>
 #include <QWidget>
 
 class FieldCanvas;
@@ -10,18 +14,32 @@ class FieldView : public QWidget {
 public:
     explicit FieldView(const FieldCanvas &canvas, QWidget *parent = nullptr);
 
+    // What a screen reader hears of the field besides its name: the status
+    // line, then the score panel.
+    QString spokenDescription() const;
+    // Whether a screen reader is told the field has the focus.
+    bool spokenFocus() const;
+
 public Q_SLOTS:
     // Shows what the canvas changed in `area`.
     void showChanged(const QRect &area);
+    // The texts of the status line and the score panel, as the game tells them.
+    void setStatusText(const QString &text);
+    void setScoreText(const QString &text);
 
 Q_SIGNALS:
     void clicked();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void tellDescription();
+
     const FieldCanvas &canvas_;
+    QString statusText_;
+    QString scoreText_;
 };

@@ -126,4 +126,10 @@ void HelpViewer::showPage()
 {
     // The whole text is replaced: whatever was typed into the page is gone.
     pageText_->setPlainText(DisplayText(HelpPages().at(page_)));
+    // A screen reader names the page by its number, and a paging button that
+    // keeps the focus tells the number of the page it brought.
+    const QString number = QStringLiteral("Страница %1 из %2").arg(page_ + 1).arg(kPageCount);
+    pageText_->setAccessibleName(number);
+    backButton_->setAccessibleDescription(number);
+    nextButton_->setAccessibleDescription(number);
 }

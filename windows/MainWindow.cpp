@@ -155,6 +155,9 @@ void MainWindow::connectGame()
             [this](const QString &text) { SetPitchedText(scorePanel_, text); });
     connect(&game_, &core::Game::statusTextChanged, statusLine_,
             [this](const QString &text) { SetPitchedText(statusLine_, text); });
+    // The field tells a screen reader what the two labels show.
+    connect(&game_, &core::Game::scoreTextChanged, field_, &FieldView::setScoreText);
+    connect(&game_, &core::Game::statusTextChanged, field_, &FieldView::setStatusText);
     connect(&game_, &core::Game::tickPeriodChanged, tickTimer_, qOverload<int>(&QTimer::setInterval));
     connect(&game_, &core::Game::fieldChanged, field_, &FieldView::showChanged);
     connect(&game_, &core::Game::holdStarting, this, &MainWindow::showBeforeHold);

@@ -7,6 +7,7 @@
 #include "platform/WindowFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
+#include "windows/ColorSwatch.h"
 #include "windows/ErrorHandler.h"
 #include "windows/SpinArrows.h"
 
@@ -14,19 +15,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
 
-QLineEdit *NumberEdit(const QString &text, int left, int top, QWidget *parent)
+// A box named for a screen reader by its caption, which the dialog shows in
+// its headings.
+NumberBox *NumberEdit(const QString &text, const QString &caption, int left, int top, QWidget *parent)
 {
-    auto *edit = new QLineEdit(text, parent);
+    auto *edit = new NumberBox(text, parent);
+    edit->setAccessibleName(caption);
     edit->setGeometry(left, top, 33, 21);
     return edit;
 }
@@ -61,13 +62,11 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
     setFont(WindowFont(11));
     resize(ClientSize(201, 267, WindowFrame::Sizeable));
 
-    colorSwatch_ = new QLabel(QStringLiteral("Цвет кубиков"), this);
+    colorSwatch_ = new ColorSwatch(QStringLiteral("Цвет кубиков"), this);
     colorSwatch_->setFont(WindowFont(19));
-    colorSwatch_->setAutoFillBackground(true);
     colorSwatch_->setToolTip(QStringLiteral("Измените цвет? Нажмите на меня!"));
     colorSwatch_->move(40, 0);
     colorSwatch_->adjustSize();
-    colorSwatch_->installEventFilter(this);
     setSwatch(core::DefaultCubeColor);
     // The colour chooser opens on the default cube colour the first time.
     lastDialogColor_ = ToQColor(core::DefaultCubeColor);
@@ -87,10 +86,11 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
 
     // The run's defaults until the first fill().
     constexpr int speed = core::SpeedOfPeriod(core::DefaultTickPeriod);
-    speedBox_ = NumberEdit(QString::number(speed), 8, 72, this);
-    widthBox_ = NumberEdit(QString::number(core::DefaultFieldSize), 72, 72, this);
-    heightBox_ = NumberEdit(QString::number(core::DefaultFieldSize), 128, 72, this);
-    paddleBox_ = NumberEdit(QString::number(core::DefaultPaddleLength), 112, 115, this);
+    speedBox_ = NumberEdit(QString::number(speed), QStringLiteral("Скорость кубика"), 8, 72, this);
+    widthBox_ = NumberEdit(QString::number(core::DefaultFieldSize), QStringLiteral("Ширина поля"), 72, 72, this);
+    heightBox_ = NumberEdit(QString::number(core::DefaultFieldSize), QStringLiteral("Высота поля"), 128, 72, this);
+    paddleBox_ = NumberEdit(QString::number(core::DefaultPaddleLength), QStringLiteral("Длина нижнего ползунка"), 112,
+                            115, this);
 
     chooseFigureButton_ = new QPushButton(QStringLiteral("Выбрать фигуру"), this);
     chooseFigureButton_->setGeometry(32, 160, 129, 25);
@@ -119,6 +119,8 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
         used |= child->geometry();
     resize(std::max(width(), used.right() + 1 + margin), std::max(height(), used.bottom() + 1 + margin));
 
+    // The swatch comes round before the speed box, after "Закрыть окно".
+    setTabOrder(colorSwatch_, speedBox_);
     setTabOrder(speedBox_, widthBox_);
     setTabOrder(widthBox_, heightBox_);
     setTabOrder(heightBox_, paddleBox_);
@@ -130,6 +132,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
     // window system, and the text would stay unselected.
     speedBox_->setFocus();
 
+    connect(colorSwatch_, &ColorSwatch::activated, this, &OptionsDialog::chooseColor);
     connect(closeButton_, &QPushButton::clicked, this, &OptionsDialog::applyOptions);
     connect(chooseFigureButton_, &QPushButton::clicked, this, &OptionsDialog::chooseFigure);
 
@@ -153,9 +156,7 @@ void OptionsDialog::fill(BgrColor cubeColor, int speed, int width, int height)
 void OptionsDialog::setSwatch(BgrColor color)
 {
     swatch_ = color;
-    QPalette palette = colorSwatch_->palette();
-    palette.setColor(QPalette::Window, ToQColor(color));
-    colorSwatch_->setPalette(palette);
+    colorSwatch_->setColor(ToQColor(color));
 }
 
 void OptionsDialog::chooseColor()
@@ -221,16 +222,4 @@ QString OptionsDialog::runFileDialog()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
-}
-
-bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == colorSwatch_ && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && colorSwatch_->rect().contains(mouse->position().toPoint())) {
-            chooseColor();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

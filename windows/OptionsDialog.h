@@ -11,8 +11,9 @@
 namespace core {
 class Game;
 }
+class ColorSwatch;
+class NumberBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class SpinArrows;
 
@@ -27,13 +28,13 @@ public:
     void fill(BgrColor cubeColor, int speed, int width, int height);
     BgrColor swatchColor() const { return swatch_; }
 
-    QLabel *colorSwatch() const { return colorSwatch_; }
+    ColorSwatch *colorSwatch() const { return colorSwatch_; }
     QLabel *headings() const { return headings_; }
     QLabel *paddleHeading() const { return paddleHeading_; }
-    QLineEdit *speedBox() const { return speedBox_; }
-    QLineEdit *widthBox() const { return widthBox_; }
-    QLineEdit *heightBox() const { return heightBox_; }
-    QLineEdit *paddleBox() const { return paddleBox_; }
+    NumberBox *speedBox() const { return speedBox_; }
+    NumberBox *widthBox() const { return widthBox_; }
+    NumberBox *heightBox() const { return heightBox_; }
+    NumberBox *paddleBox() const { return paddleBox_; }
     SpinArrows *speedArrows() const { return speedArrows_; }
     SpinArrows *widthArrows() const { return widthArrows_; }
     SpinArrows *heightArrows() const { return heightArrows_; }
@@ -50,16 +51,13 @@ public:
     std::function<void(const QString &caption, const QString &text)> ShowRefusal;
 
 public Q_SLOTS:
-    // A click on the swatch.
+    // A click on the swatch, or Space or Enter on it.
     void chooseColor();
     // "Закрыть окно": the values checked, applied and the dialog closed, or
     // the first refusal shown and the dialog left open.
     void applyOptions();
     // "Выбрать фигуру".
     void chooseFigure();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setSwatch(BgrColor color);
@@ -70,13 +68,13 @@ private:
     BgrColor swatch_ = 0;
     QColor lastDialogColor_;
 
-    QLabel *colorSwatch_ = nullptr;
+    ColorSwatch *colorSwatch_ = nullptr;
     QLabel *headings_ = nullptr;
     QLabel *paddleHeading_ = nullptr;
-    QLineEdit *speedBox_ = nullptr;
-    QLineEdit *widthBox_ = nullptr;
-    QLineEdit *heightBox_ = nullptr;
-    QLineEdit *paddleBox_ = nullptr;
+    NumberBox *speedBox_ = nullptr;
+    NumberBox *widthBox_ = nullptr;
+    NumberBox *heightBox_ = nullptr;
+    NumberBox *paddleBox_ = nullptr;
     SpinArrows *speedArrows_ = nullptr;
     SpinArrows *widthArrows_ = nullptr;
     SpinArrows *heightArrows_ = nullptr;

@@ -18,6 +18,12 @@ SplashScreen::SplashScreen(int milliseconds, QWidget *parent)
     // Without a frame there is no caption to read, but a window list still
     // names the window: by the game's name, not the executable's.
     setWindowTitle(core::ProgramTitle);
+    // A screen reader reads the picture's words: the word over the title, the
+    // title, and the author line. The window holds nothing else to read, so
+    // its description says them too, as the window is announced.
+    picture_->setAccessibleName(QStringLiteral("Игра ") + core::ProgramTitle);
+    picture_->setAccessibleDescription(SplashAuthorLine());
+    setAccessibleDescription(picture_->accessibleName() + QStringLiteral(". ") + SplashAuthorLine());
 
     // The time counts from the window's creation, just before it is shown.
     closeTimer_ = new QTimer(this);

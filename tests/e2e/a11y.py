@@ -25,8 +25,13 @@ gi.require_version("Gio", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 REGISTRY = "org.a11y.atspi.Registry"
+REGISTRY_PATH = "/org/a11y/atspi/registry"
 ROOT = "/org/a11y/atspi/accessible/root"
 ACCESSIBLE = "org.a11y.atspi.Accessible"
+OBJECT_EVENTS = "org.a11y.atspi.Event.Object"
+#: The events a screen reader listens for that the scenarios check: a text's
+#: changes, and a name's, description's or value's.
+LISTENED = ("object:text-changed", "object:property-change")
 # Long enough for a busy program under the sanitizers to answer, short
 # against the holds.
 CALL_MS = 1500
@@ -87,6 +92,19 @@ class Tree:
             self.bus.close_sync(None)
         except GLib.Error:
             pass
+
+    def listen(self) -> None:
+        """Registers the events of LISTENED with the registry, as a screen
+        reader does: from then on the programs send them (a toolkit asks the
+        registry which events are wanted as it starts, and again whenever one
+        is registered)."""
+        for kind in LISTENED:
+            self.call(REGISTRY, REGISTRY_PATH, REGISTRY, "RegisterEvent", GLib.Variant("(sass)", (kind, [], "")))
+
+    def events(self, member: str) -> Events:
+        """The object events of a kind (the D-Bus signal: TextChanged,
+        PropertyChange) sent from now on."""
+        return Events(self.bus, member)
 
     @staticmethod
     def _call_on(bus, name, path, interface, method, args, reply, timeout):
@@ -210,6 +228,46 @@ class Node:
             if name is None or (name(node.name) if callable(name) else node.name == name):
                 return node
         return None
+
+
+@dataclasses.dataclass(frozen=True)
+class Event:
+    """One object event: its detail (insert, delete; accessible-name...),
+    its two numbers (a text change's offset and length) and, for a text
+    change, the text."""
+
+    bus_name: str
+    path: str
+    detail: str
+    offset: int
+    length: int
+    text: str | None
+
+
+class Events:
+    """The object events of one kind gathered off the bus while they last
+    (a screen reader's listener); a read takes the ones that have arrived."""
+
+    def __init__(self, bus: Gio.DBusConnection, member: str) -> None:
+        self.bus = bus
+        self.seen: list[Event] = []
+        self.subscription = bus.signal_subscribe(
+            None, OBJECT_EVENTS, member, None, None, Gio.DBusSignalFlags.NONE, self._arrived
+        )
+
+    def _arrived(self, bus, sender, path, interface, member, parameters) -> None:
+        detail, offset, length, data = parameters.unpack()[:4]
+        self.seen.append(Event(sender, path, detail, offset, length, data if isinstance(data, str) else None))
+
+    def of(self, node: Node) -> list[Event]:
+        """The events of one object that have arrived."""
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return [e for e in self.seen if (e.bus_name, e.path) == (node.bus_name, node.path)]
+
+    def stop(self) -> None:
+        self.bus.signal_unsubscribe(self.subscription)
 
 
 def windows(app: Node) -> list[Node]:

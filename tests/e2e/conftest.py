@@ -104,6 +104,8 @@ def session(session_name: str, request: pytest.FixtureRequest, program: pathlib.
 @pytest.fixture(scope="session")
 def tree(session):
     opened = a11y.Tree(session.a11y_env())
+    # Before any program starts, so that each sends these events from its start.
+    opened.listen()
     yield opened
     opened.close()
 

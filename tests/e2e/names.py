@@ -1,12 +1,9 @@
 """What a screen reader tells of each window of the program: one table per
 window of (role, name, description), every part the player hears about.
 
-Rows of Later are the places still to fill: the parts that are to get an
-accessible name or description of their own (the name prompt's field, the
-options' boxes and arrows, the colour choice, the field with the state and the
-score, the announcements). They are listed, not asserted; whoever names a
-part replaces its Later row with the (role, name, description) row that the
-player then hears.
+Rows of Later mark a part whose name is still to come: listed, not asserted.
+Whoever names such a part replaces its row with the (role, name, description)
+row that the player then hears.
 """
 
 from __future__ import annotations
@@ -35,14 +32,18 @@ KEY_HELP = "F1 - справка\nF2 - новая игра\nF3 - пауза/во�
 NAME_PROMPT: list = [
     ("dialog", "Ввод имени", ""),
     ("label", "В поле ввода введите Ваше имя:", ""),
-    Later("text", 'named by its question "В поле ввода введите Ваше имя:"'),
+    # The field, named by its question.
+    ("text", "В поле ввода введите Ваше имя:", ""),
     ("push button", "OK", ""),
     ("push button", "Отмена", ""),
 ]
 
+AUTHOR = "Автор: Команда разработчиков игры «Брамвель»"
+
 SPLASH: list = [
-    ("dialog", "Брамвель", ""),
-    Later("image", 'named by the splash\'s text ("Игра", "Брамвель" and the author line)'),
+    # The window says what its picture says, as it is announced.
+    ("dialog", "Брамвель", f"Игра Брамвель. {AUTHOR}"),
+    ("image", "Игра Брамвель", AUTHOR),
 ]
 
 
@@ -61,39 +62,42 @@ MAIN_WINDOW_NO_NAME: list = [
 
 def main_window(status: str, state: str) -> list:
     """The main window with its menu and labels, in a state whose status and
-    state texts are given."""
+    state texts are given; the field is described by both, the state first."""
     return MAIN_WINDOW_NO_NAME + [
         ("label", KEY_HELP, ""),
         ("label", status, ""),
         ("label", state, ""),
-        Later(None, "the field: a named element whose description says the state and the score"),
-        Later(None, "changes of the score and the status announced"),
+        ("canvas", "Игровое поле", f"{state}\n{status}"),
     ]
+
+BOXES = ("Скорость кубика", "Ширина поля", "Высота поля", "Длина нижнего ползунка")
 
 OPTIONS: list = [
     ("dialog", "Параметры", ""),
-    # The swatch's hint is its description.
-    ("label", "Цвет кубиков", "Измените цвет? Нажмите на меня!"),
-    Later(None, "the colour choice: the swatch named as a choice of the cubes' colour, with its colour"),
+    # The swatch is a button described by its colour (blue), then its hint.
+    ("push button", "Цвет кубиков", "Красный 0, зелёный 0, синий 255. Измените цвет? Нажмите на меня!"),
     # The heading wraps where the dialog shows it wrapped.
     ("label", "Скорость     Размер поля:\nкубика:        Ширина:     Высота:", ""),
     ("label", "Длина нижнего ползунка:", ""),
-    Later("text", "the speed box, named by its caption"),
-    Later("text", "the width box, named by its caption"),
-    Later("text", "the height box, named by its caption"),
-    Later("text", "the paddle length box, named by its caption"),
-    Later("push button", "the arrows beside each box, named by their box and direction"),
+    # Each box by its caption, and its arrows described by the box.
+    *[("spin button", box, "") for box in BOXES],
+    *[("push button", arrow, box) for box in BOXES for arrow in ("Больше", "Меньше")],
     ("push button", "Выбрать фигуру", ""),
     ("push button", "Закрыть окно", ""),
 ]
 
-HELP: list = [
-    ("dialog", 'Справка по программе "Брамвель"', ""),
-    ("push button", "Закрыть", ""),
-    ("push button", "Назад", ""),
-    ("push button", "Далее", ""),
-    Later("text", "the page, a new one announced when the player pages"),
-]
+
+def help_viewer(page: int) -> list:
+    """The help viewer on a page, counted from 1: the page is named by its
+    number, which the paging buttons tell too."""
+    number = f"Страница {page} из 5"
+    return [
+        ("dialog", 'Справка по программе "Брамвель"', ""),
+        ("push button", "Закрыть", ""),
+        ("text", number, ""),
+        ("push button", "Назад", number),
+        ("push button", "Далее", number),
+    ]
 
 
 def message_box(title: str, text: str) -> list:

@@ -81,20 +81,34 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
     # In the session's frame, which shows the icon where there is one.
     s.shot_frame(f"{s.name}-name-prompt-in-{s.session.name}.png", prompt)
     if answer == "type":
+        field = a11y.retrying(lambda: prompt.node.find("text"), 10)
+        told = s.tree.events("TextChanged")
         # The mask makes the first letter upper case and the others lower
         # case. Latin letters: xdotool types letters outside the keyboard map
         # by remapping a key on the fly, which the program may read after the
-        # next remapping (the widget tests type Cyrillic names instead).
-        s.type(prompt, "iGROK")
+        # next remapping (the widget tests type Cyrillic names instead). One
+        # letter too many, erased.
+        s.type(prompt, "iGROKx")
+        s.press(prompt, "BackSpace")
         if blank and s.wait_change(prompt, blank, None, 20, 10) and s.wait_settled(prompt, None, 10, 40):
             s.keep("name-typed", s.last_look)
         else:
             s.fail("the typed name is not drawn in the prompt")
         try:
-            typed = a11y.retrying(lambda: prompt.node.find("text").text, 10)
-        except (a11y.A11yError, AttributeError) as error:
+            typed = a11y.retrying(lambda: field.text, 10)
+        except a11y.A11yError as error:
             typed = f"unreadable: {error}"
-        s.check(typed.rstrip("_ ") == "Igrok", f'the prompt\'s field holds the name as the mask makes it, "Igrok" ({typed!r})')
+        s.check(typed == "Igrok", f'the prompt\'s field reads the name as the mask makes it, "Igrok", without blanks ({typed!r})')
+        # A screen reader hears each key as the one character it typed or
+        # erased, never the whole field again.
+        expected = [("insert", at, letter) for at, letter in enumerate("Igrokx")] + [("delete", 5, "x")]
+
+        def heard() -> list[tuple[str, int, str | None]]:
+            return [(event.detail, event.offset, event.text) for event in told.of(field)]
+
+        s.wait(lambda: len(heard()) >= len(expected), 10)
+        told.stop()
+        s.check(heard() == expected, f"each key tells the one character it typed or erased ({heard()})")
         s.press(prompt, "Return")
     else:
         # Edit field, OK, Отмена in the tab order.

@@ -37,6 +37,12 @@ def status_text(window, text: str):
     return label is not None and text in label.name
 
 
+def changed(events, node, detail: str) -> bool:
+    """Whether the node told a change of its name, description...
+    (accessible-name, accessible-description) among the events."""
+    return node is not None and any(event.detail == detail for event in events.of(node))
+
+
 def test_session(scenario):
     with scenario("session") as s:
         folder = s.new_folder("Игра 1")
@@ -72,6 +78,7 @@ def test_session(scenario):
         # Options, first opening: a speed of 0 is refused; the colour chooser
         # opens on blue and is left without a choice; speed 25 is applied, so
         # that the game below reaches its miss in a few seconds.
+        told = s.tree.events("PropertyChange")
         s.press(main, "F5")
         options = s.require(s.wait_window(OPTIONS, 20), f'F5 opens "{OPTIONS}"')
         # The swatch "Цвет кубиков" on the cube colour, blue.
@@ -97,8 +104,8 @@ def test_session(scenario):
             s.check(s.wait_gone(box, 10), "Enter closes the box")
             s.check(s.still_shown(options), "the options dialog stays open")
 
-        # The swatch is a label: only the pointer opens the chooser.
-        swatch = a11y.retrying(lambda: options.node.find("label", "Цвет кубиков"), 10)
+        # A click on the swatch opens the chooser (the keyboard, below).
+        swatch = a11y.retrying(lambda: options.node.find("push button", "Цвет кубиков"), 10)
         s.click(options, swatch)
         colours = s.wait_window("Выбор цвета", 20)
         if s.check(colours, 'a click on the swatch opens the colour chooser "Выбор цвета"'):
@@ -125,6 +132,16 @@ def test_session(scenario):
             "the status text shows the new speed",
         )
         s.check(s.wait(lambda: status_text(main, "Скорость: 25"), 10), 'the tree tells the status "Скорость: 25"')
+        # The field tells it too, and a screen reader hears of both changes.
+        field_node = a11y.retrying(lambda: main.node.find("canvas", "Игровое поле"), 10)
+        s.check(
+            s.wait(lambda: "Скорость: 25" in field_node.description, 10),
+            'the field\'s description tells "Скорость: 25"',
+        )
+        score_label = a11y.retrying(lambda: main.node.find("label", lambda name: name.startswith("Счет:")), 10)
+        s.check(changed(told, field_node, "accessible-description"), "the field tells that its description changed")
+        s.check(changed(told, score_label, "accessible-name"), "the score panel tells that its text changed")
+        told.stop()
 
         # A new game, the paddle to the left wall and the game paused at once,
         # all in one go: the ball is nowhere near the bottom yet.
@@ -138,6 +155,15 @@ def test_session(scenario):
             "the frame hatches the field beside the board",
         )
         s.keep("paused", s.last_look)
+        # The keys play on the field: a screen reader is told it has the focus
+        # while the main window is active. (Sway's virtual keyboard leaves the
+        # window inactive between its keys.)
+        if s.wait(lambda: {"focusable", "focused"} <= field_node.states, 10):
+            s.passed("the field holds a screen reader's focus in the active main window")
+        elif "active" in main.node.states:
+            s.fail("the field holds a screen reader's focus in the active main window")
+        else:
+            s.say("     (the main window is not active here: the field holds no focus)")
         s.press(main, "F3")
         s.check(s.wait_colour(main, YELLOW, pause_mark, None, 10), "F3 again covers the pause mark")
         s.keep("playing", s.last_look)
@@ -207,10 +233,18 @@ def test_session(scenario):
         if s.check(options, f'F5 opens "{OPTIONS}" again'):
             s.check(s.wait_colour(options, BLUE, SWATCH, 1000, 10), "the options dialog shows its colour swatch")
             s.expect_centred(options, "the options dialog")
-            # "Выбрать фигуру" is fourth after the speed box in the tab order;
+            # The swatch by the keyboard: Shift+Tab from the speed box, and
+            # Enter opens the chooser without closing the dialog.
+            s.press(options, "shift+Tab", "Return")
+            colours = s.wait_window("Выбор цвета", 20)
+            if s.check(colours, 'Shift+Tab and Enter on the swatch open the colour chooser "Выбор цвета"'):
+                s.press(colours, "Escape")
+                s.check(s.wait_gone(colours, 10), "Escape leaves the colour chooser")
+            s.check(s.still_shown(options), "the options dialog stays open")
+            # "Выбрать фигуру" is fifth after the swatch in the tab order;
             # the file dialog opens with the focus in its name field, Shift+Tab
             # takes it to the list of files, End to the last one.
-            s.press(options, "Tab", "Tab", "Tab", "Tab", "space")
+            s.press(options, "Tab", "Tab", "Tab", "Tab", "Tab", "space")
             chooser = s.wait_window("Открыть", 20)
             if s.check(chooser, '"Выбрать фигуру" opens the file dialog "Открыть"'):
                 s.check(
@@ -271,9 +305,10 @@ def test_session(scenario):
             s.expect_framed(help_viewer, "the help viewer")
             s.shot_frame(f"session-help-in-{s.session.name}.png", help_viewer)
             s.expect_client_size(help_viewer, (384, 268), (392, 302), "the help viewer")
-            s.expect_names(help_viewer, names.HELP)
+            s.expect_names(help_viewer, names.help_viewer(1))
             page = a11y.retrying(lambda: help_viewer.node.find("text"), 10)
             s.check(page and page.text.startswith('Игра "Брамвель"'), "the tree tells the first page's text")
+            paged = s.tree.events("PropertyChange")
             # Закрыть, the page, Назад, Далее in the tab order.
             s.press(help_viewer, "Tab", "Tab", "Tab", "space")
             s.check(s.wait_change(help_viewer, page1, MEMO, 2000, 10), '"Далее" shows another page')
@@ -282,6 +317,16 @@ def test_session(scenario):
                 page and s.wait(lambda: page.text.startswith("столкнуться об этот ползунок"), 10),
                 "the tree tells the second page's text",
             )
+            # The new page is named by its number, and "Далее", which keeps the
+            # focus, tells it; a screen reader hears of both changes.
+            forward = a11y.retrying(lambda: help_viewer.node.find("push button", "Далее"), 10)
+            s.check(
+                page and s.wait(lambda: page.name == "Страница 2 из 5", 10) and forward.description == page.name,
+                'the page is named "Страница 2 из 5", and "Далее" tells it',
+            )
+            s.check(changed(paged, page, "accessible-name"), "the page tells that its name changed")
+            s.check(changed(paged, forward, "accessible-description"), '"Далее" tells that its description changed')
+            paged.stop()
             # From Далее the tab order wraps round to Закрыть.
             s.press(help_viewer, "Tab", "space")
             s.check(s.wait_gone(help_viewer, 10), '"Закрыть" closes the help viewer')

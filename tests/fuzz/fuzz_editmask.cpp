@@ -1,6 +1,7 @@
 // The name prompt's masked edit under any sequence of typed characters and
 // editing keys: 18 positions, a Text() of 18 characters that matches what is
-// shown, the case rules of the positions, and the cursor inside the field.
+// shown, the case rules of the positions, the cursor inside the field, and a
+// screen reader's text that is Text() without its padding.
 // Other masks, built from the input, must at least keep the same shape.
 #include "FuzzSupport.h"
 
@@ -43,6 +44,9 @@ void CheckNameMask(const uint8_t *data, size_t size)
         const QString shown = mask.DisplayText();
         FUZZ_CHECK(text.size() == 18, text);
         FUZZ_CHECK(shown.size() == 18, shown);
+        // A screen reader reads the name up to its last typed character.
+        const QString filled = mask.FilledText();
+        FUZZ_CHECK(text.startsWith(filled) && text.mid(filled.size()).trimmed().isEmpty(), filled);
         for (int p = 0; p < 18; ++p) {
             const QChar c = text[p];
             FUZZ_CHECK(shown[p] == c || (shown[p] == u'_' && c == u' '), shown);
