@@ -8,9 +8,9 @@
 set(sanitizer_env ${PROJECT_SOURCE_DIR}/tests/sanitizers.env)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sanitizer_env}
              ${PROJECT_SOURCE_DIR}/tests/lsan.supp ${PROJECT_SOURCE_DIR}/tests/asan.supp)
-file(STRINGS ${sanitizer_env} sanitizer_lines REGEX "^(ASAN|LSAN|UBSAN)_OPTIONS=")
+file(STRINGS ${sanitizer_env} sanitizer_lines REGEX "^(GAME_ASAN|ASAN|LSAN|UBSAN)_OPTIONS=")
 foreach(line IN LISTS sanitizer_lines)
-  string(REGEX MATCH "^([A-Z]+)_OPTIONS=(.*)$" matched "${line}")
+  string(REGEX MATCH "^([A-Z_]+)_OPTIONS=(.*)$" matched "${line}")
   string(TOLOWER "${CMAKE_MATCH_1}" tool)
   set(${tool}_options "${CMAKE_MATCH_2}")
 endforeach()
@@ -18,14 +18,21 @@ file(READ ${PROJECT_SOURCE_DIR}/tests/lsan.supp lsan_suppressions)
 file(READ ${PROJECT_SOURCE_DIR}/tests/asan.supp asan_suppressions)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp.in ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp @ONLY)
 add_library(bramvel_sanitizer_defaults OBJECT ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp)
+# The game's own: its options added to everyone's.
+string(APPEND asan_options ":${game_asan_options}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp.in ${PROJECT_BINARY_DIR}/GameSanitizerDefaults.cpp @ONLY)
+add_library(bramvel_game_sanitizer_defaults OBJECT ${PROJECT_BINARY_DIR}/GameSanitizerDefaults.cpp)
 
 # bramvel_link_sanitizer_defaults(DIR): every executable made in DIR and the
-# folders below it gets the defaults; called once all of them exist.
+# folders below it gets the defaults (the game its own); called once all of
+# them exist.
 function(bramvel_link_sanitizer_defaults dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
+    if(target STREQUAL "bramvel")
+      target_link_libraries(${target} PRIVATE bramvel_game_sanitizer_defaults)
+    elseif(type STREQUAL "EXECUTABLE")
       target_link_libraries(${target} PRIVATE bramvel_sanitizer_defaults)
     endif()
   endforeach()
