@@ -49,8 +49,8 @@ QImage OptionsDialogPicture()
     FakeClock clock;
     core::Game game(clock);
     OptionsDialog dialog(game);
-    dialog.fill(core::DefaultCubeColor, core::SpeedOfPeriod(core::DefaultTickPeriod), core::DefaultFieldSize,
-                core::DefaultFieldSize);
+    dialog.showValues(core::DefaultCubeColor, core::SpeedOfPeriod(core::DefaultTickPeriod), core::DefaultFieldSize,
+                      core::DefaultFieldSize);
     return dialog.grab().toImage();
 }
 

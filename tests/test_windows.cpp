@@ -78,7 +78,7 @@ struct Options {
     // Opens it the way the main window does: filled, shown, not waited for.
     void Open(BgrColor colour = colors::Blue, int speed = 5, int width = 40, int height = 40)
     {
-        dialog.fill(colour, speed, width, height);
+        dialog.showValues(colour, speed, width, height);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
@@ -616,7 +616,7 @@ private Q_SLOTS:
         // window system hands the focus over later, and on X11 with a reason
         // that would select nothing.
         const auto open = [&](int speed, int width, int height, QLineEdit *startsIn, const QString &whole) {
-            d.dialog.fill(colors::Blue, speed, width, height);
+            d.dialog.showValues(colors::Blue, speed, width, height);
             d.dialog.show();
             QCOMPARE(d.dialog.focusWidget(), startsIn);
             QCOMPARE(startsIn->selectedText(), whole);
@@ -788,7 +788,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), d.dialog.speedBox());
         const int blackDots = FocusMarkDots(markedYellow, swatch->grab().toImage(), Qt::black);
         QVERIFY2(blackDots > (swatch->width() + swatch->height()) / 2, qPrintable(QString::number(blackDots)));
-        d.dialog.fill(colors::Blue, 5, 40, 40);
+        d.dialog.showValues(colors::Blue, 5, 40, 40);
         QCOMPARE(swatch->grab().toImage(), unmarked);
     }
 

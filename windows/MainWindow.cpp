@@ -275,7 +275,7 @@ void MainWindow::openOptions()
         game_.PressKey(core::Key::Options);
         game_.StopForDialog();
         const core::GameState &state = game_.State();
-        options_->fill(state.cubeColor, state.speed, state.fieldWidth, state.fieldHeight);
+        options_->showValues(state.cubeColor, state.speed, state.fieldWidth, state.fieldHeight);
         // Without a name the key above has closed the program already.
         if (!closed_)
             options_->exec();

@@ -84,7 +84,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
     paddleHeading_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     paddleHeading_->setGeometry(24, 112, 82, std::max(26, paddleHeading_->heightForWidth(82)));
 
-    // The run's defaults until the first fill().
+    // The run's defaults until the first showValues().
     constexpr int speed = core::SpeedOfPeriod(core::DefaultTickPeriod);
     speedBox_ = NumberEdit(QString::number(speed), QStringLiteral("Скорость кубика"), 8, 72, this);
     widthBox_ = NumberEdit(QString::number(core::DefaultFieldSize), QStringLiteral("Ширина поля"), 72, 72, this);
@@ -145,7 +145,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
         QColorDialog::setCustomColor(i, QColor(255, 255, 255));
 }
 
-void OptionsDialog::fill(BgrColor cubeColor, int speed, int width, int height)
+void OptionsDialog::showValues(BgrColor cubeColor, int speed, int width, int height)
 {
     setSwatch(cubeColor);
     speedBox_->setText(QString::number(speed));

@@ -25,7 +25,7 @@ public:
 
     // Before each opening: the swatch and the speed, width and height boxes;
     // the paddle's box keeps what it held.
-    void fill(BgrColor cubeColor, int speed, int width, int height);
+    void showValues(BgrColor cubeColor, int speed, int width, int height);
     BgrColor swatchColor() const { return swatch_; }
 
     ColorSwatch *colorSwatch() const { return colorSwatch_; }

@@ -105,8 +105,8 @@ void SpinArrows::setValue(int value)
     if (!box_)
         return;
     box_->setText(QString::number(position_));
-    QAccessibleValueChangeEvent event(box_, position_);
-    QAccessible::updateAccessibility(&event);
+    QAccessibleValueChangeEvent valueChanged(box_, position_);
+    QAccessible::updateAccessibility(&valueChanged);
 }
 
 bool SpinArrows::eventFilter(QObject *watched, QEvent *event)
