@@ -38,6 +38,48 @@ from e2e.sessions.processes import Process, wait_for  # noqa: E402
 x11.FIRST_DISPLAY = 86
 
 
+# The steps a player takes: a step's name and its keys, each followed by a
+# pause of 1.5 s or of the seconds written after a "/".
+Step = tuple[str, list[str]]
+PROMPT_STEPS: list[Step] = [
+    ("prompt: type Igrok", [f"{letter}/0.7" for letter in "Igrok"]),
+    ("prompt: BackSpace", ["BackSpace"]),
+    ("prompt: k, Left", ["k/0.7", "Left"]),
+    ("prompt: Return", ["Return/0.5"]),
+]
+GAME_STEPS: list[Step] = [
+    ("F2 new game", ["F2/3"]),
+    ("Orca's where am I (KP_Enter) during the game", ["KP_Enter/2"]),
+    ("F3 pause", ["F3/2"]),
+    ("Orca's where am I (KP_Enter) in the pause", ["KP_Enter/2"]),
+    ("F3 resume", ["F3/2"]),
+    ("F5 options", ["F5/3"]),
+    ("options: Up, Up, Down in the speed box", ["Up", "Up", "Down"]),
+    *[(f"options: Tab {n}", ["Tab"]) for n in range(1, 7)],
+]
+SWATCH_STEPS: list[Step] = [
+    ("options: Tab 7", ["Tab"]),
+    ("options: shift+Tab to the swatch", ["shift+Tab"]),
+    ("options: space on the swatch", ["space/3"]),
+    ("colour chooser: Escape", ["Escape/2"]),
+    ("options: Tab to the speed box", ["Tab"]),
+]
+NO_SWATCH_STEPS: list[Step] = [
+    ("options: shift+Tab from the speed box", ["shift+Tab"]),
+    ("options: Tab back to the speed box", ["Tab"]),
+]
+HELP_STEPS: list[Step] = [
+    ("options: Return (Закрыть окно)", ["Return/3"]),
+    ("F1 help", ["F1/3"]),
+    ("help: Tab to the page", ["Tab"]),
+    ("help: Tab, Tab to Далее, space", ["Tab", "Tab", "space/2"]),
+    ("help: space (Далее again)", ["space/2"]),
+    ("help: shift+Tab to Назад, space", ["shift+Tab", "space/2"]),
+    ("help: Tab, Tab to Закрыть, space", ["Tab", "Tab", "space/2"]),
+    ("Alt+F4", ["alt+F4/3"]),
+]
+
+
 def main(program: pathlib.Path, work: pathlib.Path, swatch: bool) -> None:
     shutil.rmtree(work, ignore_errors=True)
     for folder in (work / "home", work / "game"):
@@ -72,85 +114,25 @@ def main(program: pathlib.Path, work: pathlib.Path, swatch: bool) -> None:
 
             return wait_for(lambda: a11y.retrying(found, 5), 30)
 
-        def keys(*names: str, pause: float = 1.5) -> None:
-            session.keys(*names)
-            time.sleep(pause)
+        def play(steps: list[Step]) -> None:
+            for name, keys in steps:
+                step(name)
+                for key in keys:
+                    key, _, pause = key.partition("/")
+                    session.keys(key)
+                    time.sleep(float(pause or 1.5))
 
         if not window("Ввод имени"):
             raise RuntimeError("no name prompt")
         time.sleep(2)
-        step("prompt: type Igrok")
-        for letter in "Igrok":
-            keys(letter, pause=0.7)
-        step("prompt: BackSpace")
-        keys("BackSpace")
-        step("prompt: k, Left")
-        keys("k", pause=0.7)
-        keys("Left")
-        step("prompt: Return")
-        keys("Return", pause=0.5)
+        play(PROMPT_STEPS)
         step("splash")
         if not window("Брамвель"):
             raise RuntimeError("no splash")
         time.sleep(3.5)
         step("main window")
         time.sleep(2)
-        step("F2 new game")
-        keys("F2", pause=3)
-        step("Orca's where am I (KP_Enter) during the game")
-        keys("KP_Enter", pause=2)
-        step("F3 pause")
-        keys("F3", pause=2)
-        step("Orca's where am I (KP_Enter) in the pause")
-        keys("KP_Enter", pause=2)
-        step("F3 resume")
-        keys("F3", pause=2)
-        step("F5 options")
-        keys("F5", pause=3)
-        step("options: Up, Up, Down in the speed box")
-        keys("Up")
-        keys("Up")
-        keys("Down")
-        for n in range(6):
-            step(f"options: Tab {n + 1}")
-            keys("Tab")
-        if swatch:
-            step("options: Tab 7")
-            keys("Tab")
-            step("options: shift+Tab to the swatch")
-            keys("shift+Tab")
-            step("options: space on the swatch")
-            keys("space", pause=3)
-            step("colour chooser: Escape")
-            keys("Escape", pause=2)
-            step("options: Tab to the speed box")
-            keys("Tab")
-        else:
-            step("options: shift+Tab from the speed box")
-            keys("shift+Tab")
-            step("options: Tab back to the speed box")
-            keys("Tab")
-        step("options: Return (Закрыть окно)")
-        keys("Return", pause=3)
-        step("F1 help")
-        keys("F1", pause=3)
-        step("help: Tab to the page")
-        keys("Tab")
-        step("help: Tab, Tab to Далее, space")
-        keys("Tab")
-        keys("Tab")
-        keys("space", pause=2)
-        step("help: space (Далее again)")
-        keys("space", pause=2)
-        step("help: shift+Tab to Назад, space")
-        keys("shift+Tab")
-        keys("space", pause=2)
-        step("help: Tab, Tab to Закрыть, space")
-        keys("Tab")
-        keys("Tab")
-        keys("space", pause=2)
-        step("Alt+F4")
-        keys("alt+F4", pause=3)
+        play(GAME_STEPS + (SWATCH_STEPS if swatch else NO_SWATCH_STEPS) + HELP_STEPS)
         step("end")
     finally:
         for process in (game, orca):
