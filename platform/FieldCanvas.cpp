@@ -12,6 +12,8 @@
 #include <iterator>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
 
 QRgb ToRgb(BgrColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -23,9 +25,35 @@ bool OnDiagCross(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7
 // layout of the field assumes.
 QFont CanvasFont(int points) { return WindowFont(std::max(1, (points * 96 + 36) / 72)); }
 
+constexpr size_t HugePage = size_t(2) << 20;
+constexpr int BytesPerLine = FieldCanvas::kSize * int(sizeof(QRgb));
+static_assert(size_t(BytesPerLine) * FieldCanvas::kSize <= HugePage);
+
+// A fresh surface's megabyte is written whole before the name prompt, and
+// every page of fresh memory costs a fault when it is first written (in a
+// virtual machine, several milliseconds for the 256 of them). The pixels lie
+// on one huge page where the system hands one out, which costs one fault.
+QImage NewSurface()
+{
+    // Twice the page, so that an aligned page lies inside; the rest is given back.
+    void *area = ::mmap(nullptr, 2 * HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        return QImage(FieldCanvas::kSize, FieldCanvas::kSize, QImage::Format_RGB32);
+    const auto start = reinterpret_cast<uintptr_t>(area);
+    const uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
+    if (aligned > start)
+        ::munmap(area, aligned - start);
+    ::munmap(reinterpret_cast<void *>(aligned + HugePage), start + 2 * HugePage - aligned - HugePage);
+    auto *pixels = reinterpret_cast<uchar *>(aligned);
+    ::madvise(pixels, HugePage, MADV_HUGEPAGE); // a hint: ordinary pages serve as well
+    return QImage(
+        pixels, FieldCanvas::kSize, FieldCanvas::kSize, BytesPerLine, QImage::Format_RGB32,
+        [](void *bits) { ::munmap(bits, HugePage); }, pixels);
+}
+
 } // namespace
 
-FieldCanvas::FieldCanvas() : image_(kSize, kSize, QImage::Format_RGB32)
+FieldCanvas::FieldCanvas() : image_(NewSurface())
 {
     image_.fill(ToRgb(colors::White));
     bits_ = reinterpret_cast<QRgb *>(image_.bits());

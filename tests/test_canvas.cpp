@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 using namespace core;
 
@@ -356,6 +357,24 @@ private Q_SLOTS:
         // The lime cells outside the frame show between the lines.
         QVERIFY(CountColor(s.field, colors::Lime, QRect(451, 401, 9, 99)) > 0);
         QVERIFY(CountColor(s.field, colors::Black, QRect(451, 401, 9, 99)) > 0);
+    }
+
+    // Every canvas starts white and keeps its pixels to itself: two fresh
+    // ones, and a copy that outlives the canvas it was taken from.
+    void freshCanvasesAreWhiteAndTheirOwn()
+    {
+        auto first = std::make_unique<FieldCanvas>();
+        FieldCanvas second;
+        QCOMPARE(CountColor(*first, colors::White), N * N);
+        QCOMPARE(CountColor(second, colors::White), N * N);
+        first->SetPenColor(colors::Red);
+        Frame(*first, 0, 0, N - 1, N - 1);
+        const FieldCanvas copy(*first);
+        first->Clear(colors::Blue);
+        first.reset();
+        QCOMPARE(CountColor(second, colors::White), N * N);
+        QCOMPARE(CountColor(copy, colors::Red), 4 * (N - 1));
+        QCOMPARE(CountColor(copy, colors::White), (N - 2) * (N - 2));
     }
 
     void clearShowsTheBareFieldColour()
