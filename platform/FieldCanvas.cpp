@@ -88,15 +88,19 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, y > y0 ? y0 : y + 1);
         const int last = std::min(kSize - 1, y > y0 ? y - 1 : y0);
         QRgb *column = bits_ + x0;
-        int top = kSize, bottom = -1;
-        for (int yy = first; yy <= last; ++yy)
+        int yy = first;
+        while (yy <= last && column[yy * kSize] == rgb)
+            ++yy;
+        if (yy > last)
+            return;
+        const int top = yy;
+        int bottom = yy;
+        for (; yy <= last; ++yy)
             if (column[yy * kSize] != rgb) {
                 column[yy * kSize] = rgb;
-                top = std::min(top, yy);
                 bottom = yy;
             }
-        if (bottom >= 0)
-            MarkDirty(x0, top, x0, bottom);
+        MarkDirty(x0, top, x0, bottom);
         return;
     }
     if (dy == 0) { // the frame's top and bottom
@@ -105,15 +109,19 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, x > x0 ? x0 : x + 1);
         const int last = std::min(kSize - 1, x > x0 ? x - 1 : x0);
         QRgb *row = bits_ + y0 * kSize;
-        int left = kSize, right = -1;
-        for (int xx = first; xx <= last; ++xx)
+        int xx = first;
+        while (xx <= last && row[xx] == rgb)
+            ++xx;
+        if (xx > last)
+            return;
+        const int left = xx;
+        int right = xx;
+        for (; xx <= last; ++xx)
             if (row[xx] != rgb) {
                 row[xx] = rgb;
-                left = std::min(left, xx);
                 right = xx;
             }
-        if (right >= 0)
-            MarkDirty(left, y0, right, y0);
+        MarkDirty(left, y0, right, y0);
         return;
     }
     MarkDirty(std::min(x0, x), std::min(y0, y), std::max(x0, x), std::max(y0, y));
@@ -133,6 +141,42 @@ void FieldCanvas::LineTo(int x, int y)
             err += dx;
             cy += sy;
         }
+    }
+}
+
+void FieldCanvas::DrawColumns(const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    penX_ = area.right();
+    penY_ = area.bottom() + 1;
+    const int left = std::max(area.left(), 0), right = std::min(area.right(), kSize - 1);
+    const int first = std::max(area.top(), 0), last = std::min(area.bottom(), kSize - 1);
+    if (left > right || first > last)
+        return;
+    const QRgb rgb = ToRgb(penColor_);
+    // Mostly every pixel has the colour already: the game paints its bottom
+    // row again on every tick. Read row by row, that is soon known.
+    QRgb differs = 0;
+    for (int y = first; y <= last; ++y) {
+        const QRgb *row = bits_ + y * kSize;
+        for (int x = left; x <= right; ++x)
+            differs |= row[x] ^ rgb;
+    }
+    if (differs == 0)
+        return;
+    for (int x = left; x <= right; ++x) {
+        QRgb *column = bits_ + x;
+        int top = kSize, bottom = -1;
+        for (int y = first; y <= last; ++y)
+            if (column[y * kSize] != rgb) {
+                column[y * kSize] = rgb;
+                top = std::min(top, y);
+                bottom = y;
+            }
+        // Column by column, as the lines would mark them.
+        if (bottom >= 0)
+            MarkDirty(x, top, x, bottom);
     }
 }
 
