@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -22,6 +23,41 @@ bool OnDiagCross(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7
 // The windows' face, its points taken at the 96 dots per inch that the
 // layout of the field assumes.
 QFont CanvasFont(int points) { return WindowFont(std::max(1, (points * 96 + 36) / 72)); }
+
+// Whether every pixel of `height` rows of `width` pixels, kSize apart, is
+// rgb. The game has thousands of pixels checked so on every tick, most of
+// them in cells, whose rows are read two pixels at a time without a loop.
+template <int Width>
+bool RowsOfColor(const QRgb *rows, int width, int height, QRgb rgb)
+{
+    const int w = Width > 0 ? Width : width;
+    const std::uint64_t two = std::uint64_t(rgb) << 32 | rgb;
+    std::uint64_t differs = 0;
+    for (int y = 0; y < height; ++y, rows += FieldCanvas::kSize) {
+        int x = 0;
+        for (; x + 2 <= w; x += 2) {
+            std::uint64_t pair;
+            std::memcpy(&pair, rows + x, sizeof pair);
+            differs |= pair ^ two;
+        }
+        if (x < w)
+            differs |= rows[x] ^ rgb;
+    }
+    return differs == 0;
+}
+
+bool AllOfColor(const QRgb *rows, int width, int height, QRgb rgb)
+{
+    if (width == FieldCanvas::kCellSquare)
+        return RowsOfColor<FieldCanvas::kCellSquare>(rows, width, height, rgb);
+    if (width == 1) { // a column, one pixel a row
+        QRgb differs = 0;
+        for (int y = 0; y < height; ++y)
+            differs |= rows[y * FieldCanvas::kSize] ^ rgb;
+        return differs == 0;
+    }
+    return RowsOfColor<0>(rows, width, height, rgb);
+}
 
 } // namespace
 
@@ -88,16 +124,13 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, y > y0 ? y0 : y + 1);
         const int last = std::min(kSize - 1, y > y0 ? y - 1 : y0);
         QRgb *column = bits_ + x0;
-        int yy = first;
-        while (yy <= last && column[yy * kSize] == rgb)
-            ++yy;
-        if (yy > last)
+        if (first > last || AllOfColor(column + first * kSize, 1, last - first + 1, rgb))
             return;
-        const int top = yy;
-        int bottom = yy;
-        for (; yy <= last; ++yy)
+        int top = kSize, bottom = -1;
+        for (int yy = first; yy <= last; ++yy)
             if (column[yy * kSize] != rgb) {
                 column[yy * kSize] = rgb;
+                top = std::min(top, yy);
                 bottom = yy;
             }
         MarkDirty(x0, top, x0, bottom);
@@ -109,16 +142,13 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, x > x0 ? x0 : x + 1);
         const int last = std::min(kSize - 1, x > x0 ? x - 1 : x0);
         QRgb *row = bits_ + y0 * kSize;
-        int xx = first;
-        while (xx <= last && row[xx] == rgb)
-            ++xx;
-        if (xx > last)
+        if (first > last || AllOfColor(row + first, last - first + 1, 1, rgb))
             return;
-        const int left = xx;
-        int right = xx;
-        for (; xx <= last; ++xx)
+        int left = kSize, right = -1;
+        for (int xx = first; xx <= last; ++xx)
             if (row[xx] != rgb) {
                 row[xx] = rgb;
+                left = std::min(left, xx);
                 right = xx;
             }
         MarkDirty(left, y0, right, y0);
@@ -157,13 +187,7 @@ void FieldCanvas::DrawColumns(const QRect &area)
     const QRgb rgb = ToRgb(penColor_);
     // Mostly every pixel has the colour already: the game paints its bottom
     // row again on every tick. Read row by row, that is soon known.
-    QRgb differs = 0;
-    for (int y = first; y <= last; ++y) {
-        const QRgb *row = bits_ + y * kSize;
-        for (int x = left; x <= right; ++x)
-            differs |= row[x] ^ rgb;
-    }
-    if (differs == 0)
+    if (AllOfColor(bits_ + first * kSize + left, right - left + 1, last - first + 1, rgb))
         return;
     for (int x = left; x <= right; ++x) {
         QRgb *column = bits_ + x;

@@ -91,7 +91,7 @@ private:
         dirtyRight_ = std::max(dirtyRight_, std::min(right, kSize - 1));
         dirtyBottom_ = std::max(dirtyBottom_, std::min(bottom, kSize - 1));
         for (SettledText &t : settled_)
-            if (t.area.intersects(QRect(QPoint(left, top), QPoint(right, bottom))))
+            if (!t.area.isEmpty() && t.area.intersects(QRect(QPoint(left, top), QPoint(right, bottom))))
                 t.area = QRect();
     }
 
