@@ -7,6 +7,9 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
 
 namespace core {
 
@@ -124,6 +127,41 @@ void DrawPauseMark(GameState &s)
     field.TextOut(0, 0, QStringLiteral("Пауза"));
 }
 
+// The score panel's text: score, speed, tour and field size. From one tick to
+// the next it mostly reads the same, so it is put together on the stack and
+// replaces the state's text only when it differs.
+void SetScoreText(GameState &s)
+{
+    std::array<char16_t, 160> text;
+    std::size_t n = 0;
+    const auto put = [&](QStringView part) {
+        for (const QChar c : part)
+            text[n++] = c.unicode();
+    };
+    const auto number = [&](int value) {
+        std::array<char, 16> digits;
+        const char *end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        for (const char *d = digits.data(); d != end; ++d)
+            text[n++] = char16_t(*d);
+    };
+    put(u"Счет: ");
+    number(s.score);
+    put(LineBreak);
+    put(u"Скорость: ");
+    number(s.speed);
+    put(LineBreak);
+    put(u"Тур: ");
+    number(s.tour);
+    put(LineBreak);
+    put(u"Размер поля: ");
+    number(s.fieldWidth);
+    put(u"*");
+    number(s.fieldHeight);
+    const QStringView composed(text.data(), qsizetype(n));
+    if (composed != s.scoreText)
+        s.scoreText = composed.toString();
+}
+
 void WinTour(GameState &s, GameActions &actions)
 {
     s.score += TourBonus(s);
@@ -186,10 +224,7 @@ void Tick(GameState &s, GameActions &actions)
 
     s.tickPeriod = std::max(s.tickPeriod, MinTickPeriod);
     s.speed = SpeedOfPeriod(s.tickPeriod);
-    s.scoreText = QStringLiteral("Счет: ") + QString::number(s.score) + LineBreak + QStringLiteral("Скорость: ")
-                  + QString::number(s.speed) + LineBreak + QStringLiteral("Тур: ") + QString::number(s.tour) + LineBreak
-                  + QStringLiteral("Размер поля: ") + QString::number(s.fieldWidth) + u'*'
-                  + QString::number(s.fieldHeight);
+    SetScoreText(s);
 }
 
 } // namespace core

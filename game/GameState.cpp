@@ -13,13 +13,8 @@ void GameState::PaintCell(int x, int y, BgrColor color, int value)
 {
     if (x >= BoardMinX && x <= BoardMaxX && y >= 0 && y <= BoardMaxY)
         board[x - BoardMinX][y] = value;
-    // The square is drawn as the pen draws it, one column after another.
-    const QRect square = FieldCanvas::CellSquare(x, y);
     field.SetPenColor(color);
-    for (int column = square.left(); column <= square.right(); ++column) {
-        field.MoveTo(column, square.top());
-        field.LineTo(column, square.bottom() + 1);
-    }
+    field.DrawColumns(FieldCanvas::CellSquare(x, y));
 }
 
 void GameState::SetRunDefaults()

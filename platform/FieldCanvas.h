@@ -40,6 +40,11 @@ public:
     BgrColor PenColor() const { return penColor_; }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+    // The area drawn as the pen draws it one column after another, each from
+    // its top down past its bottom row: every pixel in the pen colour, the pen
+    // left below the last column. The game paints every cell so, many times a
+    // tick, which this does without a line's setup per column.
+    void DrawColumns(const QRect &area);
 
     void SetBrushColor(BgrColor color) { brushColor_ = color; }
     BgrColor BrushColor() const { return brushColor_; }
@@ -86,7 +91,7 @@ private:
         dirtyRight_ = std::max(dirtyRight_, std::min(right, kSize - 1));
         dirtyBottom_ = std::max(dirtyBottom_, std::min(bottom, kSize - 1));
         for (SettledText &t : settled_)
-            if (t.area.intersects(QRect(QPoint(left, top), QPoint(right, bottom))))
+            if (!t.area.isEmpty() && t.area.intersects(QRect(QPoint(left, top), QPoint(right, bottom))))
                 t.area = QRect();
     }
 

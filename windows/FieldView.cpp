@@ -64,7 +64,13 @@ bool FieldView::spokenFocus() const
     return isVisible() && isActiveWindow() && (!focus || focus == window());
 }
 
-void FieldView::showChanged(const QRect &area) { update(area); }
+void FieldView::showChanged(const QRect &area)
+{
+    // Painted at once, with whatever else of the window waits to be painted:
+    // the game tells a change at the end of its step, and a repaint left to
+    // the event loop would cost a round of its own on every tick.
+    repaint(area);
+}
 
 void FieldView::setStatusText(const QString &text)
 {

@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -141,11 +142,11 @@ void MainWindow::buildWindow()
 
     tickTimer_ = new QTimer(this);
     tickTimer_->setInterval(int(core::DefaultTickPeriod));
-    // The tick runs as a call of its own once the timer's event is over: Qt
-    // fires no timer again while that timer's event is still being handled,
-    // so a message box opened by a tick would otherwise stop the game behind
-    // it. This way every modal loop a tick opens keeps the ticks coming.
-    connect(tickTimer_, &QTimer::timeout, this, &MainWindow::queueTick);
+    connect(tickTimer_, &QTimer::timeout, this, [this] {
+        const bool outer = std::exchange(timerTicking_, true);
+        tick();
+        timerTicking_ = outer;
+    });
 }
 
 // The one place where the window learns what the game changed.
@@ -163,7 +164,10 @@ void MainWindow::connectGame()
     connect(&game_, &core::Game::holdStarting, this, &MainWindow::showBeforeHold);
     connect(&game_, &core::Game::closeRequested, this, &QWidget::close);
     connect(&game_, &core::Game::messageRequested, this,
-            [](const QString &caption, const QString &text, MessageKind kind) { ShowMessageBox(caption, text, kind); });
+            [this](const QString &caption, const QString &text, MessageKind kind) {
+                keepTicking();
+                ShowMessageBox(caption, text, kind);
+            });
 }
 
 // The start as the window's creation runs it: the game prepares its files
@@ -242,26 +246,28 @@ void MainWindow::showBeforeHold()
         Q_EMIT dispatcher->aboutToBlock();
 }
 
-void MainWindow::queueTick()
+void MainWindow::keepTicking()
 {
-    // One tick waits at a time: a period that passes before it ran is not made up.
-    if (tickQueued_)
-        return;
-    tickQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            tickQueued_ = false;
-            // A tick that was due when the window closed finds the board archived.
-            if (tickTimer_->isActive())
-                tick();
-        },
-        Qt::QueuedConnection);
+    // Qt fires no timer again while that timer's own event is being handled,
+    // so a box opened inside the tick of the timer's event would stop the game
+    // behind it; the timer started anew is another, which fires inside the
+    // box's loop. Only the box's opening pays for it, not every tick.
+    if (timerTicking_ && tickTimer_->isActive()) {
+        timerTicking_ = false;
+        tickTimer_->start();
+    }
 }
 
 void MainWindow::tick()
 {
-    Guarded([this] { game_.Tick(); });
+    Guarded([this] {
+        try {
+            game_.Tick();
+        } catch (...) {
+            keepTicking(); // the error box opens next
+            throw;
+        }
+    });
 }
 
 void MainWindow::clickField()

@@ -59,7 +59,7 @@ private:
     void connectGame();
     void start();
     void finishWindow();
-    void queueTick();
+    void keepTicking();
     void clickField();
     void showBeforeHold();
 
@@ -67,7 +67,7 @@ private:
     QString programDir_;
     bool closed_ = false;       // the closing went through; the program is ending
     bool closeRefused_ = false; // a closing failed and kept the window open
-    bool tickQueued_ = false;
+    bool timerTicking_ = false; // a tick runs inside the tick timer's event
 
     FieldView *field_ = nullptr;
     QLabel *keyHelp_ = nullptr;
