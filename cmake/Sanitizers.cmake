@@ -24,13 +24,15 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp.in ${PROJECT_BINA
 add_library(bramvel_game_sanitizer_defaults OBJECT ${PROJECT_BINARY_DIR}/GameSanitizerDefaults.cpp)
 
 # bramvel_link_sanitizer_defaults(DIR): every executable made in DIR and the
-# folders below it gets the defaults (the game its own); called once all of
+# folders below it gets the defaults, and one whose property
+# BRAMVEL_GAME_SANITIZER_DEFAULTS is set the game's own; called once all of
 # them exist.
 function(bramvel_link_sanitizer_defaults dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(target STREQUAL "bramvel")
+    get_target_property(game_defaults ${target} BRAMVEL_GAME_SANITIZER_DEFAULTS)
+    if(type STREQUAL "EXECUTABLE" AND game_defaults)
       target_link_libraries(${target} PRIVATE bramvel_game_sanitizer_defaults)
     elseif(type STREQUAL "EXECUTABLE")
       target_link_libraries(${target} PRIVATE bramvel_sanitizer_defaults)

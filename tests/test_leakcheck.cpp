@@ -21,22 +21,30 @@ class TestLeakCheck : public QObject {
 private Q_SLOTS:
     void reportsABlockLostInATimersSlot_data()
     {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("leak");
-        QTest::newRow("nothing lost") << false;
-        QTest::newRow("4000 bytes lost in the slot") << true;
+        const QString tests = QStringLiteral(SLOT_LEAK);
+        const QString game = QStringLiteral(SLOT_LEAK_GAME);
+        QTest::newRow("nothing lost") << tests << false;
+        QTest::newRow("4000 bytes lost in the slot") << tests << true;
+        // The game's defaults unwind in full: Qt's own functions stand on the
+        // stack of the block, and no suppression of the game's may name them.
+        QTest::newRow("the game's defaults, nothing lost") << game << false;
+        QTest::newRow("the game's defaults, 4000 bytes lost in the slot") << game << true;
     }
     void reportsABlockLostInATimersSlot()
     {
+        QFETCH(QString, program);
         QFETCH(bool, leak);
-        QProcess program;
-        program.start(QStringLiteral(SLOT_LEAK), leak ? QStringList{QStringLiteral("leak")} : QStringList());
-        QVERIFY2(program.waitForFinished(120000), "slot_leak did not end");
-        const QByteArray errors = program.readAllStandardError();
+        QProcess run;
+        run.start(program, leak ? QStringList{QStringLiteral("leak")} : QStringList());
+        QVERIFY2(run.waitForFinished(120000), "slot_leak did not end");
+        const QByteArray errors = run.readAllStandardError();
         // Without it the slot never ran, and the rest would prove nothing.
-        QVERIFY2(program.readAllStandardOutput().contains("ticked"), errors.constData());
+        QVERIFY2(run.readAllStandardOutput().contains("ticked"), errors.constData());
         QVERIFY2(errors.contains("detected memory leaks") == leak, errors.constData());
         QVERIFY2((errors.contains("4000 byte(s)") && errors.contains("slot_leak.cpp")) == leak, errors.constData());
-        QCOMPARE(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, !leak);
+        QCOMPARE(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, !leak);
     }
 
     void endsCleanlyWithALoadedLibrarysThreadLocalBlock_data()
