@@ -153,24 +153,20 @@ private Q_SLOTS:
             c.LineTo(area.center().x(), area.bottom());
             c.TakeDirtyRect();
             c.SetPenColor(colors::Maroon);
-            if (byLines) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    c.MoveTo(x, area.top());
-                    c.LineTo(x, area.bottom() + 1);
+            const auto columns = [&] {
+                if (byLines) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        c.MoveTo(x, area.top());
+                        c.LineTo(x, area.bottom() + 1);
+                    }
+                } else {
+                    c.DrawColumns(area);
                 }
-            } else {
-                c.DrawColumns(area);
-            }
+            };
+            columns();
             const QRect dirty = c.TakeDirtyRect();
             // Drawn again, nothing changes.
-            if (byLines) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    c.MoveTo(x, area.top());
-                    c.LineTo(x, area.bottom() + 1);
-                }
-            } else {
-                c.DrawColumns(area);
-            }
+            columns();
             [&c, &area] {
                 QCOMPARE(c.TakeDirtyRect(), QRect());
                 const QRect shown = area & QRect(0, 0, N, N);
