@@ -1,10 +1,11 @@
 #include "platform/SessionPlatform.h"
 
+#include "platform/LibrarySymbol.h"
+
 #include <QLibrary>
 
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 SessionPlatform ChooseSessionPlatform(const SessionFacts &facts, const FramesProbe &compositorFrames)
@@ -53,10 +54,7 @@ std::optional<WaylandClient> LoadWaylandClient()
     if (!library.load())
         return std::nullopt;
     // The registry's interface description is data: looked up like a function.
-    const auto resolve = [&library](auto &symbol, const char *name) {
-        symbol = reinterpret_cast<std::remove_reference_t<decltype(symbol)>>(library.resolve(name));
-        return symbol != nullptr;
-    };
+    const auto resolve = [&library](auto &symbol, const char *name) { return ResolveSymbol(library, symbol, name); };
     WaylandClient w;
     if (!resolve(w.connect, "wl_display_connect") || !resolve(w.disconnect, "wl_display_disconnect")
         || !resolve(w.roundtrip, "wl_display_roundtrip")
