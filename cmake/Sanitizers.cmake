@@ -14,6 +14,16 @@ foreach(line IN LISTS sanitizer_lines)
   string(TOLOWER "${CMAKE_MATCH_1}" tool)
   set(${tool}_options "${CMAKE_MATCH_2}")
 endforeach()
+# The symbolizer of the compiler's own version names the stacks' functions;
+# Debian installs it under a versioned name, the plain one only with llvm.
+string(REGEX MATCH "^[0-9]+" compiler_major "${CMAKE_CXX_COMPILER_VERSION}")
+find_program(BRAMVEL_LLVM_SYMBOLIZER NAMES llvm-symbolizer-${compiler_major} llvm-symbolizer
+             HINTS /usr/lib/llvm-${compiler_major}/bin)
+if(BRAMVEL_LLVM_SYMBOLIZER)
+  string(APPEND asan_options ":external_symbolizer_path=${BRAMVEL_LLVM_SYMBOLIZER}")
+else()
+  message(WARNING "llvm-symbolizer not found: the sanitizers' reports will show addresses, not names")
+endif()
 file(READ ${PROJECT_SOURCE_DIR}/tests/lsan.supp lsan_suppressions)
 file(READ ${PROJECT_SOURCE_DIR}/tests/asan.supp asan_suppressions)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp.in ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp @ONLY)

@@ -190,8 +190,7 @@ MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
     // (a middle-click paste, say) is put back on the next turn of the loop.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (text() != mask_->DisplayText())
-            QMetaObject::invokeMethod(
-                this, [this] { ShowModel(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { ShowModel(); }, Qt::QueuedConnection);
     });
 }
 

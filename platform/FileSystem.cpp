@@ -33,7 +33,7 @@ namespace {
 // for kinds the search never reports (sockets, devices, pipes) or a vanished entry.
 bool DescribeEntry(int dirFd, const char *name, DirEntry &entry)
 {
-    struct stat st {};
+    struct stat st{};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     entry = DirEntry();
@@ -41,7 +41,7 @@ bool DescribeEntry(int dirFd, const char *name, DirEntry &entry)
     if (S_ISLNK(st.st_mode)) {
         // Links are reported by what they point at, plus the reparse bit,
         // which keeps them out of the search.
-        struct stat target {};
+        struct stat target{};
         const bool dirLink = ::fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
         entry.attributes = (dirLink ? FileAttr::Directory : FileAttr::Archive) | FileAttr::ReparsePoint;
     } else if (S_ISDIR(st.st_mode)) {
@@ -98,7 +98,7 @@ QStringList CurrentSubdirectories(const std::function<bool(unsigned attributes)>
             return true;
         bool isDir = e.d_type == DT_DIR;
         if (e.d_type == DT_UNKNOWN) {
-            struct stat st {};
+            struct stat st{};
             isDir = ::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
         const unsigned attributes = FileAttr::Directory | (n[0] == '.' ? FileAttr::Hidden : 0);
@@ -157,13 +157,13 @@ bool WildcardMatch(const QString &mask, const QString &name)
 
 bool PlainFileExists(const QString &path)
 {
-    struct stat st {};
+    struct stat st{};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool NameTaken(const QString &path)
 {
-    struct stat st {};
+    struct stat st{};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 

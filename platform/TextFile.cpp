@@ -262,7 +262,7 @@ void ReadFileInPieces(const QString &path, const std::function<bool(const char *
     const FileDescriptor fd = OpenFile(QFile::encodeName(path), O_RDONLY);
     if (!fd.IsOpen())
         throw CannotOpenFile(path, errno);
-    struct stat st {};
+    struct stat st{};
     if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode))
         throw CannotOpenFile(path, S_ISDIR(st.st_mode) ? EISDIR : errno);
     char buffer[65536];
@@ -323,7 +323,7 @@ bool ExistingFile(const QString &path, const QByteArray &name, struct stat &exis
 void WriteFileAtomic(const QString &path, const QByteArray &bytes, bool flushNew)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat existing {};
+    struct stat existing{};
     const bool replacing = ExistingFile(path, name, existing);
     const Replacement done = ReplaceThroughTemporary(name, bytes, replacing ? &existing : nullptr,
                                                      replacing || flushNew);
@@ -354,7 +354,7 @@ void CreateFileIfMissing(const QString &path)
         if (PlainFileExists(path))
             return;
         // Something else of that name is there.
-        struct stat st {};
+        struct stat st{};
         error = ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : NotAPlainFile;
     }
     throw CannotCreateFile(path, error);
@@ -375,7 +375,7 @@ FileDescriptor OpenForAppend(const QString &path, const QByteArray &name)
         const FileDescriptor readOnly = OpenFile(name, O_RDONLY | O_NONBLOCK);
         if (!readOnly.IsOpen())
             throw CannotOpenFile(path, errno);
-        struct stat st {};
+        struct stat st{};
         const bool known = ::fstat(readOnly.Get(), &st) == 0;
         if (known && S_ISDIR(st.st_mode))
             throw CannotOpenFile(path, EISDIR);
@@ -383,7 +383,7 @@ FileDescriptor OpenForAppend(const QString &path, const QByteArray &name)
             throw CannotOpenFile(path, NotAPlainFile);
         throw CannotCreateFile(path, writeError);
     }
-    struct stat st {};
+    struct stat st{};
     const bool known = ::fstat(fd.Get(), &st) == 0;
     if (!known || !S_ISREG(st.st_mode))
         throw CannotOpenFile(path, !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : NotAPlainFile);
@@ -428,8 +428,7 @@ void AppendTextLine(const QString &path, const QString &line)
         fd.LockExclusive();
         // Another copy may have replaced the file while we waited for the
         // lock; then the lock is on the old one and we start again.
-        struct stat held {
-        }, named{};
+        struct stat held{}, named{};
         if (::fstat(fd.Get(), &held) != 0)
             throw CannotOpenFile(path, errno);
         if (::stat(name.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)

@@ -12,7 +12,7 @@ packages=(
 for arg in "$@"; do
   case $arg in
     --test) testing=1 ;;
-    --tidy) packages+=(clang-tidy-14) ;; # scripts/tidy.sh
+    --tidy) packages+=(clang-tidy) ;; # scripts/tidy.sh
     *) echo "usage: install-deps.sh [--test] [--tidy]" >&2; exit 2 ;;
   esac
 done
@@ -20,7 +20,8 @@ if ((${testing:-0})); then
   # The test suite also starts a real X server, drives it and takes screenshots
   # (the launch timer of tools/ is built against xcb); it is built with clang and
   # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
-  # format with clang-format 14.
+  # format with clang-format 19, which Debian 12 and 13 both have (the
+  # compiler is the release's own).
   # The end-to-end lanes are pytest scenarios (Pillow reads the pictures)
   # that find the game's windows in the accessibility tree (GLib's D-Bus
   # client, Atspi's names) in four sessions, each with a session bus and its
@@ -33,13 +34,13 @@ if ((${testing:-0})); then
   # close requests.
   # The package lane (pytest too) makes the Debian package (dpkg-dev for shlibdeps),
   # checks it with lintian and validates its desktop files. The sanitizers'
-  # reports and leak suppressions name functions through llvm-14's
-  # symbolizer (tests/sanitizers.env).
-  packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-14-dev llvm-14 util-linux
+  # reports and leak suppressions name functions through llvm's symbolizer,
+  # found by cmake/Sanitizers.cmake.
+  packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-dev llvm util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
              sway wtype grim qt6-wayland libwayland-dev
-             clang-format-14 dpkg-dev lintian desktop-file-utils appstream
+             clang-format-19 dpkg-dev lintian desktop-file-utils appstream
              gnome-shell xwayland)
 fi
 

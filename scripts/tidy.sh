@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs clang-tidy 14 with the checks of .clang-tidy over the C++ sources, as
+# Runs the release's clang-tidy with the checks of .clang-tidy over the C++ sources, as
 # the test build compiles them but without precompiled headers, so every file
 # is checked with its own includes (CMake preset "tidy", folder build-tidy).
 # Any finding fails the run. It takes several minutes, so scripts/test.sh
@@ -19,4 +19,4 @@ if (($#)); then
 else
   files=("^$here/$dirs/")
 fi
-run-clang-tidy-14 -p build-tidy -j"$(nproc)" -quiet -header-filter="^$here/$dirs/" "${files[@]}"
+run-clang-tidy -p build-tidy -j"$(nproc)" -quiet -header-filter="^$here/$dirs/" "${files[@]}"

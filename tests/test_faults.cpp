@@ -576,7 +576,7 @@ private Q_SLOTS:
         const QString error = ErrorText(write);
         bits.reset();
 
-        struct stat st {};
+        struct stat st{};
         QCOMPARE(::stat(name.constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0444);
         if (bitsHold) {

@@ -34,7 +34,7 @@ struct FileId {
 
 FileId IdOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st{};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return {st.st_dev, st.st_ino, mode_t(st.st_mode & 07777)};
@@ -56,8 +56,7 @@ bool BreakTheEnding(const QByteArray &name)
         if (fd < 0)
             return false;
         ::flock(fd, LOCK_EX);
-        struct stat held {
-        }, named{};
+        struct stat held{}, named{};
         ::fstat(fd, &held);
         if (::stat(name.constData(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
             ::close(fd);
@@ -462,7 +461,7 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         QCOMPARE(ErrorText([&] { AppendLine("x", path); }),
                  "Не удается открыть файл \"" + path + "\": это не обычный файл");
-        struct stat st {};
+        struct stat st{};
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
     }
@@ -568,7 +567,7 @@ private Q_SLOTS:
         const FileId old = IdOf(path);
         AppendLine("x", path);
         QVERIFY(!(IdOf(path) == old));
-        struct stat st {};
+        struct stat st{};
         QCOMPARE(::stat(name.constData(), &st), 0);
         QCOMPARE(st.st_uid, uid_t(65534));
         QCOMPARE(st.st_gid, gid_t(65534));

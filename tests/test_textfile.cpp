@@ -173,7 +173,7 @@ private Q_SLOTS:
         ::umask(oldMask);
         QCOMPARE(error, QString());
         QCOMPARE(ReadBytes(path), QByteArray("new\r\n"));
-        struct stat st {};
+        struct stat st{};
         QCOMPARE(::stat(name.constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), after);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -192,7 +192,7 @@ private Q_SLOTS:
         WriteBytes(path, "old\r\n");
         QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
         SaveLinesAtomic(path, {"new"});
-        struct stat st {};
+        struct stat st{};
         QCOMPARE(::stat(name.constData(), &st), 0);
         QCOMPARE(st.st_uid, uid_t(65534));
         QCOMPARE(st.st_gid, gid_t(65534));

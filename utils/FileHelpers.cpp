@@ -91,8 +91,7 @@ struct Search {
         const QStringList subdirectories = CurrentSubdirectories(AcceptedDirectory);
         for (const QString &name : subdirectories) {
             bool stop = false;
-            if (!ThroughSubdirectory(
-                    name, [&] { return Walk(prefix + name + u'/'); }, stop))
+            if (!ThroughSubdirectory(name, [&] { return Walk(prefix + name + u'/'); }, stop))
                 return false;
             if (stop)
                 return true;

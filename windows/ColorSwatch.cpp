@@ -32,8 +32,7 @@ public:
         // The chooser is modal: it opens once the caller has had its answer.
         if (actionName == pressAction()) {
             ColorSwatch *swatch = this->swatch();
-            QMetaObject::invokeMethod(
-                swatch, [swatch] { Q_EMIT swatch->activated(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(swatch, [swatch] { Q_EMIT swatch->activated(); }, Qt::QueuedConnection);
             return;
         }
         QAccessibleWidget::doAction(actionName);

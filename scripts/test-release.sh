@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the test command (or any other) in a Debian system tree of another
+# release, built from this machine's own package mirror:
+#   bash scripts/test-release.sh trixie                 the whole test suite
+#   bash scripts/test-release.sh trixie bash scripts/run.sh
+#   bash scripts/test-release.sh bookworm bash          a shell in the tree
+# The tree lives in ${XDG_CACHE_HOME:-~/.cache}/bramvel/releases/RELEASE and is
+# reused; its packages are refreshed when they are more than a day old. The
+# checkout's files (tracked, and new ones not ignored) are copied into the
+# tree's /root/bramvel, where the build folders stay between runs. Needs root
+# (or sudo) and debootstrap, which it installs when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if (($# < 1)) || [[ $1 == -* ]]; then
+  echo "usage: test-release.sh RELEASE [COMMAND...]" >&2
+  exit 2
+fi
+release=$1
+shift
+(($# > 0)) || set -- bash scripts/test.sh
+
+if ((EUID != 0)); then
+  exec sudo --preserve-env=XDG_CACHE_HOME bash "$0" "$release" "$@"
+fi
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/bramvel/releases
+tree=$cache/$release
+stamp=$tree/var/lib/bramvel-refreshed
+mkdir -p "$cache"
+
+# The mirror and the security archive that this machine's apt uses, with the
+# host's release names turned into the wanted one's.
+host_release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mapfile -t archives < <(
+  apt-get indextargets --format '$(URI) $(CODENAME) $(LABEL)' 'Identifier: Packages' |
+    awk '$3 == "Debian" || $3 == "Debian-Security" {
+           sub(/\/dists\/.*/, "", $1); print $1, $2 }' | sort -u)
+mirror=
+sources=
+for line in "${archives[@]}"; do
+  read -r uri suite <<<"$line"
+  suite=${suite/#$host_release/$release}
+  [[ -z $mirror && $suite == "$release" ]] && mirror=$uri
+  sources+="deb $uri $suite main"$'\n'
+done
+if [[ -z $mirror ]]; then
+  echo "test-release.sh: this machine's apt names no Debian mirror" >&2
+  exit 1
+fi
+
+if [[ ! -x $tree/usr/bin/apt-get ]]; then
+  command -v debootstrap >/dev/null || {
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap
+  }
+  echo "test-release.sh: building a $release tree in $tree from $mirror"
+  rm -rf "$tree"
+  debootstrap --variant=minbase --include=ca-certificates "$release" "$tree" "$mirror"
+  printf '%s' "$sources" >"$tree/etc/apt/sources.list"
+fi
+cp /etc/resolv.conf "$tree/etc/resolv.conf"
+
+# The tree's own dpkg and apt run inside a mount namespace of their own, with
+# the kernel's file systems mounted; the mounts go when the namespace does.
+in_tree() {
+  unshare --mount --propagation private -- bash -c '
+    tree=$1; shift
+    mount -t proc proc "$tree/proc"
+    mount -t sysfs sys "$tree/sys"
+    mount --rbind /dev "$tree/dev"
+    mount -t tmpfs tmpfs "$tree/dev/shm"
+    mount -t tmpfs tmpfs "$tree/run"
+    mount -t tmpfs tmpfs "$tree/tmp"
+    exec chroot "$tree" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
+      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      LANG=C.UTF-8 "$@"' in_tree "$tree" "$@"
+}
+
+if [[ -z $(find "$stamp" -mmin -1440 2>/dev/null) ]]; then
+  echo "test-release.sh: refreshing the $release tree's packages"
+  in_tree bash -c 'export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q && apt-get dist-upgrade -y -q'
+  date >"$stamp"
+fi
+
+# The checkout's files, as git sees them; the build folders stay.
+work=$tree/root/bramvel
+mkdir -p "$work"
+find "$work" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+git ls-files -z --cached --others --exclude-standard |
+  tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C "$work"
+
+echo "test-release.sh: in $release: $*"
+in_tree bash -c 'cd /root/bramvel && exec "$@"' test-release "$@"
