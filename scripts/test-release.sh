@@ -7,7 +7,8 @@
 # The tree lives in ${XDG_CACHE_HOME:-~/.cache}/bramvel/releases/RELEASE and is
 # reused; its packages are refreshed when they are more than a day old. The
 # checkout's files (tracked, and new ones not ignored) are copied into the
-# tree's /root/bramvel, where the build folders stay between runs. Needs root
+# tree's /root/NAME, NAME being the checkout's folder name, where the build
+# folders stay between runs. Needs root
 # (or sudo) and debootstrap, which it installs when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,6 +50,10 @@ if [[ -z $mirror ]]; then
   exit 1
 fi
 
+# One run at a time builds, refreshes or installs into the tree; the others
+# wait for it.
+exec 8>"$cache/$release.lock"
+flock 8
 if [[ ! -x $tree/usr/bin/apt-get ]]; then
   command -v debootstrap >/dev/null || {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap
@@ -82,13 +87,17 @@ if [[ -z $(find "$stamp" -mmin -1440 2>/dev/null) ]]; then
     apt-get update -q && apt-get dist-upgrade -y -q'
   date >"$stamp"
 fi
+# The packages the command needs are installed under the lock too.
+in_tree bash /dev/stdin --test <scripts/install-deps.sh
+flock -u 8
 
 # The checkout's files, as git sees them; the build folders stay.
-work=$tree/root/bramvel
+name=$(basename "$PWD")
+work=$tree/root/$name
 mkdir -p "$work"
 find "$work" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
 git ls-files -z --cached --others --exclude-standard |
   tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C "$work"
 
 echo "test-release.sh: in $release: $*"
-in_tree bash -c 'cd /root/bramvel && exec "$@"' test-release "$@"
+in_tree bash -c 'cd "$1" && shift && exec "$@"' test-release "/root/$name" "$@"
