@@ -19,19 +19,12 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QValidator>
 #include <QtMath>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// One position holds one character: control characters are not taken, and
-// neither is anything that Windows-1251 lacks (the halves of a character
-// outside the basic plane included). The game's texts are single-byte, so
-// what the player sees in the field is what the log and every later text get.
-bool Storable(QChar c) { return c.category() != QChar::Other_Control && InCp1251(c); }
 
 // Every character the field can show, in the case of either rule.
 QString ShowableCharacters()
@@ -41,21 +34,11 @@ QString ShowableCharacters()
         bytes += char(b);
     QString shown;
     for (const QChar c : FromCp1251(bytes))
-        if (Storable(c))
-            for (const QChar form : {c, c.toUpper(), c.toLower()})
-                if (Storable(form))
-                    shown += form;
+        for (const QChar form : {c, c.toUpper(), c.toLower()})
+            if (form.category() != QChar::Other_Control && InCp1251(form))
+                shown += form;
     return shown;
 }
-
-class StorableValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return std::all_of(input.cbegin(), input.cend(), Storable) ? Acceptable : Invalid;
-    }
-};
 
 // The masked edit as a screen reader reads it: the name without the blanks.
 class MaskedEditInterface : public AccessibleLineEdit {
@@ -114,13 +97,12 @@ QString TrimSpaces(const QString &text)
 
 class InputWindow : public CentredDialog {
 public:
-    InputWindow(const QString &caption, const QString &prompt, const QString &mask)
-        : CentredDialog(nullptr, FixedDialogFrame)
+    InputWindow(const QString &caption, const QString &prompt) : CentredDialog(nullptr, FixedDialogFrame)
     {
         setWindowTitle(caption);
 
         // Created first, so it comes first in the tab order: edit, OK, Отмена.
-        edit_ = new MaskedEdit(mask, this);
+        edit_ = new MaskedEdit(this);
         // A screen reader names the field by the question above it.
         edit_->setAccessibleName(DisplayText(prompt));
 
@@ -131,10 +113,9 @@ public:
         const QSize labelSize = WrappedLabelSize(prompt, label->font(), InputWrapWidth);
         label->setGeometry(QRect(QPoint(InputLabelLeft, InputLabelTop), labelSize));
 
-        // A masked field shows all its positions at once, so the player can
-        // check a long name before OK; a plain field keeps the classic width.
-        const int editWidth = mask.isEmpty() ? DialogEditWidth
-                                             : std::max(DialogEditWidth, edit_->WidthShowingEveryPosition());
+        // The field shows all its positions at once, so the player can check
+        // a long name before OK.
+        const int editWidth = std::max(DialogEditWidth, edit_->WidthShowingEveryPosition());
         const InputDialogLayout l = LayoutInputDialog(labelSize, editWidth);
         auto *ok = new QPushButton(QStringLiteral("OK"), this);
         ok->setGeometry(l.okLeft, l.buttonTop, DialogButtonWidth, DialogButtonHeight);
@@ -174,14 +155,9 @@ private:
 
 } // namespace
 
-MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
+MaskedEdit::MaskedEdit(QWidget *parent) : QLineEdit(parent)
 {
     InstallAccessibleInterface<MaskedEdit, MaskedEditInterface>();
-    if (mask.isEmpty()) {
-        setValidator(new StorableValidator(this));
-        return;
-    }
-    mask_.emplace(mask);
     // Every change goes through the mask; these would go round it.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
@@ -189,14 +165,14 @@ MaskedEdit::MaskedEdit(const QString &mask, QWidget *parent) : QLineEdit(parent)
     // Anything that still changed the shown text behind the model's back
     // (a middle-click paste, say) is put back on the next turn of the loop.
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (text() != mask_->DisplayText())
+        if (text() != mask_.DisplayText())
             QMetaObject::invokeMethod(this, [this] { ShowModel(); }, Qt::QueuedConnection);
     });
 }
 
-QString MaskedEdit::Value() const { return mask_ ? mask_->Text() : text(); }
+QString MaskedEdit::Value() const { return mask_.Text(); }
 
-QString MaskedEdit::HeardText() const { return mask_ ? mask_->FilledText() : text(); }
+QString MaskedEdit::HeardText() const { return mask_.FilledText(); }
 
 int MaskedEdit::WidthShowingEveryPosition() const
 {
@@ -205,11 +181,10 @@ int MaskedEdit::WidthShowingEveryPosition() const
     qreal widest = 0;
     for (const QChar c : ShowableCharacters())
         widest = std::max(widest, metrics.horizontalAdvance(c));
-    const int positions = mask_ ? mask_->Positions() : int(text().size());
     // The line edit keeps 2 pixels each side of the text and room for the
     // cursor after the last character; the style adds its frame.
     const QMargins margins = textMargins();
-    const int inner = qCeil(widest * positions) + 2 * 2 + 1
+    const int inner = qCeil(widest * EditMask::Positions) + 2 * 2 + 1
                       + style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this) + margins.left()
                       + margins.right();
     QStyleOptionFrame option;
@@ -219,13 +194,13 @@ int MaskedEdit::WidthShowingEveryPosition() const
 
 void MaskedEdit::ShowModel()
 {
-    const int cursor = mask_->Cursor();
-    if (text() != mask_->DisplayText()) {
+    const int cursor = mask_.Cursor();
+    if (text() != mask_.DisplayText()) {
         // A replacement puts the cursor at the end: it is put there first, so
         // that nothing moves while the field offers no text to read.
         setCursorPosition(int(text().size()));
         const QScopedValueRollback replacing(replacingShownText_, true);
-        setText(mask_->DisplayText());
+        setText(mask_.DisplayText());
     }
     TellChangedCharacters();
     setCursorPosition(cursor);
@@ -252,7 +227,7 @@ void MaskedEdit::TellChangedCharacters()
 void MaskedEdit::EraseSelection()
 {
     const int from = selectionStart();
-    mask_->Clear(from, from + int(selectedText().size()));
+    mask_.Clear(from, from + int(selectedText().size()));
 }
 
 void MaskedEdit::TypeText(const QString &typed)
@@ -260,19 +235,14 @@ void MaskedEdit::TypeText(const QString &typed)
     if (hasSelectedText())
         EraseSelection();
     else
-        mask_->SetCursor(cursorPosition());
+        mask_.SetCursor(cursorPosition());
     for (const QChar c : typed)
-        if (Storable(c))
-            mask_->Type(c);
+        mask_.Type(c);
     ShowModel();
 }
 
 void MaskedEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (!mask_) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
     if (event->matches(QKeySequence::Paste)) {
         TypeText(QApplication::clipboard()->text());
         return;
@@ -289,11 +259,11 @@ void MaskedEdit::keyPressEvent(QKeyEvent *event)
         if (hasSelectedText()) {
             EraseSelection();
         } else {
-            mask_->SetCursor(cursorPosition());
+            mask_.SetCursor(cursorPosition());
             if (event->key() == Qt::Key_Backspace)
-                mask_->Backspace();
+                mask_.Backspace();
             else
-                mask_->Delete();
+                mask_.Delete();
         }
         ShowModel();
         return;
@@ -306,18 +276,14 @@ void MaskedEdit::keyPressEvent(QKeyEvent *event)
     }
     // Moving, selecting, copying, Enter and Tab as any line edit does them.
     QLineEdit::keyPressEvent(event);
-    if (text() != mask_->DisplayText()) {
-        mask_->SetCursor(cursorPosition());
+    if (text() != mask_.DisplayText()) {
+        mask_.SetCursor(cursorPosition());
         ShowModel();
     }
 }
 
 void MaskedEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!mask_) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
     if (!event->commitString().isEmpty())
         TypeText(event->commitString());
     event->accept();
@@ -326,7 +292,7 @@ void MaskedEdit::inputMethodEvent(QInputMethodEvent *event)
 void MaskedEdit::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
-    if (!mask_ || !hasSelectedText())
+    if (!hasSelectedText())
         return;
     // The selection's bar is as high as the font's line, and the blanks'
     // underscores lie at its lower edge, drawn in the selection's text colour
@@ -352,9 +318,9 @@ void MaskedEdit::paintEvent(QPaintEvent *event)
     painter.drawText(QPointF(textLeft, baseline), text());
 }
 
-QString InputDialog(const QString &caption, const QString &prompt, const QString &mask)
+QString InputDialog(const QString &caption, const QString &prompt)
 {
-    InputWindow window(caption, prompt, mask);
+    InputWindow window(caption, prompt);
     window.exec();
     return window.Accepted();
 }

@@ -21,8 +21,7 @@ MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, 
     if (!image.isNull())
         icon->setPixmap(QPixmap::fromImage(image));
 
-    // The sound starts before the rest of the box is built. The search also
-    // leaves the sound folder current, whether or not the file is there.
+    // The sound starts before the rest of the box is built.
     const QString soundPath = MessageSoundPath(kind);
     if (!soundPath.isEmpty() && FileFound(soundPath))
         sound_.Play(soundPath);

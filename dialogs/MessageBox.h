@@ -16,8 +16,6 @@ class MessageBoxDialog : public CentredDialog {
 public:
     MessageBoxDialog(const QString &caption, const QString &text, MessageKind kind);
 
-    const SoundPlayer &Sound() const { return sound_; }
-
 public Q_SLOTS:
     // The title-bar close, the system menu and Alt+F4 all end up here.
     void reject() override;

@@ -22,6 +22,15 @@ QString MessageSoundPath(MessageKind kind)
     return path;
 }
 
+QString MessageSoundFolder(MessageKind kind)
+{
+    const QString path = MessageSoundPath(kind);
+    if (path.isEmpty())
+        return {};
+    const QString folder = QFileInfo(path).path();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 SoundPlayer::SoundPlayer() = default;
 
 SoundPlayer::~SoundPlayer() { Stop(); }
@@ -29,13 +38,11 @@ SoundPlayer::~SoundPlayer() { Stop(); }
 void SoundPlayer::Play(const QString &path)
 {
     Stop();
-    current_ = path;
     sound_ = PlayEventSound(path);
 }
 
 void SoundPlayer::Stop()
 {
-    current_.clear();
     StopEventSound(sound_);
     sound_ = 0;
 }

@@ -13,6 +13,9 @@ inline const QString SystemSoundFolder = QStringLiteral("/usr/share/sounds/freed
 
 // The sound file of a message kind on this system ("" for none).
 QString MessageSoundPath(MessageKind kind);
+// The folder a box of this kind looks for its sound in, when that folder
+// exists ("" otherwise, and for a kind without a sound).
+QString MessageSoundFolder(MessageKind kind);
 
 class SoundPlayer {
 public:
@@ -25,14 +28,6 @@ public:
     void Play(const QString &path);
     void Stop(); // does nothing when nothing plays
 
-    // The file the last Play started, until Stop ("" when stopped). A sound
-    // that the library could not play still counts as started.
-    const QString &Current() const { return current_; }
-    // Whether the library took the last Play's file and plays it (it may
-    // have ended since); false with no sound device or a refused file.
-    bool Audible() const { return sound_ != 0; }
-
 private:
-    QString current_;
     uint32_t sound_ = 0;
 };

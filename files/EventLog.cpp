@@ -1,51 +1,53 @@
 #include "files/EventLog.h"
 
-#include "platform/Format.h"
 #include "platform/TextFile.h"
 
 #include <cstdint>
 
 void PrepareLogFile(const QString &path) { CreateFileIfMissing(path); }
 
-QString NameEnteredLine(const QString &name, const QString &stamp)
-{
-    return Format(QStringLiteral("%s: %s"), {name, stamp});
-}
+QString NameEnteredLine(const QString &name, const QString &stamp) { return name + QStringLiteral(": ") + stamp; }
 
-QString NameMissingLine(const QString &stamp) { return Format(QStringLiteral("ДАННЫЕ НЕ ВВЕДЕНЫ! - %s"), {stamp}); }
+QString NameMissingLine(const QString &stamp) { return QStringLiteral("ДАННЫЕ НЕ ВВЕДЕНЫ! - ") + stamp; }
+
+// The lines with numbers fill their texts in one pass, so a "%1" in a
+// player's text (a reason, a speed typed, a path) stays as it is.
 
 QString NewGameLine(int speed, int width, int height)
 {
-    return Format(QStringLiteral("   Новая игра. Скорость: %d; размер поля: %d*%d"), {speed, width, height});
+    return QStringLiteral("   Новая игра. Скорость: %1; размер поля: %2*%3")
+        .arg(QString::number(speed), QString::number(width), QString::number(height));
 }
 
 QString PauseLine(int score, int speed, int tour)
 {
-    return Format(QStringLiteral("   Пауза. Счет: %d; скорость %d; тур: %d"), {score, speed, tour});
+    return QStringLiteral("   Пауза. Счет: %1; скорость %2; тур: %3")
+        .arg(QString::number(score), QString::number(speed), QString::number(tour));
 }
 
 QString GameEndLine(const QString &reason, int score, int speed, int tour, int width, int height, int archive)
 {
-    return Format(QStringLiteral("   %s Счет: %d; скорость: %d; тур: %d; размер поля: %d*%d. Файл: %d.игра"),
-                  {reason, score, speed, tour, width, height, archive});
+    return QStringLiteral("   %1 Счет: %2; скорость: %3; тур: %4; размер поля: %5*%6. Файл: %7.игра")
+        .arg(reason, QString::number(score), QString::number(speed), QString::number(tour), QString::number(width),
+             QString::number(height), QString::number(archive));
 }
 
 QString OptionsChangedLine(unsigned colour, const QString &speedText, int width, int height, int paddle)
 {
     // A colour is a signed 32-bit number where it is printed.
-    const qint64 number = std::int32_t(colour);
-    return Format(QStringLiteral("   Изменение параметров: цвет кубиков: %d; скорость кубика: %s; "
-                                 "размер поля: %d*%d; длина нижнего ползунка: %d"),
-                  {number, speedText, width, height, paddle});
+    return QStringLiteral("   Изменение параметров: цвет кубиков: %1; скорость кубика: %2; "
+                          "размер поля: %3*%4; длина нижнего ползунка: %5")
+        .arg(QString::number(std::int32_t(colour)), speedText, QString::number(width), QString::number(height),
+             QString::number(paddle));
 }
 
-QString FigureChosenLine(const QString &path) { return Format(QStringLiteral("   Выбран файл для игры: %s"), {path}); }
+QString FigureChosenLine(const QString &path) { return QStringLiteral("   Выбран файл для игры: ") + path; }
 
-QString WindowClosedLine(const QString &stamp) { return Format(QStringLiteral("   Закрытие окна: %s"), {stamp}); }
+QString WindowClosedLine(const QString &stamp) { return QStringLiteral("   Закрытие окна: ") + stamp; }
 
 QString WindowClosedInGameLine(const QString &stamp, int score, int speed, int tour, int width, int height, int archive)
 {
-    return Format(QStringLiteral("   Закрытие окна: %s. Счет: %d; скорость: %d; тур: %d; размер поля: %d*%d. "
-                                 "Файл: %d.игра"),
-                  {stamp, score, speed, tour, width, height, archive});
+    return QStringLiteral("   Закрытие окна: %1. Счет: %2; скорость: %3; тур: %4; размер поля: %5*%6. Файл: %7.игра")
+        .arg(stamp, QString::number(score), QString::number(speed), QString::number(tour), QString::number(width),
+             QString::number(height), QString::number(archive));
 }

@@ -1,7 +1,6 @@
 #include "files/StandardFigures.h"
 
 #include "platform/FileSystem.h"
-#include "platform/Format.h"
 #include "platform/TextFile.h"
 
 const std::array<StandardFigure, StandardFigureCount> &StandardFigures()
@@ -183,7 +182,7 @@ const std::array<StandardFigure, StandardFigureCount> &StandardFigures()
 }
 QString StandardFigurePath(const QString &programDir, int figure)
 {
-    return Format(QStringLiteral("%s/Стандарт - Кубик-%d.игра"), {programDir, qint64(figure)});
+    return programDir + QStringLiteral("/Стандарт - Кубик-") + QString::number(figure) + QStringLiteral(".игра");
 }
 
 std::array<QString, StandardFigureCount> PrepareStandardFigures(const QString &programDir)

@@ -9,6 +9,8 @@
 #include "platform/TextFile.h"
 #include "utils/FileHelpers.h"
 
+#include <QFileInfo>
+
 #include <climits>
 
 namespace core {
@@ -24,7 +26,7 @@ QStringList StartingCounterLines() { return {QString(), CounterPrefix + u'0'}; }
 
 // Two copies of the program in one folder never hand out the same archive
 // number: the counter's folder is locked while it is read, raised and written.
-FileDescriptor LockCounter(const QString &counterFile) { return LockFolder(ExtractDir(counterFile, true)); }
+FileDescriptor LockCounter(const QString &counterFile) { return LockFolder(QFileInfo(counterFile).path()); }
 
 QString ArchivePath(const QString &programDir, int number)
 {
@@ -47,7 +49,7 @@ void PrepareCounterFile(const GameState &state)
         return;
     SaveLinesAtomic(counterFile, StartingCounterLines());
     if (LoadLines(counterFile).size() < 2)
-        throw PlatformError(Format(QStringLiteral("Файл счетчика \"%s\" не удается подготовить"), {counterFile}));
+        throw PlatformError(QStringLiteral("Файл счетчика \"%1\" не удается подготовить").arg(counterFile));
 }
 
 void SaveBoard(GameState &s)
@@ -58,16 +60,16 @@ void SaveBoard(GameState &s)
         const FileDescriptor lock = LockCounter(counterFile);
         QStringList lines = LoadLines(counterFile);
         if (lines.size() < 2)
-            throw PlatformError(Format(QStringLiteral("В файле счетчика \"%s\" нет второй строки"), {counterFile}));
+            throw PlatformError(QStringLiteral("В файле счетчика \"%1\" нет второй строки").arg(counterFile));
         const int last = StrToInt(lines[1].mid(CounterPrefix.size(), CounterNumberWidth));
         if (last == INT_MAX)
-            throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {counterFile}));
+            throw PlatformError(QStringLiteral("Номера архива в файле \"%1\" исчерпаны").arg(counterFile));
         number = last + 1;
         // A counter written anew at start-up, or set back by hand, must not
         // let a new board replace one archived earlier under the same number.
         while (NameTaken(ArchivePath(s.programDir, number))) {
             if (number == INT_MAX)
-                throw PlatformError(Format(QStringLiteral("Номера архива в файле \"%s\" исчерпаны"), {counterFile}));
+                throw PlatformError(QStringLiteral("Номера архива в файле \"%1\" исчерпаны").arg(counterFile));
             ++number;
         }
         lines[1] = CounterPrefix + QString::number(number);

@@ -12,8 +12,8 @@ namespace {
 
 const QString kDigits = QStringLiteral("0123456789");
 
-// A value's box, its range, and the texts of its three refusals, where %d and
-// %d stand for the range's ends.
+// A value's box, its range, and the texts of its three refusals, where %1 and
+// %2 stand for the range's ends.
 struct ValueRule {
     const QString *text;
     int min;
@@ -38,26 +38,26 @@ std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor f
 {
     const ValueRule rules[] = {
         {&input.speed, MinSpeed, MaxSpeed, QStringLiteral("Ввод скорости"),
-         QStringLiteral("Пожалуйста, введите скорость в диапазоне от %d до %d"),
+         QStringLiteral("Пожалуйста, введите скорость в диапазоне от %1 до %2"),
          QStringLiteral("Введенная Вами скорость неверна: она содержит другие символы"),
-         QStringLiteral("Скорость должна быть в диапазоне от %d до %d")},
+         QStringLiteral("Скорость должна быть в диапазоне от %1 до %2")},
         {&input.width, MinFieldSize, MaxFieldSize, QStringLiteral("Ввод ширины поля"),
-         QStringLiteral("Пожалуйста, введите ширину поля в диапазоне от %d до %d"),
+         QStringLiteral("Пожалуйста, введите ширину поля в диапазоне от %1 до %2"),
          QStringLiteral("Введенная Вами ширина поля неверна: она содержит другие символы"),
-         QStringLiteral("Ширина поля должна быть в диапазоне от %d до %d")},
+         QStringLiteral("Ширина поля должна быть в диапазоне от %1 до %2")},
         {&input.height, MinFieldSize, MaxFieldSize, QStringLiteral("Ввод высоты поля"),
-         QStringLiteral("Пожалуйста, введите высоту поля в диапазоне от %d до %d"),
+         QStringLiteral("Пожалуйста, введите высоту поля в диапазоне от %1 до %2"),
          QStringLiteral("Введенная Вами высота поля неверна: она содержит другие символы"),
-         QStringLiteral("Высота поля должна быть в диапазоне от %d до %d")},
+         QStringLiteral("Высота поля должна быть в диапазоне от %1 до %2")},
         {&input.paddle, MinPaddleLength, MaxPaddleLength, QStringLiteral("Ввод длины нижнего ползунка"),
-         QStringLiteral("Пожалуйста, введите длину нижнего ползунка в диапазоне от %d до %d"),
+         QStringLiteral("Пожалуйста, введите длину нижнего ползунка в диапазоне от %1 до %2"),
          QStringLiteral("Введенная Вами длина нижнего ползунка неверна: она содержит другие символы"),
-         QStringLiteral("Длина нижнего ползунка должна быть в диапазоне от %d до %d")},
+         QStringLiteral("Длина нижнего ползунка должна быть в диапазоне от %1 до %2")},
     };
     for (const ValueRule &rule : rules) {
         const QString &text = *rule.text;
         const auto withRange = [&rule](const QString &format) {
-            return Format(format, {qint64(rule.min), qint64(rule.max)});
+            return format.arg(QString::number(rule.min), QString::number(rule.max));
         };
         if (text.isEmpty())
             return OptionsRefusal{rule.caption, withRange(rule.emptyText)};

@@ -3,7 +3,6 @@
 #include "game/GameActions.h"
 #include "game/GameEnd.h"
 #include "game/GameState.h"
-#include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 
@@ -58,7 +57,7 @@ FigureShape ReadFigure(const QString &path, int keepColumns, int keepRows)
 {
     FigureShape shape = ScanFigureFile(path, keepColumns, keepRows);
     if (shape.height == 0)
-        throw PlatformError(Format(QStringLiteral("В файле фигуры \"%s\" нет ни одной строки"), {path}));
+        throw PlatformError(QStringLiteral("В файле фигуры \"%1\" нет ни одной строки").arg(path));
     return shape;
 }
 
@@ -93,14 +92,15 @@ void NewRound(GameState &s, GameActions &actions)
 
     s.mode = Mode::Stopped;
     EndGame(s, actions, QStringLiteral("Размер фигуры большой!"), false);
-    actions.ShowMessage(
-        QStringLiteral("Поле и картинка - размеры не точные!"),
-        Format(QStringLiteral("%s, к сожалению, выбранная Вами картинка из файла \"%s\" не может поместиться "
-                              "в поле целиком, поскольку она размером %d*%d, а поле - %d*%d. Попробуйте найти "
-                              "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
-                              "окно \"Параметры\"."),
-               {s.playerName, s.figureFile, width, height, qint64(s.fieldWidth), qint64(s.fieldHeight)}),
-        MessageKind::Information);
+    actions.ShowMessage(QStringLiteral("Поле и картинка - размеры не точные!"),
+                        // One pass over the text: a "%1" in the name or the path stays as it is.
+                        QStringLiteral("%1, к сожалению, выбранная Вами картинка из файла \"%2\" не может поместиться "
+                                       "в поле целиком, поскольку она размером %3*%4, а поле - %5*%6. Попробуйте найти "
+                                       "картинку меньшего размера или просто увеличьте размер поля, открыв диалоговое "
+                                       "окно \"Параметры\".")
+                            .arg(s.playerName, s.figureFile, QString::number(width), QString::number(height),
+                                 QString::number(s.fieldWidth), QString::number(s.fieldHeight)),
+                        MessageKind::Information);
     actions.RepaintField();
 }
 

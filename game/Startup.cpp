@@ -8,17 +8,25 @@
 #include "platform/FileSystem.h"
 #include "utils/FileHelpers.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <algorithm>
 
 namespace core {
 
 QString ChooseProgramDir(const QString &executablePath)
 {
-    const QString own = ExtractDir(executablePath, true);
+    const QString own = QFileInfo(executablePath).path();
     if (CanCreateFilesIn(own))
         return own;
-    const QString perUser = UserDataHome() + QStringLiteral("/bramvel");
-    MakeFolders(perUser); // a failure shows later, when the files are written
+    QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // Qt takes a relative XDG_DATA_HOME as it is; the XDG rules ignore it.
+    if (QDir::isRelativePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString perUser = dataHome + QStringLiteral("/bramvel");
+    QDir().mkpath(perUser); // a failure shows later, when the files are written
     return perUser;
 }
 
@@ -31,9 +39,6 @@ void Prepare(GameState &s, GameActions &actions, const QString &programDir)
     PrepareLogFile(s.logFile);
     const std::array<QString, StandardFigureCount> standard = PrepareStandardFigures(s.programDir);
     std::copy(standard.begin(), standard.end(), s.figureList.begin() + 1);
-    // The start-up leaves the program's folder current: the options' figure
-    // chooser opens in the current folder, so first beside the standard figures.
-    SetCurrentDirectory(s.programDir);
     s.figureIndex = 1;
     s.figureFile = s.figureList[1];
     s.SetRunDefaults();

@@ -1,16 +1,7 @@
 #pragma once
-// Format with %d and %s, one pass over the format: the values are inserted as
-// data, so a '%' inside a player's name or a path is never interpreted.
+// The line break of label texts and the one reader of whole numbers.
 #include <QString>
-#include <initializer_list>
 #include <optional>
-#include <variant>
-
-using FormatArg = std::variant<qint64, QString>;
-
-// %d takes an integer, %s a text, %% is a percent sign. A missing or mistyped
-// argument is a programming error and asserts; the format is always ours.
-QString Format(const QString &format, std::initializer_list<FormatArg> args);
 
 // The line break inside label and message texts: LF CR, in that order.
 inline const QString LineBreak = QStringLiteral("\n\r");

@@ -92,5 +92,3 @@ void StopEventSound(uint32_t sound)
     if (sound != 0 && Context())
         Library()->cancel(Context(), sound);
 }
-
-bool EventSoundsStarted() { return Context() != nullptr; }

@@ -15,7 +15,3 @@ uint32_t PlayEventSound(const QString &path);
 // Stops the sound that PlayEventSound started; nothing happens when it has
 // ended already or never started (0).
 void StopEventSound(uint32_t sound);
-
-// Whether the library's context exists: made by the first PlayEventSound and
-// kept until the program ends.
-bool EventSoundsStarted();

@@ -2,7 +2,6 @@
 # Formats the tracked C++ sources by .clang-format with clang-format 19.
 #   bash scripts/format.sh           rewrites every file that is not formatted
 #   bash scripts/format.sh --check   changes nothing; lists those files and fails
-# Generated tables (resources/MessageIconTables.inc) are left to their generator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 clang_format=clang-format-19

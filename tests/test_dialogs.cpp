@@ -8,11 +8,9 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/SoundPlayer.h"
 #include "dialogs/SystemMessageBox.h"
-#include "platform/FileSystem.h"
 #include "platform/Sound.h"
 #include "resources/MessageIcons.h"
 #include "utils/DialogLayout.h"
-#include "utils/EditMask.h"
 #include "utils/FileHelpers.h"
 #include "windows/NamePrompt.h"
 
@@ -24,6 +22,7 @@
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -48,10 +47,33 @@ bool LibraryLoaded(const QByteArray &name)
     return false;
 }
 
-// Pure white pixels that cannot be reached from the border through pure
-// white: white inside the shapes.
-int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
+// What the sound library was asked, one call a line, as the stand-in of
+// fakes/canberra.cpp records it. Asking loads the library: only after a box.
+QStringList SoundCalls()
 {
+    using Record = const char *(*)();
+    const auto record = reinterpret_cast<Record>(QLibrary::resolve(u"canberra"_s, 0, "fake_canberra_record"));
+    if (!record)
+        return {u"not the stand-in"_s};
+    return QString::fromUtf8(record()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Has the stand-in refuse every sound, as a machine without a sound device does.
+void RefuseSounds(bool refuse)
+{
+    using Refuse = void (*)(int);
+    if (const auto set = reinterpret_cast<Refuse>(QLibrary::resolve(u"canberra"_s, 0, "fake_canberra_refuse")))
+        set(refuse);
+}
+
+// The number of the sound that a "play" call of SoundCalls() started.
+QString SoundNumber(const QString &call) { return call.section(u' ', 1, 1); }
+
+// Transparent pixels that cannot be reached from the border through
+// transparent ones: holes inside the shapes.
+int EnclosedTransparent(const QImage &icon, int *topmostRow = nullptr)
+{
+    const auto clear = [&icon](int i, int j) { return qAlpha(icon.pixel(i, j)) == 0; };
     bool seen[32][32] = {};
     std::vector<std::pair<int, int>> todo;
     for (int k = 0; k < 32; ++k)
@@ -60,7 +82,7 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     while (!todo.empty()) {
         auto [i, j] = todo.back();
         todo.pop_back();
-        if (i < 0 || j < 0 || i > 31 || j > 31 || seen[i][j] || t[size_t(i * 32 + j)] != colors::White)
+        if (i < 0 || j < 0 || i > 31 || j > 31 || seen[i][j] || !clear(i, j))
             continue;
         seen[i][j] = true;
         todo.insert(todo.end(), {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}});
@@ -69,7 +91,7 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     int top = 32;
     for (int i = 0; i < 32; ++i)
         for (int j = 0; j < 32; ++j)
-            if (t[size_t(i * 32 + j)] == colors::White && !seen[i][j]) {
+            if (clear(i, j) && !seen[i][j]) {
                 ++enclosed;
                 top = std::min(top, j);
             }
@@ -78,9 +100,9 @@ int EnclosedWhite(const IconTable &t, int *topmostRow = nullptr)
     return enclosed;
 }
 
-bool Filled(const IconTable &t, int column, int row) { return t[size_t(column * 32 + row)] != colors::White; }
+bool Filled(const QImage &icon, int column, int row) { return qAlpha(icon.pixel(column, row)) != 0; }
 
-int Lightness(BgrColor c) { return RedOf(c) + GreenOf(c) + BlueOf(c); }
+int Lightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
 
 enum class Finish { Enter, ClickOk, ClickCancel, Close };
 
@@ -91,26 +113,29 @@ Q_DECLARE_METATYPE(Finish)
 class TestDialogs : public QObject {
     Q_OBJECT
 
-private:
-    QString savedDir_;
-
 private Q_SLOTS:
-    void initTestCase()
+    // Nothing has played before the first box with a sound, so the sound
+    // library is not even loaded; that box loads it and names the program.
+    void theFirstSoundLoadsTheSoundLibrary()
     {
-        // No sound device, on any machine: the sound library is pointed at
-        // one that does not exist, as on a machine without sound hardware.
-        qputenv("CANBERRA_DRIVER", "alsa");
-        qputenv("CANBERRA_DEVICE", "bramvel-no-such-device");
-        // Nothing has played yet, so the sound library has not been touched,
-        // nor even loaded.
-        QVERIFY(!EventSoundsStarted());
+        const QString sound = MessageSoundPath(MessageKind::Information);
+        if (!QFileInfo::exists(sound))
+            QSKIP("the desktop's sound theme is not installed");
         QVERIFY(!LibraryLoaded("libcanberra.so"));
-    }
-    void init() { savedDir_ = CurrentDirectory(); }
-    void cleanup()
-    {
-        // The message box moves the current directory to the sound folder.
-        SetCurrentDirectory(savedDir_);
+        OnModal<MessageBoxDialog>([](MessageBoxDialog *box) { box->close(); });
+        ShowMessageBox(u"Без звука"_s, u"Текст"_s, MessageKind(7));
+        QVERIFY(!LibraryLoaded("libcanberra.so"));
+        OnModal<MessageBoxDialog>([](MessageBoxDialog *box) { box->close(); });
+        ShowMessageBox(u"Звук"_s, u"Текст"_s, MessageKind::Information);
+        QVERIFY(LibraryLoaded("libcanberra.so"));
+        const QStringList calls = SoundCalls();
+        const QString props =
+            u"props application.name=Брамвель application.id=ru.bramvel.bramvel application.icon_name=bramvel"_s;
+        QCOMPARE(calls.mid(0, 2), (QStringList{u"create"_s, props}));
+        QCOMPARE(calls.size(), 4);
+        QCOMPARE(calls[2], u"play "_s + SoundNumber(calls[2]) + u" event.id=dialog-information media.filename="_s
+                               + sound + u" media.role=event"_s);
+        QCOMPARE(calls[3], u"cancel "_s + SoundNumber(calls[2]));
     }
 
     // --- geometry ----------------------------------------------------------
@@ -314,7 +339,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), edit);
             ClickButton(w, u"Отмена"_s);
         });
-        QCOMPARE(InputDialog(QStringLiteral("Ввод"), prompt, PlayerNameMask), QString());
+        QCOMPARE(InputDialog(QStringLiteral("Ввод"), prompt), QString());
     }
 
     // --- the masked edit -----------------------------------------------------
@@ -356,7 +381,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, keys);
         QWidget window;
-        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        auto *edit = new MaskedEdit(&window);
         window.show();
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -441,7 +466,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, keys);
         QFETCH(QString, then);
         QWidget window;
-        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        auto *edit = new MaskedEdit(&window);
         window.show();
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -457,7 +482,7 @@ private Q_SLOTS:
     void clickPlacesTheCursor()
     {
         QWidget window;
-        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        auto *edit = new MaskedEdit(&window);
         window.show();
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -534,7 +559,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QWidget window;
-        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        auto *edit = new MaskedEdit(&window);
         edit->resize(edit->WidthShowingEveryPosition(), edit->sizeHint().height());
         window.show();
         edit->setFocus();
@@ -590,7 +615,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QWidget window;
-        auto *edit = new MaskedEdit(PlayerNameMask, &window);
+        auto *edit = new MaskedEdit(&window);
         window.show();
         edit->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -606,41 +631,6 @@ private Q_SLOTS:
         }
         QCOMPARE(edit->text(), shown);
         QCOMPARE(edit->Value(), QString(shown).replace(u'_', u' '));
-    }
-
-    void editMaskNotation_data()
-    {
-        QTest::addColumn<QString>("mask");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("digits with literals") << u"00/00"_s << u"1a234"_s << u"12/34"_s << u"12/34"_s;
-        QTest::newRow("literals left out") << u"00/00;0;_"_s << u"12"_s << u"12/__"_s << u"12  "_s;
-        QTest::newRow("own blank") << u"LLL;1;*"_s << u"a1b"_s << u"ab*"_s << u"ab "_s;
-        QTest::newRow("escaped literal") << u"\\L00"_s << u"7"_s << u"L7_"_s << u"L7 "_s;
-        QTest::newRow("no case change") << u">l<>l<l"_s << u"aBC"_s << u"ABc"_s << u"ABc"_s;
-    }
-    void editMaskNotation()
-    {
-        QFETCH(QString, mask);
-        QFETCH(QString, typed);
-        EditMask m(mask);
-        for (const QChar c : typed)
-            m.Type(c);
-        QTEST(m.DisplayText(), "shown");
-        QTEST(m.Text(), "text");
-    }
-
-    void plainFieldWithoutMask()
-    {
-        QWidget window;
-        auto *edit = new MaskedEdit(QString(), &window);
-        window.show();
-        edit->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        Type(QStringLiteral("иГРОК и 25 символов без ограничения中"));
-        QCOMPARE(edit->text(), QStringLiteral("иГРОК и 25 символов без ограничения"));
-        QCOMPARE(edit->Value(), edit->text());
     }
 
     // --- the input dialog ------------------------------------------------------
@@ -671,7 +661,7 @@ private Q_SLOTS:
             }
             QVERIFY(!w->isVisible());
         });
-        QTEST(InputDialog(QStringLiteral("Заголовок"), QStringLiteral("Подсказка:"), PlayerNameMask), "result");
+        QTEST(InputDialog(QStringLiteral("Заголовок"), QStringLiteral("Подсказка:")), "result");
     }
 
     void inputDialogIgnoresEscape()
@@ -682,21 +672,18 @@ private Q_SLOTS:
             QVERIFY(w->isVisible());
             Press(Qt::Key_Return);
         });
-        QCOMPARE(InputDialog(u"Ввод"_s, u"Имя:"_s, PlayerNameMask), u"Имя"_s);
+        QCOMPARE(InputDialog(u"Ввод"_s, u"Имя:"_s), u"Имя"_s);
     }
 
     void okOnBlanksWarnsAndStays_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("mask");
-        QTest::newRow("nothing typed") << QString() << PlayerNameMask;
-        QTest::newRow("spaces only") << u"    "_s << PlayerNameMask;
-        QTest::newRow("plain field, spaces") << u"   "_s << QString();
+        QTest::newRow("nothing typed") << QString();
+        QTest::newRow("spaces only") << u"    "_s;
     }
     void okOnBlanksWarnsAndStays()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, mask);
         struct Seen {
             int warnings = 0;
             QString caption, text;
@@ -720,7 +707,7 @@ private Q_SLOTS:
             QVERIFY(w->isVisible());
             ClickButton(w, u"Отмена"_s);
         });
-        QCOMPARE(InputDialog(u"Ввод имени"_s, u"Имя:"_s, mask), QString());
+        QCOMPARE(InputDialog(u"Ввод имени"_s, u"Имя:"_s), QString());
         QCOMPARE(seen->warnings, 1);
         QCOMPARE(seen->caption, QStringLiteral("Ввод"));
         QCOMPARE(seen->text, QStringLiteral("Пожалуйста, введите требуемые данные"));
@@ -758,7 +745,7 @@ private Q_SLOTS:
             QTRY_COMPARE(QApplication::focusWidget(), edit);
             Press(Qt::Key_Return);
         });
-        QCOMPARE(InputDialog(u"Ввод имени"_s, u"В поле ввода введите Ваше имя:"_s, PlayerNameMask), u"Игрок"_s);
+        QCOMPARE(InputDialog(u"Ввод имени"_s, u"В поле ввода введите Ваше имя:"_s), u"Игрок"_s);
         QVERIFY(warned);
     }
 
@@ -840,6 +827,7 @@ private Q_SLOTS:
         for (MessageKind kind : {MessageKind(2), MessageKind(7)}) {
             OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
                 QCOMPARE(box->windowTitle(), u"Заголовок"_s);
+                QVERIFY(CentredOnScreen(box));
                 QCOMPARE(QApplication::focusWidget(), FindButton(box, u"Да"_s));
                 QVERIFY(FindButton(box, u"Да"_s)->isDefault());
                 for (int k : keys)
@@ -852,27 +840,14 @@ private Q_SLOTS:
                     box->close();
             });
             QTEST(int(ShowMessageBox(u"Заголовок"_s, u"Текст"_s, kind)), "result");
+            // However the box is left, its sound stops with it.
+            if (kind == MessageKind(2) && QFileInfo::exists(MessageSoundPath(kind))) {
+                const QStringList calls = SoundCalls();
+                QVERIFY(calls.size() >= 2);
+                QVERIFY2(calls.at(calls.size() - 2).startsWith(u"play "_s), qPrintable(calls.join(u" | ")));
+                QCOMPARE(calls.last(), u"cancel "_s + SoundNumber(calls.at(calls.size() - 2)));
+            }
         }
-    }
-
-    void messageBoxSoundAndFolder()
-    {
-        const QString sound = MessageSoundPath(MessageKind::Information);
-        if (!QFileInfo::exists(sound))
-            QSKIP("the desktop's sound theme is not installed");
-        QString playing = u"not looked"_s;
-        QString afterClose = u"not looked"_s;
-        OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
-            playing = box->Sound().Current();
-            QVERIFY(CentredOnScreen(box));
-            box->close();
-            afterClose = box->Sound().Current();
-        });
-        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Звук"_s, MessageKind::Information), MessageResult::Cancel);
-        QCOMPARE(playing, sound);
-        QCOMPARE(afterClose, QString());
-        // The search for the sound leaves its folder current.
-        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(SystemSoundFolder).canonicalPath());
     }
 
     // The theme's sound file of each message kind.
@@ -897,6 +872,9 @@ private Q_SLOTS:
         const QString path = MessageSoundPath(MessageKind(kind));
         QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(theme).canonicalFilePath());
         QCOMPARE(FileFound(path), QFileInfo::exists(theme));
+        // The box looks for it in the theme's folder.
+        QCOMPARE(MessageSoundFolder(MessageKind(kind)),
+                 QFileInfo(SystemSoundFolder).isDir() ? SystemSoundFolder : u""_s);
     }
 
     void messageBoxSoundOfEachKind_data()
@@ -907,142 +885,149 @@ private Q_SLOTS:
     }
     void messageBoxSoundOfEachKind()
     {
-        // The box plays the theme's file of its kind, or nothing; a file the
-        // theme lacks leaves it silent. Either way it is shown as usual.
+        // The box plays the theme's file of its kind, as an event, or nothing;
+        // a file the theme lacks leaves it silent. Either way it is shown as
+        // usual, and the sound plays while it is open.
         QFETCH(int, kind);
         QFETCH(QString, themeFile);
         const QString theme = themeFile.isEmpty() ? QString() : SystemSoundFolder + u'/' + themeFile;
         if (!theme.isEmpty() && !QFileInfo::exists(theme))
             QSKIP("the desktop's sound theme is not installed");
-        QString playing = u"not looked"_s;
+        const qsizetype before = LibraryLoaded("libcanberra.so") ? SoundCalls().size() : 0;
+        QStringList whileOpen;
         OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
-            playing = box->Sound().Current();
             QVERIFY(box->isVisible());
+            if (LibraryLoaded("libcanberra.so"))
+                whileOpen = SoundCalls().mid(before);
         });
         ShowMessageBox(u"Звук"_s, u"Текст"_s, MessageKind(kind));
-        QCOMPARE(QFileInfo(playing).canonicalFilePath(), QFileInfo(theme).canonicalFilePath());
-        QCOMPARE(playing.isEmpty(), theme.isEmpty());
+        if (theme.isEmpty()) {
+            QCOMPARE(whileOpen, QStringList());
+            return;
+        }
+        QCOMPARE(whileOpen.size(), before == 0 ? 3 : 1); // the first sound also makes the library's context
+        const QString play = whileOpen.last();
+        const QString file = QFileInfo(theme).canonicalFilePath();
+        QCOMPARE(play, u"play "_s + SoundNumber(play) + u" event.id="_s + QFileInfo(file).completeBaseName()
+                           + u" media.filename="_s + file + u" media.role=event"_s);
     }
 
     void messageBoxSilentWithoutSoundDevice()
     {
         // The library cannot play here; the box is shown all the same, with
-        // its sound chosen, nothing audible and no error anywhere.
+        // no error anywhere, and nothing is left to stop.
         const QString sound = MessageSoundPath(MessageKind::Information);
         if (!QFileInfo::exists(sound))
             QSKIP("the desktop's sound theme is not installed");
+        // The library is loaded by now: the stand-in can be told to refuse.
+        OnModal<MessageBoxDialog>([](MessageBoxDialog *box) { box->close(); });
+        ShowMessageBox(u"Сообщение"_s, u"Звук"_s, MessageKind::Information);
+        RefuseSounds(true);
+        const qsizetype before = SoundCalls().size();
         bool shown = false;
-        bool audible = true;
-        QString chosen;
         QStringList otherWindows;
         OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
             shown = box->isVisible();
-            audible = box->Sound().Audible();
-            chosen = box->Sound().Current();
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w != box && w->isVisible())
                     otherWindows << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle();
             ClickButton(box, u"Нет"_s);
         });
-        QCOMPARE(ShowMessageBox(u"Сообщение"_s, u"Без звука"_s, MessageKind::Information), MessageResult::No);
+        const MessageResult result = ShowMessageBox(u"Сообщение"_s, u"Без звука"_s, MessageKind::Information);
+        RefuseSounds(false);
+        QCOMPARE(result, MessageResult::No);
         QVERIFY(shown);
-        QCOMPARE(chosen, sound);
-        QVERIFY(!audible);
         QCOMPARE(otherWindows, QStringList());
-        // The library was loaded and first used by this box.
-        QVERIFY(EventSoundsStarted());
-        QVERIFY(LibraryLoaded("libcanberra.so"));
+        const QStringList calls = SoundCalls().mid(before);
+        QCOMPARE(calls.size(), 1);
+        QVERIFY2(calls[0].startsWith(u"play "_s), qPrintable(calls[0]));
         // Stopping a sound that never played, or one already stopped, is harmless.
         StopEventSound(0);
         StopEventSound(PlayEventSound(sound));
     }
 
-    void messageBoxIcons_data()
+    // --- the icons ---------------------------------------------------------------
+
+    static void AddIconRows()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("icon");
-        QTest::newRow("error") << 0 << true;
-        QTest::newRow("warning") << 1 << true;
-        QTest::newRow("information") << 2 << true;
-        QTest::newRow("question") << 3 << true;
-        QTest::newRow("kind 7") << 7 << false;
-        QTest::newRow("kind 255") << 255 << false;
+        QTest::addColumn<QString>("file"); // in resources/message-icons/, "" for none
+        QTest::newRow("error") << 0 << u"error.png"_s;
+        QTest::newRow("warning") << 1 << u"warning.png"_s;
+        QTest::newRow("information") << 2 << u"information.png"_s;
+        QTest::newRow("question") << 3 << u"question.png"_s;
+    }
+
+    // The box shows its kind's picture at 32 x 32, its white surround left
+    // out: the box's own background shows there.
+    void messageBoxIcons_data()
+    {
+        AddIconRows();
+        QTest::newRow("kind 7") << 7 << QString();
+        QTest::newRow("kind 255") << 255 << QString();
     }
     void messageBoxIcons()
     {
         QFETCH(int, kind);
-        QFETCH(bool, icon);
+        QFETCH(QString, file);
         MessageBoxDialog box(u"Заголовок"_s, u"Текст"_s, MessageKind(kind));
-        const QPixmap pixmap = box.findChild<QLabel *>(QStringLiteral("icon"))->pixmap();
-        QCOMPARE(!pixmap.isNull(), icon);
-        if (icon) {
-            const QImage shown = pixmap.toImage();
-            QCOMPARE(shown.size(), QSize(32, 32));
-            QCOMPARE(qAlpha(shown.pixel(0, 31)), 0);
-            QCOMPARE(qAlpha(shown.pixel(16, 14)), 255);
-            QCOMPARE(box.Sound().Current().isEmpty(), !QFileInfo::exists(MessageSoundPath(MessageKind(kind))));
-        } else {
-            QVERIFY(MessageIconImage(kind).isNull());
+        QLabel *label = box.findChild<QLabel *>(QStringLiteral("icon"));
+        QVERIFY(label);
+        const QPixmap pixmap = label->pixmap();
+        QCOMPARE(pixmap.isNull(), file.isEmpty());
+        if (file.isEmpty()) {
             QCOMPARE(MessageSoundPath(MessageKind(kind)), QString());
-            QCOMPARE(box.Sound().Current(), QString());
+            return;
         }
+        const QImage picture = QImage(QStringLiteral(BRAMVEL_MESSAGE_ICONS "/") + file);
+        QCOMPARE(picture.size(), QSize(32, 32));
+        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
+                 picture.convertToFormat(QImage::Format_ARGB32));
+
+        const QImage shown = label->grab().toImage();
+        QCOMPARE(shown.size(), QSize(32, 32));
+        const QRgb background = box.palette().color(QPalette::Window).rgb();
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y) {
+                const QRgb p = picture.pixel(x, y);
+                QCOMPARE(QColor(shown.pixel(x, y)), QColor(qAlpha(p) == 0 ? background : p));
+            }
     }
 
-    // --- the icon tables ---------------------------------------------------------
-
-    void iconTables_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("error") << 0;
-        QTest::newRow("warning") << 1;
-        QTest::newRow("information") << 2;
-        QTest::newRow("question") << 3;
-    }
-    void iconTables()
+    void iconShapes_data() { AddIconRows(); }
+    void iconShapes()
     {
         QFETCH(int, kind);
-        const IconTable &t = MessageIconTable(kind);
-        QCOMPARE(t[31], colors::White); // column 0, row 31: the bottom-left pixel
-        for (BgrColor v : t)
-            QVERIFY(v <= 0xFFFFFF);
-        // Column i, row j is value i * 32 + j; the surround is transparent.
-        const QImage image = MessageIconImage(kind);
-        for (int i = 0; i < 32; ++i) {
-            for (int j = 0; j < 32; ++j) {
-                const BgrColor v = t[size_t(i * 32 + j)];
-                const QRgb p = image.pixel(i, j);
-                if (v == colors::White) {
-                    QCOMPARE(qAlpha(p), 0);
-                } else {
-                    QCOMPARE(qAlpha(p), 255);
-                    QCOMPARE(FromQColor(QColor(p)), v);
-                }
-            }
-        }
-        // White fills the surround only: inside the shapes light is near-white,
+        const QImage icon = MessageIconImage(kind).convertToFormat(QImage::Format_ARGB32);
+        // Every pixel is either left out or drawn whole; the bottom-left one is out.
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y)
+                QVERIFY(qAlpha(icon.pixel(x, y)) == 0 || qAlpha(icon.pixel(x, y)) == 255);
+        QCOMPARE(qAlpha(icon.pixel(0, 31)), 0);
+        // Only the surround is left out: inside the shapes light is near-white,
         // but for the highlight near the top of the question bubble.
         int top = 0;
-        const int enclosed = EnclosedWhite(t, &top);
+        const int enclosed = EnclosedTransparent(icon, &top);
         if (kind == 3) {
             QVERIFY(enclosed > 0 && enclosed <= 12);
             QVERIFY(top < 10);
         } else {
             QCOMPARE(enclosed, 0);
         }
-        QVERIFY(Filled(t, 16, 16));
+        QVERIFY(Filled(icon, 16, 16));
     }
 
     void iconPicturesStandUpright()
     {
         // The disc: lighter at its upper left than at its lower right, red.
-        const IconTable &error = MessageIconTable(0);
-        const BgrColor upperLeft = error[7 * 32 + 12];
-        const BgrColor lowerRight = error[24 * 32 + 20];
+        const QImage error = MessageIconImage(0);
+        const QRgb upperLeft = error.pixel(7, 12);
+        const QRgb lowerRight = error.pixel(24, 20);
         QVERIFY(Lightness(upperLeft) > Lightness(lowerRight));
-        QVERIFY(RedOf(lowerRight) > 2 * GreenOf(lowerRight) && RedOf(lowerRight) > 2 * BlueOf(lowerRight));
+        QVERIFY(qRed(lowerRight) > 2 * qGreen(lowerRight) && qRed(lowerRight) > 2 * qBlue(lowerRight));
 
         // The triangle stands on its base: narrow at the top, wide at the bottom.
-        const IconTable &warning = MessageIconTable(1);
+        const QImage warning = MessageIconImage(1);
         auto rowSpan = [&warning](int row) {
             int n = 0;
             for (int i = 0; i < 32; ++i)
@@ -1052,12 +1037,12 @@ private Q_SLOTS:
         QVERIFY(rowSpan(3) * 4 < rowSpan(26));
         QVERIFY(rowSpan(26) > 20);
         // Its shadow is dark blue, beyond its right side.
-        const BgrColor shadow = warning[30 * 32 + 28];
-        QVERIFY(BlueOf(shadow) > RedOf(shadow) + 40 && Lightness(shadow) < 300);
+        const QRgb shadow = warning.pixel(30, 28);
+        QVERIFY(qBlue(shadow) > qRed(shadow) + 40 && Lightness(shadow) < 300);
 
         // The bubbles' tails point down from the middle of the lower edge.
         for (int kind : {2, 3}) {
-            const IconTable &bubble = MessageIconTable(kind);
+            const QImage bubble = MessageIconImage(kind);
             int lowest = 0;
             for (int i = 0; i < 32; ++i)
                 for (int j = 0; j < 32; ++j)

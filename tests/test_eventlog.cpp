@@ -53,6 +53,19 @@ private Q_SLOTS:
         QTest::newRow("a reason with format marks stays literal")
             << GameEndLine("%d%s", 1, 2, 3, 4, 5, 6)
             << "   %d%s Счет: 1; скорость: 2; тур: 3; размер поля: 4*5. Файл: 6.игра";
+        // The numbered places of the texts are filled in one pass: a "%1" in
+        // a player's text is no place of its own, whatever follows it.
+        QTest::newRow("a name with numbered places")
+            << NameEnteredLine("%1 %2%", stamp) << "%1 %2%: 14.03.2011 17:05:03";
+        QTest::newRow("a reason with numbered places")
+            << GameEndLine("%1%7 %2", 1, 2, 3, 4, 5, 6)
+            << "   %1%7 %2 Счет: 1; скорость: 2; тур: 3; размер поля: 4*5. Файл: 6.игра";
+        QTest::newRow("a speed typed with a later place")
+            << OptionsChangedLine(colors::Lime, "%5%3", 10, 50, 1)
+            << "   Изменение параметров: цвет кубиков: 65280; скорость кубика: %5%3; размер поля: 10*50; "
+               "длина нижнего ползунка: 1";
+        QTest::newRow("a path with numbered places")
+            << FigureChosenLine("/home/%1/Кубик %2.игра") << "   Выбран файл для игры: /home/%1/Кубик %2.игра";
         QTest::newRow("negative numbers")
             << NewGameLine(-1, 0, -20) << "   Новая игра. Скорость: -1; размер поля: 0*-20";
     }

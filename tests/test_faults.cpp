@@ -9,7 +9,6 @@
 #include "game/Game.h"
 #include "game/GameEnd.h"
 #include "platform/Cp1251.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "testsupport/TestSupport.h"
@@ -17,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -333,7 +333,7 @@ private Q_SLOTS:
                     QCOMPARE(file.size(), archives[-figure]);
                     ++archivesNow;
                 } else if (name.startsWith(u'.')) {
-                    QVERIFY2(!WildcardMatch(QStringLiteral("*.игра"), name), qPrintable(name));
+                    QVERIFY2(!name.endsWith(QStringLiteral(".игра")), qPrintable(name));
                 } else {
                     QVERIFY2(name == CounterFileName || name == LogFileName, qPrintable(name));
                 }
@@ -472,7 +472,6 @@ private Q_SLOTS:
                 QSKIP("this process passes over permission bits and cannot drop the capabilities that allow it");
             }
         }
-        SetCurrentDirectory(s.programDir);
 
         // Start-up finds everything it needs and writes nothing.
         QCOMPARE(ErrorText([&] { fixture.game.Prepare(s.programDir); }), QString());
@@ -513,7 +512,7 @@ private Q_SLOTS:
         fixture.game.SaveBoard();
         const auto before = Snapshot(s.programDir);
         // Only the way in is opened to others; nothing is theirs to write.
-        QCOMPARE(::chmod(QFile::encodeName(ExtractDir(s.programDir, true)).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(QFileInfo(s.programDir).path()).constData(), 0755), 0);
 
         QProcess other;
         other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", Driver(), s.programDir, "1", "1"});
@@ -585,7 +584,7 @@ private Q_SLOTS:
             QCOMPARE(s.archiveNumber, 0);
         } else {
             QCOMPARE(error, QString());
-            QVERIFY(ReadBytes(path) != before.at(ExtractName(path, true)));
+            QVERIFY(ReadBytes(path) != before.at(QFileInfo(path).fileName()));
         }
         ::chmod(name.constData(), 0644);
     }
@@ -769,7 +768,6 @@ private Q_SLOTS:
         const auto disk = Mount::Tmpfs(s.programDir, "size=64k");
         if (!disk)
             QSKIP(kNoMounts);
-        SetCurrentDirectory(s.programDir);
         WriteBytes(s.counterFile, CounterBytes(1));
         WriteBytes(s.logFile,
                    Cp1251("Игрок: 07.03.2008 09:05:03\r\n   Новая игра. Скорость: 1; размер поля: 40*40\r\n"));

@@ -1,8 +1,7 @@
-// Path parts, time stamps, the recursive file search with its effect on the
-// current directory, and the line append (its bytes, its failures, and two
-// processes appending to one file at the same time).
+// Time stamps, the recursive file search with its wildcards, and the line
+// append (its bytes, its failures, and two processes appending to one file
+// at the same time).
 #include "platform/Cp1251.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "testsupport/TestSupport.h"
@@ -18,7 +17,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,13 +36,6 @@ FileId IdOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return {st.st_dev, st.st_ino, mode_t(st.st_mode & 07777)};
-}
-
-void SetModified(const QString &path, const QDateTime &when)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 // A lone LF at the end of the file, written with the same locking as the
@@ -91,36 +82,6 @@ int AppendWorker(const QString &path, const QString &tag, int count)
     return 0;
 }
 
-// Every directory's own entries come first in its part of the listing, and
-// each subdirectory's part is one unbroken run.
-bool DepthFirst(const QStringList &paths, const QString &root)
-{
-    std::set<QString> dirs;
-    for (const QString &p : paths)
-        for (QString d = ExtractDir(p, true); d.size() >= root.size(); d = ExtractDir(d, true))
-            dirs.insert(d);
-    for (const QString &d : dirs) {
-        qsizetype first = -1, last = -1, lastOwn = -1, firstDeeper = -1;
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            if (!paths[i].startsWith(d + '/'))
-                continue;
-            if (first < 0)
-                first = i;
-            last = i;
-            if (ExtractDir(paths[i], true) == d)
-                lastOwn = i;
-            else if (firstDeeper < 0)
-                firstDeeper = i;
-        }
-        for (qsizetype i = first; i <= last; ++i)
-            if (!paths[i].startsWith(d + '/'))
-                return false;
-        if (lastOwn >= 0 && firstDeeper >= 0 && lastOwn > firstDeeper)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestFileHelpers : public QObject {
@@ -129,7 +90,6 @@ class TestFileHelpers : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> tmp_;
     QString root_;
-    QString startDir_;
 
     QString In(const QString &relative) const { return root_ + '/' + relative; }
 
@@ -159,51 +119,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        startDir_ = CurrentDirectory();
         tmp_ = std::make_unique<QTemporaryDir>();
         root_ = tmp_->path() + "/Дерево с.точками";
         QDir().mkpath(root_);
     }
-    void cleanup()
-    {
-        SetCurrentDirectory(startDir_);
-        tmp_.reset();
-    }
-
-    // --- path parts ---
-
-    void extract_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("dirWhole");
-        QTest::addColumn<QString>("dirLast");
-        QTest::addColumn<QString>("nameWhole");
-        QTest::addColumn<QString>("nameBare");
-        // clang-format off
-        QTest::newRow("full path") << "/Games/Board/game.exe" << "/Games/Board" << "Board" << "game.exe" << "game";
-        QTest::newRow("file at the top") << "C:/notes.txt" << "C:" << "C:" << "notes.txt" << "notes";
-        QTest::newRow("root file") << "/notes.txt" << "" << "" << "notes.txt" << "notes";
-        QTest::newRow("ends with a separator") << "/A/B/" << "/A/B" << "B" << "" << "";
-        QTest::newRow("no separator") << "archive.tar.gz" << "" << "" << "archive.tar.gz" << "archive.tar";
-        QTest::newRow("dot in a folder only") << "/my.docs/README" << "/my.docs" << "my.docs" << "README" << "";
-        QTest::newRow("empty") << "" << "" << "" << "" << "";
-        QTest::newRow("backslash is part of a name") << "/a\\b/c\\d.e" << "/a\\b" << "a\\b" << "c\\d.e" << "c\\d";
-        QTest::newRow("Cyrillic") << "/Игры/Брамвель-1.txt" << "/Игры" << "Игры" << "Брамвель-1.txt" << "Брамвель-1";
-        QTest::newRow("hidden name") << "/x/.profile" << "/x" << "x" << ".profile" << "";
-        // clang-format on
-    }
-    void extract()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, dirWhole);
-        QFETCH(QString, dirLast);
-        QFETCH(QString, nameWhole);
-        QFETCH(QString, nameBare);
-        QCOMPARE(ExtractDir(path, true), dirWhole);
-        QCOMPARE(ExtractDir(path, false), dirLast);
-        QCOMPARE(ExtractName(path, true), nameWhole);
-        QCOMPARE(ExtractName(path, false), nameBare);
-    }
+    void cleanup() { tmp_.reset(); }
 
     // --- time stamps ---
 
@@ -241,146 +161,6 @@ private Q_SLOTS:
 
     // --- the search ---
 
-    void searchListsEveryAcceptedFileDepthFirst()
-    {
-        BuildTree();
-        SearchSwitches sw;
-        sw.directory = true;
-        const QString listing = SearchFiles(root_, "*.txt", sw);
-        QVERIFY(listing.endsWith("\n\r"));
-        const QStringList paths = listing.left(listing.size() - 2).split("\n\r");
-        const QStringList expected{In("a.txt"),           In("b.txt"),     In(".hidden.txt"),
-                                   In("sub/a.txt"),       In("sub/d.txt"), In("sub/deeper/e.txt"),
-                                   In(".hiddendir/h.txt")};
-        QCOMPARE(std::set<QString>(paths.begin(), paths.end()), std::set<QString>(expected.begin(), expected.end()));
-        QCOMPARE(paths.size(), expected.size());
-        QVERIFY2(DepthFirst(paths, root_), qPrintable(paths.join(" | ")));
-        QCOMPARE(CurrentDirectory(), root_);
-    }
-
-    void searchNamesOnly()
-    {
-        BuildTree();
-        const QString listing = SearchFiles(root_, "?.txt", SearchSwitches{});
-        QStringList names = listing.split("\n\r", Qt::SkipEmptyParts);
-        names.sort();
-        QCOMPARE(names, QStringList({"a.txt", "a.txt", "b.txt", "d.txt", "e.txt", "h.txt"}));
-        QCOMPARE(listing.count("\n\r"), 6);
-        QCOMPARE(listing.count('\n'), 6); // nothing but the entries and their ends
-    }
-
-    void searchSwitches_data()
-    {
-        QTest::addColumn<QString>("mask");
-        QTest::addColumn<bool>("dir");
-        QTest::addColumn<bool>("name");
-        QTest::addColumn<bool>("shortName");
-        QTest::addColumn<bool>("size");
-        QTest::addColumn<bool>("date");
-        QTest::addColumn<QString>("expected"); // "R" stands for the searched folder
-        const QString d1 = ", изменен: 14.02.2008 10:22:40", d2 = ", изменен: 01.01.2020 00:00:02";
-        for (const QString &mask : {QStringLiteral("a.txt"), QStringLiteral("a.t?t")}) {
-            const QByteArray m = mask.toUtf8() + ": ";
-            QTest::newRow((m + "name").constData())
-                << mask << false << true << false << false << false << "a.txt\n\ra.txt\n\r";
-            QTest::newRow((m + "directory").constData())
-                << mask << true << true << false << false << false << "R/a.txt\n\rR/sub/a.txt\n\r";
-            QTest::newRow((m + "short name").constData())
-                << mask << false << true << true << false << false << "a.txt () \n\ra.txt () \n\r";
-            QTest::newRow((m + "size").constData())
-                << mask << false << true << false << true << false << "a.txt, 5 байт\n\ra.txt, 3 байт\n\r";
-            QTest::newRow((m + "date").constData())
-                << mask << false << true << false << false << true << "a.txt" + d1 + "\n\ra.txt" + d2 + "\n\r";
-            QTest::newRow((m + "all").constData())
-                << mask << true << true << true << true << true
-                << "R/a.txt () , 5 байт" + d1 + "\n\rR/sub/a.txt () , 3 байт" + d2 + "\n\r";
-            QTest::newRow((m + "name off, others on").constData())
-                << mask << true << false << true << true << true << "\n\r\n\r";
-            QTest::newRow((m + "nothing on").constData())
-                << mask << false << false << false << false << false << "\n\r\n\r";
-        }
-    }
-    void searchSwitches()
-    {
-        QFETCH(QString, mask);
-        QFETCH(bool, dir);
-        QFETCH(bool, name);
-        QFETCH(bool, shortName);
-        QFETCH(bool, size);
-        QFETCH(bool, date);
-        QFETCH(QString, expected);
-        BuildTree();
-        SetModified(In("a.txt"), QDateTime(QDate(2008, 2, 14), QTime(10, 22, 40)));
-        SetModified(In("sub/a.txt"), QDateTime(QDate(2020, 1, 1), QTime(0, 0, 2)));
-        const SearchSwitches sw{dir, name, shortName, size, date};
-        QCOMPARE(SearchFiles(root_, mask, sw), expected.replace("R/", root_ + '/'));
-    }
-
-    void searchWhereItCannotEnter_data()
-    {
-        QTest::addColumn<QString>("directory");
-        QTest::newRow("missing") << "нет такой";
-        QTest::newRow("a file") << "a.txt";
-        QTest::newRow("empty text") << "";
-    }
-    void searchWhereItCannotEnter()
-    {
-        QFETCH(QString, directory);
-        BuildTree();
-        QVERIFY(SetCurrentDirectory(In("sub")));
-        const QString path = directory.isEmpty() ? directory : In(directory);
-        QCOMPARE(SearchFiles(path, "*", SearchSwitches{}), QString());
-        QCOMPARE(CurrentDirectory(), In("sub"));
-    }
-
-    void searchLeavesTheSearchedDirectoryCurrent_data()
-    {
-        QTest::addColumn<QString>("directory");
-        QTest::addColumn<QString>("mask");
-        QTest::addColumn<QString>("listing");
-        QTest::addColumn<QString>("current");
-        // clang-format off
-        QTest::newRow("found only below") << "R" << "e.txt" << "R/sub/deeper/e.txt\n\r" << "R";
-        QTest::newRow("nothing found") << "R" << "*.zip" << "" << "R";
-        QTest::newRow("empty mask") << "R" << "" << "" << "R";
-        QTest::newRow("mask with a separator") << "R" << "sub/d.txt" << "" << "R";
-        QTest::newRow("final separator") << "R/sub/" << "e.txt" << "R/sub/deeper/e.txt\n\r" << "R/sub";
-        QTest::newRow("relative") << "sub" << "*.txt" << "sub/a.txt\n\rsub/d.txt\n\rsub/deeper/e.txt\n\r" << "R/sub";
-        QTest::newRow("relative with dots") << "sub/../sub/deeper" << "e.txt" << "sub/../sub/deeper/e.txt\n\r"
-                                            << "R/sub/deeper";
-        // clang-format on
-    }
-    void searchLeavesTheSearchedDirectoryCurrent()
-    {
-        QFETCH(QString, directory);
-        QFETCH(QString, mask);
-        QFETCH(QString, listing);
-        QFETCH(QString, current);
-        BuildTree();
-        QVERIFY(SetCurrentDirectory(root_));
-        SearchSwitches sw;
-        sw.directory = true;
-        const QString result = SearchFiles(directory.replace("R", root_), mask, sw);
-        // Within one folder the order is the scan's; compare the entries.
-        QStringList got = result.split("\n\r"), want = listing.replace("R/", root_ + '/').split("\n\r");
-        got.sort();
-        want.sort();
-        QCOMPARE(got, want);
-        QCOMPARE(CurrentDirectory(), current.replace("R", root_));
-    }
-
-    void searchPassesOverAFolderItCannotEnter()
-    {
-        if (::geteuid() == 0)
-            QSKIP("every folder can be entered by root, so no folder here can refuse it");
-        BuildTree();
-        QVERIFY(QFile::setPermissions(In("sub"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        const QString listing = SearchFiles(root_, "*.txt", SearchSwitches{});
-        QFile::setPermissions(In("sub"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(listing.count("\n\r"), 4); // a, b, .hidden, .hiddendir/h
-        QCOMPARE(CurrentDirectory(), root_);
-    }
-
     void fileFound_data()
     {
         QTest::addColumn<QString>("name");
@@ -405,12 +185,48 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, found);
         BuildTree();
-        QVERIFY(SetCurrentDirectory(tmp_->path()));
         QCOMPARE(FileFound(In(name)), found);
-        QCOMPARE(CurrentDirectory(), root_);
-        // The search with the name switch alone agrees.
-        QVERIFY(SetCurrentDirectory(tmp_->path()));
-        QCOMPARE(!SearchFiles(root_, name, SearchSwitches{}).isEmpty(), found);
+    }
+
+    // The name is a wildcard pattern: '*' any run of characters, '?' any one,
+    // '[...]' one of a set ('[!...]' one outside it); every other character
+    // stands for itself, letters compared as the file system does, with case.
+    void fileFoundByWildcard_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("found");
+        // clang-format off
+        QTest::newRow("'*' alone") << "*" << true;
+        QTest::newRow("'*' and an extension") << "*.txt" << true;
+        QTest::newRow("'*' may match nothing") << "a.txt*" << true;
+        QTest::newRow("'*' over the dot") << "a*txt" << true;
+        QTest::newRow("'?' one character") << "?.txt" << true;
+        QTest::newRow("'?' not two") << "??.txt" << false;
+        QTest::newRow("'?' for the dot") << "a?txt" << true;
+        QTest::newRow("a dot is a dot") << "a.tx?" << true;
+        QTest::newRow("a trailing dot is a character") << "a.txt." << false;
+        QTest::newRow("case of a Latin letter") << "*.TXT" << false;
+        QTest::newRow("Cyrillic") << "Кубик-?.игра" << true;
+        QTest::newRow("case of a Cyrillic letter") << "кубик-1.игра" << false;
+        QTest::newRow("the figure chooser's mask") << "*Кубик*.игра" << true;
+        QTest::newRow("'[' opens a set") << "[ab].txt" << true;
+        QTest::newRow("a bracketed name is a set, not the name") << "[b].txt" << false;
+        QTest::newRow("'[' inside a set") << "[[]b].txt" << true;
+        QTest::newRow("'[!' outside a set") << "[!x].txt" << true;
+        QTest::newRow("'[!' excludes") << "[!a].txt" << false;
+        QTest::newRow("a lone ']' is itself") << "e]f.txt" << true;
+        QTest::newRow("a backslash is itself") << "c\\d.txt" << true;
+        QTest::newRow("a backslash escapes nothing") << "\\[b].txt" << false;
+        QTest::newRow("empty mask") << "" << false;
+        // clang-format on
+    }
+    void fileFoundByWildcard()
+    {
+        QFETCH(QString, mask);
+        QFETCH(bool, found);
+        for (const char *name : {"a.txt", "Кубик-1.игра", "[b].txt", "c\\d.txt", "e]f.txt"})
+            WriteBytes(In(QString::fromUtf8(name)), "x");
+        QCOMPARE(FileFound(In(mask)), found);
     }
 
     void fileFoundInsideALinkedFolder()
@@ -418,17 +234,39 @@ private Q_SLOTS:
         // The path's own folder may be a link; only links below it are skipped.
         BuildTree();
         QVERIFY(FileFound(In("outlink/target.txt")));
-        QCOMPARE(CurrentDirectory(), QFileInfo(In("outlink")).canonicalFilePath());
     }
 
-    void fileFoundWithoutAFolderPart()
+    // Where the folder is missing or unnamed, nothing is found, whatever
+    // the process's current directory holds.
+    void fileFoundWithoutAFolder_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no folder part") << "a.txt";
+        QTest::newRow("relative folder") << "sub/a.txt";
+        QTest::newRow("missing folder") << "R/нет/a.txt";
+        QTest::newRow("a file as the folder") << "R/a.txt/a.txt";
+    }
+    void fileFoundWithoutAFolder()
+    {
+        QFETCH(QString, path);
         BuildTree();
-        QVERIFY(SetCurrentDirectory(In("sub")));
-        QVERIFY(!FileFound("a.txt")); // although sub holds one
-        QCOMPARE(CurrentDirectory(), In("sub"));
-        QVERIFY(!FileFound(In("нет/a.txt")));
-        QCOMPARE(CurrentDirectory(), In("sub"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root_));
+        const bool found = FileFound(path.replace("R/", root_ + '/'));
+        QDir::setCurrent(before);
+        QVERIFY(!found);
+    }
+
+    void searchPassesOverAFolderItCannotEnter()
+    {
+        if (::geteuid() == 0)
+            QSKIP("every folder can be entered by root, so no folder here can refuse it");
+        BuildTree();
+        QVERIFY(QFile::setPermissions(In("sub"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const bool found = FileFound(In("d.txt"));
+        QFile::setPermissions(In("sub"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!found);
+        QVERIFY(FileFound(In("h.txt")));
     }
 
     // --- appending ---

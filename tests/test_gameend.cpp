@@ -3,7 +3,6 @@
 // the closing's archive and last log line.
 #include "game/Game.h"
 #include "game/GameEnd.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 
@@ -94,13 +93,13 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         WriteBytes(s.counterFile, counter);
         SetBoard(s, 10, 10, {"0000000002", "", "", "", "", "", "", "", "", "0011111000"});
-        SetCurrentDirectory(QDir::tempPath()); // archives never follow the current directory
         fixture.game.SaveBoard();
         QCOMPARE(s.archiveNumber, number);
         QCOMPARE(ReadBytes(s.counterFile), counterAfter);
         const QByteArray board = "0000000002\r\n" + QByteArray("0000000000\r\n").repeated(8) + "0011111000\r\n";
         QCOMPARE(ReadBytes(fixture.Path(QString::number(number) + ".игра")), board);
-        QVERIFY(!QFile::exists(QDir::tempPath() + '/' + QString::number(number) + ".игра"));
+        // The process's current directory plays no part.
+        QVERIFY(!QFile::exists(QDir::current().filePath(QString::number(number) + ".игра")));
     }
 
     void archiveHasOneLinePerRowOfTheField_data()

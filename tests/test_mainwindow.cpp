@@ -2,6 +2,7 @@
 // prompt, labels, menu, keys, ticks and closing, the error handler and the
 // field view. What the game decides at the start and the closing is tested
 // without the window (test_startup, test_gameend).
+#include "dialogs/SoundPlayer.h"
 #include "platform/FieldCanvas.h"
 #include "platform/PlatformError.h"
 #include "resources/Pictures.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -89,7 +91,6 @@ struct OpenWindow {
     }
     const GameState &State() { return window->game().State(); }
 
-    CurrentDirectoryGuard currentDirectory;
     QTemporaryDir root;
     FakeClock clock;
     QDateTime answered;
@@ -310,7 +311,6 @@ private Q_SLOTS:
     // program's icon like every window, for the title bar and the task list.
     void theNamePromptCarriesTheProgramIcon()
     {
-        CurrentDirectoryGuard currentDirectory;
         QTemporaryDir root;
         FakeClock clock;
         QGuiApplication::setWindowIcon(QIcon()); // as the program starts
@@ -606,6 +606,41 @@ private Q_SLOTS:
         QCOMPARE(s.archiveNumber, 1);
         QVERIFY(QFileInfo::exists(open.root.path() + "/1.игра"));
         QVERIFY(!QFileInfo::exists(open.root.path() + "/2.игра"));
+    }
+
+    // The options' figure chooser opens in the program's folder, in the
+    // sound folder after the game's box looked for its sound there, and in
+    // the folder of the last file chosen.
+    void theFigureChooserOpensWhereTheGameLeftIt()
+    {
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop(); // no tick of the test's steps
+        QStringList openedIn;
+        QString answer;
+        window->optionsDialog()->AskFile = [&](const QString &folder) {
+            openedIn << folder;
+            return answer;
+        };
+        const auto chooseInTheOptions = [&] {
+            OnModal<OptionsDialog>([](OptionsDialog *options) { options->chooseFigureButton()->click(); });
+            window->openOptionsAction()->trigger();
+        };
+        chooseInTheOptions();
+
+        // The game's box for a figure that does not fit.
+        window->game().State().figureFile = WriteFigure(open.root.path() + "/большая.игра", QStringList(40, "2"));
+        auto box = CloseNextModal();
+        QTest::keyClick(window, Qt::Key_F2);
+        QVERIFY(box->shown);
+        QCOMPARE(box->className, "MessageBoxDialog");
+        chooseInTheOptions();
+
+        answer = open.root.path() + "/Мои/Кубик.игра";
+        chooseInTheOptions();
+        chooseInTheOptions();
+        const QString soundFolder = QFileInfo(SystemSoundFolder).isDir() ? SystemSoundFolder : open.root.path();
+        QCOMPARE(openedIn, (QStringList{open.root.path(), soundFolder, soundFolder, open.root.path() + "/Мои"}));
     }
 
     void keysReachTheGame()

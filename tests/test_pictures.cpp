@@ -48,7 +48,8 @@ QImage OptionsDialogPicture()
 {
     FakeClock clock;
     core::Game game(clock);
-    OptionsDialog dialog(game);
+    QString chooserFolder;
+    OptionsDialog dialog(game, chooserFolder);
     dialog.showValues(core::DefaultCubeColor, core::SpeedOfPeriod(core::DefaultTickPeriod), core::DefaultFieldSize,
                       core::DefaultFieldSize);
     return dialog.grab().toImage();

@@ -154,15 +154,16 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         s.fieldWidth = s.fieldHeight = 10;
-        s.playerName = QStringLiteral("Игрок %s");
+        s.playerName = QStringLiteral("Игрок %2 %s");
         s.mode = Mode::Playing;
         QStringList rows(lines, QString(columns, u'2'));
         if (columns == 0) {
             rows = QStringList(9, QStringLiteral("2"));
             rows << QString();
         }
-        // A path is data, whatever it holds.
-        s.figureFile = WriteFigure(fixture.Path(QStringLiteral("большая %s%d.игра")), rows);
+        // A name and a path are data, whatever they hold: no numbered place
+        // of the text is filled twice.
+        s.figureFile = WriteFigure(fixture.Path(QStringLiteral("большая %1%3 %s%d.игра")), rows);
         BgrColor underTheBox = 0;
         connect(&fixture.game, &Game::messageRequested, this, [&] { underTheBox = s.field.Pixel(0, 0); });
         fixture.game.NewRound();
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(box[2].value<MessageKind>(), MessageKind::Information);
         const qint64 width = columns == 0 ? 1 : columns;
         QCOMPARE(box[1].toString(),
-                 QStringLiteral("Игрок %s, к сожалению, выбранная Вами картинка из файла \"") + s.figureFile
+                 QStringLiteral("Игрок %2 %s, к сожалению, выбранная Вами картинка из файла \"") + s.figureFile
                      + QStringLiteral("\" не может поместиться в поле целиком, поскольку она размером ")
                      + QString::number(width) + u'*' + QString::number(rows.size())
                      + QStringLiteral(", а поле - 10*10. Попробуйте найти картинку меньшего размера или "
@@ -204,7 +205,7 @@ private Q_SLOTS:
                                         << QStringLiteral("В файле фигуры \"%1\" нет ни одной строки");
         // A path is data: its format marks and a line break stay as they are.
         QTest::newRow("missing, a path of format marks")
-            << QStringLiteral("Кубик %s%d%%\n   Вы выиграли! Счет: 9999.игра")
+            << QStringLiteral("Кубик %1%s%d%%\n   Вы выиграли! Счет: 9999.игра")
             << QStringLiteral("Не удается открыть файл \"%1\": файл не существует");
     }
     void unreadableFigureStopsAfterPlacingBallAndPaddle()

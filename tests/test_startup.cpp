@@ -4,7 +4,6 @@
 #include "game/Game.h"
 #include "game/GameEnd.h"
 #include "game/Startup.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 #include "testsupport/TestSupport.h"
 
@@ -74,7 +73,6 @@ private Q_SLOTS:
 
     void preparesAnEmptyFolder()
     {
-        CurrentDirectoryGuard currentDirectory;
         FakeClock clock;
         Game game(clock);
         GameState &s = game.State();
@@ -115,7 +113,6 @@ private Q_SLOTS:
         QCOMPARE(s.fieldHeight, 40);
         QCOMPARE(s.paddleLength, 5);
         QCOMPARE(s.mode, Mode::NoName);
-        QCOMPARE(CurrentDirectory(), dir);
         // The first round is set up: ball and paddle in place.
         QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(20, 38));
         QCOMPARE(FieldRows(s).last(), QString(18, u'0') + "11111" + QString(17, u'0'));
@@ -132,7 +129,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, blocked);
         QFETCH(bool, logFileSet);
-        CurrentDirectoryGuard currentDirectory;
         FakeClock clock;
         Game game(clock);
         const GameState &s = game.State();

@@ -1,6 +1,6 @@
 // The text-file layer under every data file: line splitting and joining,
-// whole-file loads and saves, the Windows-1251 bytes and Format's
-// data-safe insertion.
+// whole-file loads and saves, the Windows-1251 bytes and the reader of whole
+// numbers.
 #include "platform/Cp1251.h"
 #include "platform/Format.h"
 #include "platform/PlatformError.h"
@@ -262,25 +262,6 @@ private Q_SLOTS:
     }
 
     void replacementCharacterIsOutsideTheCodePage() { QCOMPARE(ToCp1251(QString(QChar(0xFFFD))), QByteArray("?")); }
-
-    void format_data()
-    {
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("numbers") << Format("%d*%d, %d", {40, 10, -7}) << "40*10, -7";
-        QTest::newRow("texts are data") << Format("%s: %s", {QString("%s%d%%"), QString("x")}) << "%s%d%%: x";
-        QTest::newRow("percent sign") << Format("100%% %d", {5}) << "100% 5";
-        QTest::newRow("a path with a percent")
-            << Format("Файл \"%s\" (%d)", {QString("/tmp/50%d/a.игра"), 3}) << "Файл \"/tmp/50%d/a.игра\" (3)";
-        QTest::newRow("large number") << Format("%d", {qint64(16711680)}) << "16711680";
-        QTest::newRow("nothing to insert") << Format("abc", {}) << "abc";
-    }
-    void format()
-    {
-        QFETCH(QString, result);
-        QFETCH(QString, expected);
-        QCOMPARE(result, expected);
-    }
 
     // The one reader of whole numbers (the counter, the options, the arrows' box).
     void parseInt_data()

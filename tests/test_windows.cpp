@@ -1,7 +1,6 @@
 // The options dialog, the help viewer, the splash screen and the spin
 // arrows, driven as the player would drive them. Their looks are compared
 // with reference pictures in test_pictures.
-#include "platform/FileSystem.h"
 #include "platform/QtTexts.h"
 #include "resources/Pictures.h"
 #include "testsupport/Modal.h"
@@ -53,12 +52,13 @@ struct Refusal {
 struct Options {
     GameFixture fixture;
     GameState &state = fixture.state;
-    OptionsDialog dialog{fixture.game};
+    QString chooserFolder = state.programDir;
+    OptionsDialog dialog{fixture.game, chooserFolder};
     std::vector<Refusal> refusals;
     QList<QColor> colourStarts;
     std::optional<QColor> colourAnswer;
     QString fileAnswer;
-    int fileAsks = 0;
+    QStringList fileFolders; // where each file chooser opened
 
     Options()
     {
@@ -69,8 +69,8 @@ struct Options {
             colourStarts << start;
             return colourAnswer;
         };
-        dialog.AskFile = [this] {
-            ++fileAsks;
+        dialog.AskFile = [this](const QString &folder) {
+            fileFolders << folder;
             return fileAnswer;
         };
     }
@@ -154,10 +154,10 @@ int FocusMarkDots(const QImage &marked, const QImage &unmarked, const QColor &in
 }
 
 // The options dialog or the help viewer, owned by `owner` as the main window owns them.
-std::unique_ptr<QDialog> MakeDialog(const QString &which, Game &game, QWidget *owner)
+std::unique_ptr<QDialog> MakeDialog(const QString &which, Game &game, QString &chooserFolder, QWidget *owner)
 {
     if (which == "options")
-        return std::make_unique<OptionsDialog>(game, owner);
+        return std::make_unique<OptionsDialog>(game, chooserFolder, owner);
     return std::make_unique<HelpViewer>(owner);
 }
 
@@ -341,7 +341,9 @@ private Q_SLOTS:
         QVERIFY(ReadBytes(d.state.logFile).contains("1971210;"));
     }
 
-    void chooseFigureMakesItsFolderCurrent()
+    // The chooser opens where the last choice ended, the program's folder at
+    // first; a cancelled choice moves nothing.
+    void chooseFigureMovesTheChooserToItsFolder()
     {
         Options d;
         const QString folder = d.fixture.Path("Мои фигуры");
@@ -350,23 +352,21 @@ private Q_SLOTS:
         // A typed name of a file that does not exist is taken as it is.
         d.fileAnswer = folder + "/Новый Кубик.игра";
         d.dialog.chooseFigureButton()->click();
-        QCOMPARE(d.fileAsks, 1);
-        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(folder).canonicalPath());
         QCOMPARE(d.state.figureFile, d.fileAnswer);
         QCOMPARE(d.state.figureList[11], d.fileAnswer);
         QCOMPARE(d.state.figureIndex, 0);
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(ReadBytes(d.state.logFile), Cp1251("   Выбран файл для игры: " + d.fileAnswer + "\r\n"));
 
-        // Cancelled: nothing changes, not even the current directory.
-        QVERIFY(SetCurrentDirectory(d.state.programDir));
-        const QString before = CurrentDirectory();
         d.fileAnswer.clear();
         d.dialog.chooseFigureButton()->click();
-        QCOMPARE(d.fileAsks, 2);
-        QCOMPARE(CurrentDirectory(), before);
         QVERIFY(d.state.figureList[12].isEmpty());
         QCOMPARE(ReadBytes(d.state.logFile).count('\n'), 1);
+
+        d.fileAnswer = d.fixture.Path("Кубик.игра");
+        d.dialog.chooseFigureButton()->click();
+        d.dialog.chooseFigureButton()->click();
+        QCOMPARE(d.fileFolders, (QStringList{d.state.programDir, folder, folder, d.state.programDir}));
     }
 
     void chooseFigureWithoutLogReportsTheError()
@@ -395,13 +395,15 @@ private Q_SLOTS:
             WriteFigure(fixture.Path(name), {"2"});
         }
         QVERIFY(QDir().mkpath(fixture.Path("Папка")));
-        OptionsDialog options(fixture.game);
+        QString chooserFolder = fixture.state.programDir;
+        OptionsDialog options(fixture.game, chooserFolder);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
 
         bool seen = false;
         OnModal<QFileDialog>([&](QFileDialog *dialog) {
             seen = true;
+            QCOMPARE(dialog->directory().canonicalPath(), QDir(fixture.state.programDir).canonicalPath());
             auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
             QVERIFY(types);
             QCOMPARE(types->count(), 1);
@@ -436,7 +438,15 @@ private Q_SLOTS:
         QCOMPARE(fixture.state.figureFile, chosen);
         QCOMPARE(fixture.state.figureList[11], chosen);
         QCOMPARE(ReadBytes(fixture.state.logFile), Cp1251("   Выбран файл для игры: " + chosen + "\r\n"));
-        QCOMPARE(QDir(CurrentDirectory()).canonicalPath(), QDir(fixture.Path("кубики")).canonicalPath());
+
+        // The next choice starts in the folder of this one.
+        QString openedIn;
+        OnModal<QFileDialog>([&](QFileDialog *dialog) {
+            openedIn = dialog->directory().canonicalPath();
+            dialog->reject();
+        });
+        options.chooseFigureButton()->click();
+        QCOMPARE(openedIn, QDir(fixture.Path("кубики")).canonicalPath());
     }
 
     void figureChooserTakesATypedName_data()
@@ -449,7 +459,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         GameFixture fixture;
-        OptionsDialog options(fixture.game);
+        QString chooserFolder = fixture.state.programDir;
+        OptionsDialog options(fixture.game, chooserFolder);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
         OnModal<QFileDialog>([typed](QFileDialog *dialog) {
@@ -483,7 +494,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, texts);
         GameFixture fixture;
-        OptionsDialog options(fixture.game);
+        QString chooserFolder = fixture.state.programDir;
+        OptionsDialog options(fixture.game, chooserFolder);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
         bool seen = false;
@@ -516,7 +528,8 @@ private Q_SLOTS:
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), "Отмена");
         // The context menu of the options dialog's boxes.
         GameFixture fixture;
-        const OptionsDialog options(fixture.game);
+        QString chooserFolder = fixture.state.programDir;
+        const OptionsDialog options(fixture.game, chooserFolder);
         const std::unique_ptr<QMenu> menu(options.speedBox()->createStandardContextMenu());
         QStringList items;
         for (const QAction *action : menu->actions())
@@ -542,7 +555,8 @@ private Q_SLOTS:
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         GameFixture fixture;
-        const auto dialog = MakeDialog(which, fixture.game, &owner);
+        QString chooserFolder = fixture.state.programDir;
+        const auto dialog = MakeDialog(which, fixture.game, chooserFolder, &owner);
         for (int opening = 1; opening <= 2; ++opening) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -967,7 +981,8 @@ private Q_SLOTS:
         QCOMPARE(menu.windowTitle(), "Брамвель");
         // A window's own title stays.
         GameFixture fixture;
-        OptionsDialog options(fixture.game);
+        QString chooserFolder = fixture.state.programDir;
+        OptionsDialog options(fixture.game, chooserFolder);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
         QCOMPARE(options.windowTitle(), "Параметры");

@@ -1,6 +1,5 @@
 #pragma once
-// Small path, search, append and time operations. They know nothing of the
-// game. Paths use the platform's separator, '/'.
+// Small file and time operations. They know nothing of the game.
 #include <QDateTime>
 #include <QString>
 
@@ -16,26 +15,8 @@ QString TimeStampText(const QDateTime &moment);
 // same time.
 void AppendLine(const QString &line, const QString &fileName);
 
-// The directory part of a path (everything before the last '/'), or with
-// wholeDirectory false the name of that directory's last component.
-QString ExtractDir(const QString &path, bool wholeDirectory);
-// The name part (after the last '/'), or with withExtension false that name
-// without its last ".ext" (empty when it has no '.').
-QString ExtractName(const QString &path, bool withExtension);
-
-struct SearchSwitches {
-    bool directory = false;
-    bool name = true;
-    bool shortName = false;
-    bool size = false;
-    bool date = false;
-};
-
-// Recursive search below `directory` for files matching `mask` ('*' and '?').
-// Makes `directory` the current directory and leaves it so; returns the
-// listing, one entry per file, each ended by LF CR.
-QString SearchFiles(const QString &directory, const QString &mask, const SearchSwitches &switches);
-
-// True when a file of the path's name lies in the path's directory or below
-// it; leaves the path's directory current when it exists.
+// True when a plain file of the path's name (a wildcard pattern, letters
+// compared as the file system does) lies in the path's folder or in any
+// folder below it. Hidden files and folders count; links are neither taken
+// nor followed. A relative path is never found.
 bool FileFound(const QString &path);

@@ -101,7 +101,7 @@ MainWindow::MainWindow(WaitClock &clock, QWidget *parent)
 }
 
 MainWindow::MainWindow(const QString &programDir, WaitClock &clock, QWidget *parent)
-    : QMainWindow(parent), game_(clock), programDir_(programDir)
+    : QMainWindow(parent), game_(clock), programDir_(programDir), chooserFolder_(programDir)
 {
     buildWindow();
     connectGame();
@@ -167,6 +167,8 @@ void MainWindow::connectGame()
             [this](const QString &caption, const QString &text, MessageKind kind) {
                 keepTicking();
                 ShowMessageBox(caption, text, kind);
+                if (const QString folder = MessageSoundFolder(kind); !folder.isEmpty())
+                    chooserFolder_ = folder;
             });
 }
 
@@ -231,7 +233,7 @@ void MainWindow::finishWindow()
         keyHelp_->adjustSize();
     }
 
-    options_ = new OptionsDialog(game_, this);
+    options_ = new OptionsDialog(game_, chooserFolder_, this);
     help_ = new HelpViewer(this);
 }
 

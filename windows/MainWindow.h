@@ -65,6 +65,10 @@ private:
 
     core::Game game_;
     QString programDir_;
+    // Where the options' figure chooser opens: the program's folder at first,
+    // the sound folder after a message box looked for its sound there, the
+    // chosen file's folder after a choice.
+    QString chooserFolder_;
     bool closed_ = false;       // the closing went through; the program is ending
     bool closeRefused_ = false; // a closing failed and kept the window open
     bool timerTicking_ = false; // a tick runs inside the tick timer's event

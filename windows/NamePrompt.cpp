@@ -4,5 +4,5 @@
 
 QString AskPlayerName()
 {
-    return InputDialog(QStringLiteral("Ввод имени"), QStringLiteral("В поле ввода введите Ваше имя:"), PlayerNameMask);
+    return InputDialog(QStringLiteral("Ввод имени"), QStringLiteral("В поле ввода введите Ваше имя:"));
 }

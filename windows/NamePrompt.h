@@ -1,5 +1,5 @@
 #pragma once
-// The player-name prompt: the input dialog with the name's mask.
+// The player-name prompt.
 #include <QString>
 
 // Asks for the player's name: the name confirmed, or "" when there is none.

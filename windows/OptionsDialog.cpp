@@ -3,7 +3,6 @@
 #include "dialogs/SystemMessageBox.h"
 #include "game/Game.h"
 #include "game/OptionsRules.h"
-#include "platform/FileSystem.h"
 #include "platform/WindowFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
@@ -56,7 +55,8 @@ void ListByMask(QFileDialog &dialog, const QString &mask)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(parent, SizeableFrame), game_(game)
+OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *parent)
+    : CentredDialog(parent, SizeableFrame), game_(game), chooserFolder_(chooserFolder)
 {
     setWindowTitle(QStringLiteral("Параметры"));
     setFont(WindowFont(11));
@@ -137,7 +137,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(
     connect(chooseFigureButton_, &QPushButton::clicked, this, &OptionsDialog::chooseFigure);
 
     AskColor = [this](const QColor &start) { return runColorDialog(start); };
-    AskFile = [this] { return runFileDialog(); };
+    AskFile = [this](const QString &folder) { return runFileDialog(folder); };
     ShowRefusal = SystemMessageBox;
 
     // The chooser's sixteen custom colours all start white.
@@ -187,11 +187,12 @@ void OptionsDialog::applyOptions()
 
 void OptionsDialog::chooseFigure()
 {
-    const QString path = AskFile();
+    const QString path = AskFile(chooserFolder_);
     if (path.isEmpty())
         return;
-    // The chosen file's folder stays current, as the system's file dialog leaves it.
-    SetCurrentDirectory(QFileInfo(path).absolutePath());
+    // The next choice starts where this one ended, as the system's file
+    // dialog would.
+    chooserFolder_ = QFileInfo(path).path();
     Guarded([&] { game_.ChooseFigure(path); });
 }
 
@@ -205,7 +206,7 @@ std::optional<QColor> OptionsDialog::runColorDialog(const QColor &start)
     return chosen;
 }
 
-QString OptionsDialog::runFileDialog()
+QString OptionsDialog::runFileDialog(const QString &folder)
 {
     // No title of its own: it shows the platform's caption for opening a file.
     QFileDialog dialog(this);
@@ -218,7 +219,7 @@ QString OptionsDialog::runFileDialog()
     dialog.setViewMode(QFileDialog::List);
     dialog.setNameFilter(QStringLiteral("Игровые файлы (") + kFigureMask + u')');
     ListByMask(dialog, kFigureMask);
-    dialog.setDirectory(CurrentDirectory());
+    dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

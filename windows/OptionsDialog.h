@@ -20,8 +20,9 @@ class SpinArrows;
 class OptionsDialog : public CentredDialog {
     Q_OBJECT
 public:
-    // Applies what it takes to `game`.
-    explicit OptionsDialog(core::Game &game, QWidget *parent = nullptr);
+    // Applies what it takes to `game`. The figure chooser opens in
+    // `chooserFolder`, and a choice moves it to the chosen file's folder.
+    OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *parent = nullptr);
 
     // Before each opening: the swatch and the speed, width and height boxes;
     // the paddle's box keeps what it held.
@@ -46,8 +47,9 @@ public:
     // colour and file dialogs and the plain system message box.
     // A confirmed colour, or nothing when cancelled.
     std::function<std::optional<QColor>(const QColor &start)> AskColor;
-    // The chosen path, or an empty text when cancelled.
-    std::function<QString()> AskFile;
+    // The path chosen in a chooser opened in `folder`, or an empty text when
+    // cancelled.
+    std::function<QString(const QString &folder)> AskFile;
     std::function<void(const QString &caption, const QString &text)> ShowRefusal;
 
 public Q_SLOTS:
@@ -62,9 +64,10 @@ public Q_SLOTS:
 private:
     void setSwatch(BgrColor color);
     std::optional<QColor> runColorDialog(const QColor &start);
-    QString runFileDialog();
+    QString runFileDialog(const QString &folder);
 
     core::Game &game_;
+    QString &chooserFolder_;
     BgrColor swatch_ = 0;
     QColor lastDialogColor_;
 

@@ -1,8 +1,7 @@
-// The name prompt's masked edit under any sequence of typed characters and
-// editing keys: 18 positions, a Text() of 18 characters that matches what is
-// shown, the case rules of the positions, the cursor inside the field, and a
-// screen reader's text that is Text() without its padding.
-// Other masks, built from the input, must at least keep the same shape.
+// The name field's mask under any sequence of typed characters and editing
+// keys: a Text() of 18 characters that matches what is shown, the case rules
+// of the positions, the cursor inside the field, and a screen reader's text
+// that is Text() without its padding.
 #include "FuzzSupport.h"
 
 #include "platform/Cp1251.h"
@@ -19,9 +18,11 @@ const char16_t kTyped[] = {
 };
 // clang-format on
 
-void CheckNameMask(const uint8_t *data, size_t size)
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    EditMask mask(QStringLiteral(">c<ccccccccccccccccc"));
+    EditMask mask;
     for (size_t i = 0; i + 1 < size; i += 2) {
         const uint8_t op = data[i];
         const uint8_t arg = data[i + 1];
@@ -38,7 +39,6 @@ void CheckNameMask(const uint8_t *data, size_t size)
                 mask.SetCursor(int(arg) - 100);
             break;
         }
-        FUZZ_CHECK(mask.Positions() == 18, QString::number(mask.Positions()));
         FUZZ_CHECK(mask.Cursor() >= 0 && mask.Cursor() <= 18, QString::number(mask.Cursor()));
         const QString text = mask.Text();
         const QString shown = mask.DisplayText();
@@ -57,45 +57,5 @@ void CheckNameMask(const uint8_t *data, size_t size)
                 FUZZ_CHECK(c.toLower() == c, text);
         }
     }
-}
-
-void CheckAnyMask(const uint8_t *data, size_t size)
-{
-    if (size == 0)
-        return;
-    const size_t maskLength = std::min<size_t>(data[0] % 32, size - 1);
-    QString text;
-    for (size_t i = 1; i <= maskLength; ++i)
-        text += QChar(char16_t(data[i] & 0x7F));
-    EditMask mask(text);
-    const int positions = mask.Positions();
-    FUZZ_CHECK(positions >= 0 && positions <= text.size(), text);
-    for (size_t i = 1 + maskLength; i < size; ++i) {
-        const uint8_t b = data[i];
-        if (b < 0xC0)
-            mask.Type(QChar(kTyped[b % std::size(kTyped)]));
-        else if (b < 0xD0)
-            mask.Backspace();
-        else if (b < 0xE0)
-            mask.Delete();
-        else
-            mask.SetCursor(int(b & 0x1F) - 4);
-        FUZZ_CHECK(mask.Positions() == positions, text);
-        FUZZ_CHECK(mask.Cursor() >= 0 && mask.Cursor() <= positions, text);
-        FUZZ_CHECK(mask.DisplayText().size() == positions, text);
-        FUZZ_CHECK(mask.Text().size() <= positions, text);
-    }
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    if (size < 1)
-        return 0;
-    if (data[0] < 0xC0)
-        CheckNameMask(data + 1, size - 1);
-    else
-        CheckAnyMask(data + 1, size - 1);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "testsupport/TestSupport.h"
 
 #include "platform/Cp1251.h"
-#include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
@@ -9,10 +8,6 @@
 #include <QtTest>
 
 using namespace core;
-
-CurrentDirectoryGuard::CurrentDirectoryGuard() : previous_(CurrentDirectory()) {}
-
-CurrentDirectoryGuard::~CurrentDirectoryGuard() { SetCurrentDirectory(previous_); }
 
 GameFixture::GameFixture() : dir_(root_.path() + QStringLiteral("/Игры и.прочее"))
 {
@@ -24,7 +19,6 @@ GameFixture::GameFixture() : dir_(root_.path() + QStringLiteral("/Игры и.п
     state.counterFile = dir_ + QStringLiteral("/Unit1.dat");
     WriteBytes(state.logFile, {});
     WriteBytes(state.counterFile, QByteArray("\r\n") + Cp1251(QStringLiteral("Файл №0")) + "\r\n");
-    SetCurrentDirectory(dir_);
 }
 
 QString GameFixture::Path(const QString &name) const { return dir_ + u'/' + name; }

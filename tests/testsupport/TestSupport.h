@@ -44,25 +44,11 @@ private:
     QByteArray value_;
 };
 
-// Puts the current directory back, when the test ends, where it was when
-// the test began (the game's start and the file choice move it).
-class CurrentDirectoryGuard {
-public:
-    CurrentDirectoryGuard();
-    ~CurrentDirectoryGuard();
-    CurrentDirectoryGuard(const CurrentDirectoryGuard &) = delete;
-    CurrentDirectoryGuard &operator=(const CurrentDirectoryGuard &) = delete;
-
-private:
-    QString previous_;
-};
-
 // A fresh program folder (its path has a space, Cyrillic letters and a dot)
 // and a fresh game over it: the run's defaults set, figure slot 1 in play,
 // the folder, log and counter paths pointing into the folder, an empty log
-// and a fresh counter file, the folder current. The game waits on a fake
-// clock, and spies record the messages, closing requests and holds it asks
-// of the window.
+// and a fresh counter file. The game waits on a fake clock, and spies record
+// the messages, closing requests and holds it asks of the window.
 class GameFixture {
 public:
     GameFixture();
@@ -74,7 +60,6 @@ public:
 private:
     QTemporaryDir root_;
     QString dir_;
-    CurrentDirectoryGuard currentDirectory_;
 
 public:
     FakeClock clock;
