@@ -30,10 +30,9 @@ QString GameEndLine(const QString &reason, int score, int speed, int tour, int w
                   {reason, score, speed, tour, width, height, archive});
 }
 
-QString OptionsChangedLine(unsigned colour, const QString &speedText, int width, int height, int paddle)
+QString OptionsChangedLine(const QColor &cubeColor, const QString &speedText, int width, int height, int paddle)
 {
-    // A colour is a signed 32-bit number where it is printed.
-    const qint64 number = std::int32_t(colour);
+    const qint64 number = cubeColor.blue() << 16 | cubeColor.green() << 8 | cubeColor.red();
     return Format(QStringLiteral("   Изменение параметров: цвет кубиков: %d; скорость кубика: %s; "
                                  "размер поля: %d*%d; длина нижнего ползунка: %d"),
                   {number, speedText, width, height, paddle});

@@ -12,9 +12,6 @@ using FormatArg = std::variant<qint64, QString>;
 // argument is a programming error and asserts; the format is always ours.
 QString Format(const QString &format, std::initializer_list<FormatArg> args);
 
-// The line break inside label and message texts: LF CR, in that order.
-inline const QString LineBreak = QStringLiteral("\n\r");
-
 // A whole number read from text: leading blanks, an optional sign, then
 // decimal digits only, within 32 bits; nothing for any other text.
 std::optional<int> ParseInt(const QString &text);

@@ -68,7 +68,7 @@ struct Search {
             if (switches.date)
                 listing += QStringLiteral(", изменен: ") + TimeStampText(e.modified);
         }
-        listing += LineBreak;
+        listing += QStringLiteral("\n\r");
     }
 
     // Walks the current directory; returns true when the search is to stop.
