@@ -32,12 +32,12 @@ QString GameEndLine(const QString &reason, int score, int speed, int tour, int w
              QString::number(height), QString::number(archive));
 }
 
-QString OptionsChangedLine(unsigned colour, const QString &speedText, int width, int height, int paddle)
+QString OptionsChangedLine(const QColor &cubeColor, const QString &speedText, int width, int height, int paddle)
 {
-    // A colour is a signed 32-bit number where it is printed.
+    const qint64 number = cubeColor.blue() << 16 | cubeColor.green() << 8 | cubeColor.red();
     return QStringLiteral("   Изменение параметров: цвет кубиков: %1; скорость кубика: %2; "
                           "размер поля: %3*%4; длина нижнего ползунка: %5")
-        .arg(QString::number(std::int32_t(colour)), speedText, QString::number(width), QString::number(height),
+        .arg(QString::number(number), speedText, QString::number(width), QString::number(height),
              QString::number(paddle));
 }
 

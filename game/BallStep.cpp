@@ -4,7 +4,6 @@
 #include "game/GameEnd.h"
 #include "game/GameState.h"
 #include "game/Round.h"
-#include "platform/Format.h"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +70,7 @@ void RepaintBottomRow(GameState &s)
     const int y = s.fieldHeight - 1;
     for (int x = 0; x < s.fieldWidth; ++x) {
         if (s.Cell(x, y) == CellPaddle)
-            s.PaintCell(x, y, colors::Lime, CellPaddle);
+            s.PaintCell(x, y, Qt::green, CellPaddle);
         else
             EraseCell(s, x, y);
     }
@@ -92,15 +91,15 @@ void DrawFrame(FieldCanvas &field, int fieldWidth, int fieldHeight)
 {
     const int right = FieldCanvas::kCellPitch * fieldWidth;
     const int bottom = FieldCanvas::kCellPitch * fieldHeight;
-    field.SetPenColor(colors::Black);
+    field.SetPenColor(Qt::black);
     field.MoveTo(0, 0);
     field.LineTo(right, 0);
     field.LineTo(right, bottom);
     field.LineTo(0, bottom);
     field.LineTo(0, 0);
-    field.SetBrushColor(colors::Black);
-    field.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-    field.FloodFill(FieldCanvas::kSize - 1, 1, colors::Black);
+    field.SetBrushColor(Qt::black);
+    field.SetBrushStyle(Qt::DiagCrossPattern);
+    field.FloodFill(FieldCanvas::kSize - 1, 1, Qt::black);
 }
 
 void DrawWelcome(GameState &s)
@@ -108,13 +107,13 @@ void DrawWelcome(GameState &s)
     FieldCanvas &field = s.field;
     s.statusText = s.playerName + QStringLiteral(", нажмите клавишу \"F2\" для игры");
     field.SetFontSize(22);
-    field.SetFontColor(colors::Red);
-    field.SetBrushColor(colors::White);
-    field.TextOut(80, 120, QStringLiteral("Добро пожаловать в игру"));
+    field.SetFontColor(Qt::red);
+    field.SetBrushColor(Qt::white);
+    field.DrawText(80, 120, QStringLiteral("Добро пожаловать в игру"));
     field.SetFontSize(48);
-    field.SetFontColor(colors::Red);
-    field.SetBrushColor(colors::Lime);
-    field.TextOut(70, 200, ProgramTitle);
+    field.SetFontColor(Qt::red);
+    field.SetBrushColor(Qt::green);
+    field.DrawText(70, 200, ProgramTitle);
 }
 
 void DrawPauseMark(GameState &s)
@@ -122,9 +121,9 @@ void DrawPauseMark(GameState &s)
     FieldCanvas &field = s.field;
     s.statusText = QStringLiteral("Пауза игры \"Брамвель\"");
     field.SetFontSize(18);
-    field.SetFontColor(colors::Yellow);
-    field.SetBrushColor(colors::Blue);
-    field.TextOut(0, 0, QStringLiteral("Пауза"));
+    field.SetFontColor(Qt::yellow);
+    field.SetBrushColor(Qt::blue);
+    field.DrawText(0, 0, QStringLiteral("Пауза"));
 }
 
 // The score panel's text: score, speed, tour and field size. From one tick to
@@ -146,14 +145,11 @@ void SetScoreText(GameState &s)
     };
     put(u"Счет: ");
     number(s.score);
-    put(LineBreak);
-    put(u"Скорость: ");
+    put(u"\nСкорость: ");
     number(s.speed);
-    put(LineBreak);
-    put(u"Тур: ");
+    put(u"\nТур: ");
     number(s.tour);
-    put(LineBreak);
-    put(u"Размер поля: ");
+    put(u"\nРазмер поля: ");
     number(s.fieldWidth);
     put(u"*");
     number(s.fieldHeight);
@@ -172,10 +168,10 @@ void WinTour(GameState &s, GameActions &actions)
     EndGame(s, actions, QStringLiteral("Вы выиграли!"), true);
     s.tour += 1;
     actions.RepaintField();
-    s.figureIndex += 1;
-    if (s.figureIndex > FigureSlots || s.figureList[s.figureIndex].isEmpty())
-        s.figureIndex = 1;
-    s.figureFile = s.figureList[s.figureIndex];
+    if (s.nextFigure >= FigureSlots || s.figureList[s.nextFigure].isEmpty())
+        s.nextFigure = 0;
+    s.figureFile = s.figureList[s.nextFigure];
+    s.nextFigure += 1;
     NewRound(s, actions);
 }
 
@@ -188,14 +184,14 @@ bool RunBallStep(GameState &s, GameActions &actions)
 
     s.ballX += s.ballDX;
     s.ballY += s.ballDY;
-    s.PaintCell(s.ballX, s.ballY, colors::Maroon, CellEmpty);
+    s.PaintCell(s.ballX, s.ballY, Qt::darkRed, CellEmpty);
     RepaintBottomRow(s);
 
     if (s.ballY >= s.fieldHeight - 1) {
         for (int x = s.ballX - 1; x <= s.ballX + 1; ++x)
             for (int y = s.ballY - 1; y <= s.ballY + 1; ++y)
-                s.PaintCell(x, y, colors::Red, CellEmpty);
-        s.PaintCell(s.ballX, s.ballY, colors::Fuchsia, CellEmpty);
+                s.PaintCell(x, y, Qt::red, CellEmpty);
+        s.PaintCell(s.ballX, s.ballY, Qt::magenta, CellEmpty);
         actions.Hold(1000);
         EndGame(s, actions, QStringLiteral("Мимо ползунка!"), false);
         return false;

@@ -4,9 +4,9 @@
 #include "game/GameActions.h"
 #include "game/GameState.h"
 #include "platform/FileSystem.h"
-#include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
+#include "platform/WholeNumber.h"
 #include "utils/FileHelpers.h"
 
 #include <QFileInfo>
@@ -97,11 +97,10 @@ void EndGame(GameState &s, GameActions &actions, const QString &reason, bool won
     }
     const QString scoreText = QString::number(s.score);
     if (won)
-        s.scoreText = s.playerName + QStringLiteral(", Вы выиграли!") + LineBreak + QStringLiteral("Ваш счет: ")
-                      + scoreText;
+        s.scoreText = s.playerName + QStringLiteral(", Вы выиграли!\nВаш счет: ") + scoreText;
     else
-        s.scoreText = s.playerName + QStringLiteral(", Вы проиграли!") + LineBreak + reason + LineBreak
-                      + QStringLiteral("Ваш счет: ") + scoreText;
+        s.scoreText = s.playerName + QStringLiteral(", Вы проиграли!\n") + reason + QStringLiteral("\nВаш счет: ")
+                      + scoreText;
     s.statusText = s.playerName + QStringLiteral(", хотите еще сыграть? Нажмите клавишу \"F2\" для ")
                    + QStringLiteral("новой игры");
 
@@ -111,14 +110,14 @@ void EndGame(GameState &s, GameActions &actions, const QString &reason, bool won
     FieldCanvas &field = s.field;
     field.SetFontSize(18);
     if (won) {
-        field.SetFontColor(colors::Red);
-        field.SetBrushColor(colors::Lime);
-        field.TextOut(190, 0, QStringLiteral("Счет: ") + scoreText);
+        field.SetFontColor(Qt::red);
+        field.SetBrushColor(Qt::green);
+        field.DrawText(190, 0, QStringLiteral("Счет: ") + scoreText);
         field.SetFontSize(32);
-        field.TextOut(110, 50, reason);
+        field.DrawText(110, 50, reason);
     } else {
-        field.SetBrushColor(colors::Red);
-        field.TextOut(0, 0, QStringLiteral("Счет: ") + scoreText);
+        field.SetBrushColor(Qt::red);
+        field.DrawText(0, 0, QStringLiteral("Счет: ") + scoreText);
     }
     actions.Hold(3000);
 }

@@ -9,7 +9,7 @@ int GameState::Cell(int x, int y) const
     return board[x - BoardMinX][y];
 }
 
-void GameState::PaintCell(int x, int y, BgrColor color, int value)
+void GameState::PaintCell(int x, int y, const QColor &color, int value)
 {
     if (x >= BoardMinX && x <= BoardMaxX && y >= 0 && y <= BoardMaxY)
         board[x - BoardMinX][y] = value;

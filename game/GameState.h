@@ -1,9 +1,9 @@
 #pragma once
 // The game's state: the board and everything a game reads and writes, held
 // by the one Game object (game/Game.h), and the rules of its values.
-#include "platform/Color.h"
 #include "platform/FieldCanvas.h"
 
+#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -47,7 +47,7 @@ constexpr int MaxPaddleLength = 7;
 // The defaults of a run, which the options dialog changes for that run only.
 constexpr int DefaultFieldSize = 40; // columns and rows
 constexpr int DefaultPaddleLength = 5;
-constexpr BgrColor DefaultCubeColor = colors::Blue;
+constexpr Qt::GlobalColor DefaultCubeColor = Qt::blue;
 constexpr std::uint32_t DefaultTickPeriod = 300; // milliseconds
 // The shortest tick period; a period found below it is raised to it.
 constexpr std::uint32_t MinTickPeriod = 10;
@@ -60,7 +60,7 @@ constexpr int FigureSlots = 20;
 
 // The field's colour: an emptied cell is painted in it, and a repaint of the
 // window shows the field in it alone.
-constexpr BgrColor FieldColor = colors::White;
+constexpr Qt::GlobalColor FieldColor = Qt::white;
 
 struct GameState {
     BoardGrid board{};
@@ -74,10 +74,12 @@ struct GameState {
     int speed = 0;
     int score = 0;
     int tour = 0;
-    int figureIndex = 0;
-    std::array<QString, FigureSlots + 1> figureList; // slots 1 to 20; [0] unused
-    QString figureFile;                              // what the next round loads
-    BgrColor cubeColor = 0;
+    // The figure rotation: the ten standard figures, then the player's own;
+    // an empty slot ends it. A won tour plays the slot nextFigure.
+    std::array<QString, FigureSlots> figureList;
+    int nextFigure = 0;
+    QString figureFile; // what the next round loads
+    QColor cubeColor;
     Mode mode = Mode::Unprepared;
     QString playerName;
     QString programDir;
@@ -98,7 +100,7 @@ struct GameState {
     // The cell code at (x, y); 0 for every cell outside the field.
     int Cell(int x, int y) const;
     // Stores value in the cell and paints its 9 x 9 square in color.
-    void PaintCell(int x, int y, BgrColor color, int value);
+    void PaintCell(int x, int y, const QColor &color, int value);
 
     // The defaults of a run: tick period, score and tour, cube colour, field
     // size and paddle length. The start's preparing sets them.

@@ -15,7 +15,7 @@ void MovePaddleLeft(GameState &s)
     if (s.paddleLeft <= 0)
         return;
     s.paddleLeft -= 1;
-    s.PaintCell(s.paddleLeft, s.fieldHeight - 1, colors::Lime, CellPaddle);
+    s.PaintCell(s.paddleLeft, s.fieldHeight - 1, Qt::green, CellPaddle);
     s.PaintCell(s.paddleLeft + s.paddleLength, s.fieldHeight - 1, FieldColor, CellEmpty);
 }
 
@@ -25,7 +25,7 @@ void MovePaddleRight(GameState &s)
         return;
     s.paddleLeft += 1;
     s.PaintCell(s.paddleLeft - 1, s.fieldHeight - 1, FieldColor, CellEmpty);
-    s.PaintCell(s.paddleLeft + s.paddleLength - 1, s.fieldHeight - 1, colors::Lime, CellPaddle);
+    s.PaintCell(s.paddleLeft + s.paddleLength - 1, s.fieldHeight - 1, Qt::green, CellPaddle);
 }
 
 void TogglePause(GameState &s)
@@ -36,8 +36,8 @@ void TogglePause(GameState &s)
     } else if (s.mode == Mode::Paused) {
         s.mode = Mode::Playing;
         // Covers the pause mark in the font the mark left on the canvas.
-        s.field.SetBrushColor(colors::White);
-        s.field.TextOut(0, 0, QString(20, u' '));
+        s.field.SetBrushColor(Qt::white);
+        s.field.DrawText(0, 0, QString(20, u' '));
     }
 }
 

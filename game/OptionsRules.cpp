@@ -3,7 +3,7 @@
 #include "files/EventLog.h"
 #include "files/StandardFigures.h"
 #include "game/GameState.h"
-#include "platform/Format.h"
+#include "platform/WholeNumber.h"
 #include "utils/FileHelpers.h"
 
 namespace core {
@@ -34,7 +34,7 @@ bool OnlyDigits(const QString &text)
 
 } // namespace
 
-std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor fieldColor)
+std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, const QColor &fieldColor)
 {
     const ValueRule rules[] = {
         {&input.speed, MinSpeed, MaxSpeed, QStringLiteral("Ввод скорости"),
@@ -67,11 +67,10 @@ std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor f
         if (value < rule.min || value > rule.max)
             return OptionsRefusal{rule.caption, withRange(rule.rangeText)};
     }
-    if (input.cubeColor == fieldColor)
+    if (input.cubeColor.rgb() == fieldColor.rgb())
         return OptionsRefusal{QStringLiteral("Выбор цветов"),
-                              QStringLiteral("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.")
-                                  + LineBreak
-                                  + QStringLiteral("Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!")};
+                              QStringLiteral("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n"
+                                             "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!")};
     return std::nullopt;
 }
 
@@ -96,10 +95,10 @@ void ChooseFigure(GameState &s, const QString &path)
 {
     s.figureFile = path;
     AppendLine(FigureChosenLine(path), s.logFile);
-    for (int slot = StandardFigureCount + 1; slot <= FigureSlots; ++slot) {
+    for (int slot = StandardFigureCount; slot < FigureSlots; ++slot) {
         if (s.figureList[slot].isEmpty()) {
             s.figureList[slot] = path;
-            s.figureIndex = 0;
+            s.nextFigure = 0;
             return;
         }
     }

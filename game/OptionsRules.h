@@ -1,8 +1,7 @@
 #pragma once
 // The options dialog's tests and its apply step, and the figure the player
 // chose, without the dialog itself.
-#include "platform/Color.h"
-
+#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -21,17 +20,18 @@ struct OptionsInput {
     QString width;
     QString height;
     QString paddle;
-    BgrColor cubeColor = colors::Blue;
+    QColor cubeColor = Qt::blue;
 };
 
 // The first failing test in the dialog's order, or nothing when all pass.
 // A digits-only number beyond 32 bits throws PlatformError.
-std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, BgrColor fieldColor);
+std::optional<OptionsRefusal> CheckOptions(const OptionsInput &input, const QColor &fieldColor);
 // Applies checked values: tick period, colour, field, paddle, score, tour,
 // then the log line (the values stay applied when it fails).
 void ApplyOptions(GameState &state, const OptionsInput &input);
 // A figure file the player chose: played next, logged, and kept in the first
-// free slot of 11 to 20 (figure index 0); all taken: not kept.
+// free slot after the standard figures, the rotation going on from its start
+// afterwards; all slots taken: not kept.
 void ChooseFigure(GameState &state, const QString &path);
 
 } // namespace core

@@ -74,7 +74,7 @@ void NewRound(GameState &s, GameActions &actions)
 
     s.paddleLeft = s.fieldWidth / 2 - 2;
     for (int x = s.paddleLeft; x <= s.paddleLeft + s.paddleLength - 1; ++x)
-        s.PaintCell(x, s.fieldHeight - 1, colors::Lime, CellPaddle);
+        s.PaintCell(x, s.fieldHeight - 1, Qt::green, CellPaddle);
 
     const FigureShape figure = ReadFigure(s.figureFile, s.fieldWidth, s.fieldHeight - 1);
     const qint64 width = figure.width;

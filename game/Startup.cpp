@@ -38,9 +38,9 @@ void Prepare(GameState &s, GameActions &actions, const QString &programDir)
     s.logFile = s.programDir + u'/' + LogFileName;
     PrepareLogFile(s.logFile);
     const std::array<QString, StandardFigureCount> standard = PrepareStandardFigures(s.programDir);
-    std::copy(standard.begin(), standard.end(), s.figureList.begin() + 1);
-    s.figureIndex = 1;
-    s.figureFile = s.figureList[1];
+    std::copy(standard.begin(), standard.end(), s.figureList.begin());
+    s.figureFile = s.figureList[0];
+    s.nextFigure = 1;
     s.SetRunDefaults();
     s.mode = Mode::NoName;
     NewRound(s, actions);

@@ -17,8 +17,6 @@
 
 namespace {
 
-QRgb ToRgb(BgrColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
-
 // The hatch of the diagonal-cross brush, 8 x 8, aligned to the surface's origin.
 bool OnDiagCross(int x, int y) { return ((x - y) & 7) == 0 || ((x + y) & 7) == 7; }
 
@@ -91,7 +89,7 @@ bool AllOfColor(const QRgb *rows, int width, int height, QRgb rgb)
 
 FieldCanvas::FieldCanvas() : image_(NewSurface())
 {
-    image_.fill(ToRgb(colors::White));
+    image_.fill(Qt::white);
     bits_ = reinterpret_cast<QRgb *>(image_.bits());
     MarkDirty(0, 0, kSize - 1, kSize - 1);
 }
@@ -120,12 +118,11 @@ FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
     return *this;
 }
 
-BgrColor FieldCanvas::Pixel(int x, int y) const
+QColor FieldCanvas::PixelColor(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize)
-        return colors::White;
-    const QRgb p = reinterpret_cast<const QRgb *>(image_.constBits())[y * kSize + x];
-    return ColorFromRgb(qRed(p), qGreen(p), qBlue(p));
+        return Qt::white;
+    return image_.pixelColor(x, y);
 }
 
 void FieldCanvas::MoveTo(int x, int y)
@@ -142,7 +139,7 @@ void FieldCanvas::LineTo(int x, int y)
     const int dx = std::abs(x - x0), dy = std::abs(y - y0);
     if (dx == 0 && dy == 0)
         return;
-    const QRgb rgb = ToRgb(penColor_);
+    const QRgb rgb = penColor_;
     // Only pixels that change count as changed: the game redraws its frame
     // and bottom row on every tick, mostly with the pixels they already have.
     if (dx == 0) { // the common case: the columns of a cell
@@ -212,7 +209,7 @@ void FieldCanvas::DrawColumns(const QRect &area)
     const int first = std::max(area.top(), 0), last = std::min(area.bottom(), kSize - 1);
     if (left > right || first > last)
         return;
-    const QRgb rgb = ToRgb(penColor_);
+    const QRgb rgb = penColor_;
     // Mostly every pixel has the colour already: the game paints its bottom
     // row again on every tick. Read row by row, that is soon known.
     if (AllOfColor(bits_ + first * kSize + left, right - left + 1, last - first + 1, rgb))
@@ -232,7 +229,7 @@ void FieldCanvas::DrawColumns(const QRect &area)
     }
 }
 
-void FieldCanvas::TextOut(int x, int y, const QString &text)
+void FieldCanvas::DrawText(int x, int y, const QString &text)
 {
     const auto same = [&](const SettledText &t) {
         return !t.area.isEmpty() && t.at == QPoint(x, y) && t.fontSize == fontSize_ && t.fontColor == fontColor_
@@ -251,9 +248,9 @@ void FieldCanvas::TextOut(int x, int y, const QString &text)
     const QRect shown = (box | ink) & image_.rect();
     const QImage before = image_.copy(shown);
     QPainter painter(&image_);
-    painter.fillRect(box, ToQColor(brushColor_));
+    painter.fillRect(box, QColor(brushColor_));
     painter.setFont(font);
-    painter.setPen(ToQColor(fontColor_));
+    painter.setPen(QColor(fontColor_));
     painter.drawText(x, y + metrics.ascent(), text);
     painter.end();
     bits_ = reinterpret_cast<QRgb *>(image_.bits()); // painting may have detached the image
@@ -283,13 +280,13 @@ void FieldCanvas::TextOut(int x, int y, const QString &text)
     entry = SettledText{shown, QPoint(x, y), text, fontSize_, fontColor_, brushColor_};
 }
 
-void FieldCanvas::FloodFill(int x, int y, BgrColor border)
+void FieldCanvas::FloodFill(int x, int y, const QColor &border)
 {
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize || Pixel(x, y) == border)
+    const QRgb borderRgb = border.rgb() & RGB_MASK;
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize || (bits_[y * kSize + x] & RGB_MASK) == borderRgb)
         return;
-    const QRgb borderRgb = ToRgb(border) & 0xFFFFFF;
-    const QRgb brushRgb = ToRgb(brushColor_);
-    const bool hatch = brushStyle_ == BrushStyle::DiagCross;
+    const QRgb brushRgb = brushColor_;
+    const bool hatch = brushStyle_ == Qt::DiagCrossPattern;
     if (fill_.visited.empty())
         fill_.visited.assign(size_t(kSize) * kSize, 0);
     auto &visited = fill_.visited;
@@ -314,7 +311,7 @@ void FieldCanvas::FloodFill(int x, int y, BgrColor border)
         const int px = at % kSize, py = at / kSize;
         const auto visit = [&](int nx, int ny) {
             const int i = ny * kSize + nx;
-            if (visited[size_t(i)] == generation || (bits[i] & 0xFFFFFF) == borderRgb)
+            if (visited[size_t(i)] == generation || (bits[i] & RGB_MASK) == borderRgb)
                 return;
             visited[size_t(i)] = generation;
             stack.push_back(i);
@@ -344,14 +341,14 @@ void FieldCanvas::FloodFill(int x, int y, BgrColor border)
         MarkDirty(left, top, right, bottom);
 }
 
-void FieldCanvas::Clear(BgrColor fieldColor)
+void FieldCanvas::Clear(const QColor &fieldColor)
 {
-    image_.fill(ToRgb(fieldColor));
+    image_.fill(fieldColor);
     bits_ = reinterpret_cast<QRgb *>(image_.bits());
     fontSize_ = 8;
-    fontColor_ = colors::Black;
-    brushColor_ = fieldColor;
-    brushStyle_ = BrushStyle::Solid;
+    fontColor_ = qRgb(0, 0, 0);
+    brushColor_ = fieldColor.rgb();
+    brushStyle_ = Qt::SolidPattern;
     MarkDirty(0, 0, kSize - 1, kSize - 1);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The drawing surface of the field: 505 x 505 pixels over a QImage, with the
-// few operations the game draws with. Drawing is immediate; Clear() is the
-// repaint that shows the bare field colour again. Everything drawn outside
-// the surface is clipped.
-#include "platform/Color.h"
-
+// few operations the game draws with, each with the pixel rules the game's
+// pictures depend on. Drawing is immediate; Clear() is the repaint that shows
+// the bare field colour again. Everything drawn outside the surface is
+// clipped.
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -17,8 +17,6 @@ class QPainter;
 
 class FieldCanvas {
 public:
-    enum class BrushStyle { Solid, DiagCross };
-
     static constexpr int kSize = 505;
 
     // The field's cells: a square of kCellSquare pixels in each block of
@@ -35,9 +33,11 @@ public:
     FieldCanvas(const FieldCanvas &other);
     FieldCanvas &operator=(const FieldCanvas &other);
 
-    // Pen: one pixel wide lines, start pixel drawn, end pixel not.
-    void SetPenColor(BgrColor color) { penColor_ = color; }
-    BgrColor PenColor() const { return penColor_; }
+    // The pen: a cosmetic one-pixel pen with flat caps, so a line's start
+    // pixel is drawn and its end pixel is not; it moves to where a line ends,
+    // as in a QPainterPath.
+    void SetPenColor(const QColor &color) { penColor_ = color.rgb(); }
+    QColor PenColor() const { return QColor(penColor_); }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     // The area drawn as the pen draws it one column after another, each from
@@ -46,34 +46,37 @@ public:
     // tick, which this does without a line's setup per column.
     void DrawColumns(const QRect &area);
 
-    void SetBrushColor(BgrColor color) { brushColor_ = color; }
-    BgrColor BrushColor() const { return brushColor_; }
-    void SetBrushStyle(BrushStyle style) { brushStyle_ = style; }
-    BrushStyle GetBrushStyle() const { return brushStyle_; }
+    // The brush: Qt::SolidPattern or Qt::DiagCrossPattern.
+    void SetBrushColor(const QColor &color) { brushColor_ = color.rgb(); }
+    QColor BrushColor() const { return QColor(brushColor_); }
+    void SetBrushStyle(Qt::BrushStyle style) { brushStyle_ = style; }
+    Qt::BrushStyle BrushStyle() const { return brushStyle_; }
 
     // Font size in points, at the 96 dots per inch the game was laid out for.
     void SetFontSize(int points) { fontSize_ = points; }
     int FontSize() const { return fontSize_; }
-    void SetFontColor(BgrColor color) { fontColor_ = color; }
-    BgrColor FontColor() const { return fontColor_; }
+    void SetFontColor(const QColor &color) { fontColor_ = color.rgb(); }
+    QColor FontColor() const { return QColor(fontColor_); }
 
     // The text with its top-left corner at (x, y), on an opaque background of
-    // the brush colour. The game draws the same text on every tick; once a
-    // drawing has changed no pixel, the same text over the same pixels is
-    // skipped until something else draws there (copies start afresh).
-    void TextOut(int x, int y, const QString &text);
+    // the brush colour (Qt::OpaqueMode). The game draws the same text on every
+    // tick; once a drawing has changed no pixel, the same text over the same
+    // pixels is skipped until something else draws there (copies start afresh).
+    void DrawText(int x, int y, const QString &text);
 
     // Fills the 4-connected region around (x, y) bounded by pixels of the
-    // border colour. The diagonal-cross brush draws only its hatch lines and
-    // leaves the pixels between them as they were.
-    void FloodFill(int x, int y, BgrColor border);
+    // border colour (Qt has no flood fill). The diagonal-cross brush draws
+    // only its hatch lines and leaves the pixels between them as they were,
+    // as with Qt::TransparentMode.
+    void FloodFill(int x, int y, const QColor &border);
 
     // The repaint: the whole surface in the field colour. Like a label that
     // paints itself, it leaves the brush solid in the field colour and the
     // font at the label's own (8 points, black); the pen keeps its colour.
-    void Clear(BgrColor fieldColor);
+    void Clear(const QColor &fieldColor);
 
-    BgrColor Pixel(int x, int y) const;
+    // White outside the surface.
+    QColor PixelColor(int x, int y) const;
     // A copy of the pixels; the canvas writes its own buffer directly, so no
     // shallow copy of it is ever handed out.
     QImage Image() const { return image_.copy(); }
@@ -102,19 +105,19 @@ private:
         QPoint at;
         QString text;
         int fontSize = 0;
-        BgrColor fontColor = 0;
-        BgrColor brushColor = 0;
+        QRgb fontColor = 0;
+        QRgb brushColor = 0;
     };
     SettledText settled_[4];
     int nextSettled_ = 0;
 
     QImage image_;
     QRgb *bits_ = nullptr; // image_'s pixels, rows of kSize without padding
-    BgrColor penColor_ = colors::Black;
-    BgrColor brushColor_ = colors::White;
-    BrushStyle brushStyle_ = BrushStyle::Solid;
+    QRgb penColor_ = qRgb(0, 0, 0);
+    QRgb brushColor_ = qRgb(255, 255, 255);
+    Qt::BrushStyle brushStyle_ = Qt::SolidPattern;
     int fontSize_ = 8;
-    BgrColor fontColor_ = colors::Black;
+    QRgb fontColor_ = qRgb(0, 0, 0);
     int penX_ = 0;
     int penY_ = 0;
     // The changed area, inclusive; empty while left > right.

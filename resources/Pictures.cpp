@@ -1,6 +1,5 @@
 #include "resources/Pictures.h"
 
-#include "platform/Color.h"
 #include "platform/FieldCanvas.h"
 #include "platform/WindowFont.h"
 
@@ -98,14 +97,14 @@ QImage ProgramIconImage()
 {
     QImage image = Opaque(48, 48, QColor(255, 255, 128));
     QPainter p(&image);
-    p.fillRect(QRect(QPoint(4, 9), QPoint(42, 47)), ToQColor(colors::Red));
-    p.fillRect(QRect(QPoint(19, 0), QPoint(46, 27)), ToQColor(colors::Blue));
-    p.fillRect(QRect(QPoint(0, 20), QPoint(24, 44)), ToQColor(colors::Fuchsia));
+    p.fillRect(QRect(QPoint(4, 9), QPoint(42, 47)), QColor(Qt::red));
+    p.fillRect(QRect(QPoint(19, 0), QPoint(46, 27)), QColor(Qt::blue));
+    p.fillRect(QRect(QPoint(0, 20), QPoint(24, 44)), QColor(Qt::magenta));
     p.end();
     // "Бр" in the free corner above the red, one dot per pixel.
     WriteGlyphs(
         {{0, {"####", "#...", "###.", "#..#", "#..#", "###."}}, {2, {"##.", "#.#", "#.#", "##.", "#..", "#.."}}},
-        [&](int col, int row) { image.setPixelColor(1 + col, 1 + row, ToQColor(colors::Blue)); });
+        [&](int col, int row) { image.setPixelColor(1 + col, 1 + row, QColor(Qt::blue)); });
     return image;
 }
 
@@ -138,23 +137,23 @@ QImage SplashPicture()
     const int wordLeft = (40 - GlyphsWidth(word)) / 2;
     WriteGlyphs(word, [&](int col, int row) { Square(p, wordLeft + col, 5 + row, QColor(0, 128, 255)); });
 
-    const QColor lime = ToQColor(colors::Lime);
+    const QColor lime = QColor(Qt::green);
     Squares(p, 17, 1, {"#####"}, lime);
     Squares(p, 2, 25, {"#####"}, lime);
     Squares(p, 33, 25, {"#####"}, lime);
 
-    const QColor blue = ToQColor(colors::Blue);
+    const QColor blue = QColor(Qt::blue);
     Squares(p, 1, 1, {"##..", ".###", "..##"}, blue);
     Squares(p, 35, 1, {"..##", "###.", ".#.."}, blue);
 
-    const QColor maroon = ToQColor(colors::Maroon);
+    const QColor maroon = QColor(Qt::darkRed);
     Square(p, 7, 8, maroon);
     Square(p, 31, 10, maroon);
     Square(p, 11, 23, maroon);
     Square(p, 26, 24, maroon);
 
     p.setFont(WindowFont(11));
-    p.setPen(ToQColor(colors::Red));
+    p.setPen(QColor(Qt::red));
     p.drawText(QRect(0, 270, 396, 27), Qt::AlignRight | Qt::AlignBottom, SplashAuthorLine());
     return image;
 }
@@ -166,18 +165,18 @@ QImage HelpPicture()
     QImage image = Opaque(63, 63, kWhite);
     QPainter p(&image);
     // The field's cells, a pixel further from the picture's edge.
-    const auto cell = [&](int col, int row, BgrColor color) {
-        p.fillRect(FieldCanvas::CellSquare(col, row).translated(1, 1), ToQColor(color));
+    const auto cell = [&](int col, int row, const QColor &color) {
+        p.fillRect(FieldCanvas::CellSquare(col, row).translated(1, 1), color);
     };
-    cell(3, 0, colors::Blue);
-    cell(4, 0, colors::Blue);
+    cell(3, 0, Qt::blue);
+    cell(4, 0, Qt::blue);
     for (int col : {0, 1, 2, 4})
-        cell(col, 1, colors::Blue);
-    cell(4, 2, colors::Blue);
-    cell(5, 3, colors::Blue);
-    cell(3, 4, colors::Maroon);
+        cell(col, 1, Qt::blue);
+    cell(4, 2, Qt::blue);
+    cell(5, 3, Qt::blue);
+    cell(3, 4, Qt::darkRed);
     for (int col = 1; col <= 5; ++col)
-        cell(col, 5, colors::Lime);
+        cell(col, 5, Qt::green);
     return image;
 }
 
@@ -185,8 +184,8 @@ QImage ChooseFigureGlyph()
 {
     QImage image = Opaque(21, 21, kWhite);
     QPainter p(&image);
-    Square(p, 1, 0, ToQColor(colors::Blue));
-    Square(p, 0, 1, ToQColor(colors::Blue));
+    Square(p, 1, 0, QColor(Qt::blue));
+    Square(p, 0, 1, QColor(Qt::blue));
     return image;
 }
 
@@ -194,13 +193,13 @@ QImage CloseGlyph()
 {
     QImage image = Opaque(11, 11, kWhite);
     QPainter p(&image);
-    Square(p, 0, 0, ToQColor(colors::Maroon));
+    Square(p, 0, 0, QColor(Qt::darkRed));
     return image;
 }
 
-QImage BackGlyph() { return Arrow(ToQColor(colors::Green), true); }
+QImage BackGlyph() { return Arrow(QColor(Qt::darkGreen), true); }
 
-QImage NextGlyph() { return Arrow(ToQColor(colors::Blue), false); }
+QImage NextGlyph() { return Arrow(QColor(Qt::blue), false); }
 
 QImage WithTransparentWhite(const QImage &image)
 {

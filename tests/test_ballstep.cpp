@@ -13,11 +13,11 @@ Q_DECLARE_METATYPE(core::Mode)
 
 namespace {
 
-bool BoxHasColour(const FieldCanvas &field, QRect box, BgrColor colour)
+bool BoxHasColour(const FieldCanvas &field, QRect box, QColor colour)
 {
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            if (field.Pixel(x, y) == colour)
+            if (field.PixelColor(x, y) == colour)
                 return true;
     return false;
 }
@@ -28,7 +28,7 @@ void StartEmptyGame(GameFixture &fixture, int slots = 2)
 {
     GameState &s = fixture.state;
     const QString empty = WriteFigure(fixture.Path("пустая.игра"), {"0000"});
-    for (int i = 1; i <= slots; ++i)
+    for (int i = 0; i < slots; ++i)
         s.figureList[i] = empty;
     s.figureFile = empty;
     s.playerName = "Игрок";
@@ -134,8 +134,8 @@ private Q_SLOTS:
         QStringList actual = CubeCells(s);
         actual.sort();
         QCOMPARE(actual, cubesAfter);
-        QCOMPARE(s.field.Pixel(10 * s.ballX + 5, 10 * s.ballY + 5), colors::Maroon);
-        QCOMPARE(s.field.Pixel(10 * ball.x() + 5, 10 * ball.y() + 5), colors::White);
+        QCOMPARE(s.field.PixelColor(10 * s.ballX + 5, 10 * s.ballY + 5), Qt::darkRed);
+        QCOMPARE(s.field.PixelColor(10 * ball.x() + 5, 10 * ball.y() + 5), Qt::white);
         QCOMPARE(s.mode, Mode::Playing);
     }
 
@@ -148,20 +148,20 @@ private Q_SLOTS:
         fixture.game.NewRound();
         fixture.game.Tick();
         QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(21, 37));
-        QCOMPARE(s.field.Pixel(215, 375), colors::Maroon);
+        QCOMPARE(s.field.PixelColor(215, 375), Qt::darkRed);
         QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
-        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
+        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40"));
         // The frame around the 40 x 40 field, the inside untouched.
         for (const QPoint p : {QPoint(0, 0), QPoint(400, 0), QPoint(400, 200), QPoint(200, 400), QPoint(0, 399)})
-            QCOMPARE(s.field.Pixel(p.x(), p.y()), colors::Black);
-        QCOMPARE(s.field.Pixel(5, 5), colors::White);
-        QCOMPARE(s.field.Pixel(395, 395), colors::White);
+            QCOMPARE(s.field.PixelColor(p.x(), p.y()), Qt::black);
+        QCOMPARE(s.field.PixelColor(5, 5), Qt::white);
+        QCOMPARE(s.field.PixelColor(395, 395), Qt::white);
         // Outside it, black diagonal lines both ways with white between them.
-        QCOMPARE(s.field.Pixel(450, 10), colors::Black); // x - y on the hatch
-        QCOMPARE(s.field.Pixel(450, 13), colors::Black); // x + y on the hatch
-        QCOMPARE(s.field.Pixel(451, 10), colors::White);
-        QCOMPARE(s.field.Pixel(10, 450), colors::Black);
-        QCOMPARE(s.field.Pixel(8, 450), colors::White);
+        QCOMPARE(s.field.PixelColor(450, 10), Qt::black); // x - y on the hatch
+        QCOMPARE(s.field.PixelColor(450, 13), Qt::black); // x + y on the hatch
+        QCOMPARE(s.field.PixelColor(451, 10), Qt::white);
+        QCOMPARE(s.field.PixelColor(10, 450), Qt::black);
+        QCOMPARE(s.field.PixelColor(8, 450), Qt::white);
     }
 
     void missShowsTheMarkHoldsAndArchivesTheGap()
@@ -182,15 +182,15 @@ private Q_SLOTS:
         QStringList seen;
         fixture.clock.watch = [&](int ms) {
             if (ms == 1000)
-                seen << QString::number(s.field.Pixel(195, 395), 16) << QString::number(s.field.Pixel(205, 385), 16);
+                seen << s.field.PixelColor(195, 395).name() << s.field.PixelColor(205, 385).name();
         };
 
         fixture.game.Tick();
 
         QCOMPARE(fixture.clock.waits, (std::vector<int>{1000, 3000}));
-        QCOMPARE(seen, (QStringList{QString::number(colors::Fuchsia, 16), QString::number(colors::Red, 16)}));
+        QCOMPARE(seen, (QStringList{QColor(Qt::magenta).name(), QColor(Qt::red).name()}));
         QCOMPARE(s.mode, Mode::Stopped);
-        QCOMPARE(s.scoreText, QStringLiteral("Игрок, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 0"));
+        QCOMPARE(s.scoreText, QStringLiteral("Игрок, Вы проиграли!\nМимо ползунка!\nВаш счет: 0"));
         QCOMPARE(s.speed, 4); // no status update in the tick of a miss
         QByteArray archive = QByteArray("0000000000000000000000000000000000000000\r\n").repeated(39);
         archive.replace(19 * 42 + 19, 1, "2");
@@ -217,7 +217,7 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         WriteBytes(s.counterFile, "\r\n" + Cp1251("Файл №7") + "\r\n");
         StartEmptyGame(fixture);
-        s.figureList[2] = WriteFigure(fixture.Path("вторая.игра"), {"22"});
+        s.figureList[1] = WriteFigure(fixture.Path("вторая.игра"), {"22"});
         s.tickPeriod = interval;
         s.speed = 5;
 
@@ -227,8 +227,8 @@ private Q_SLOTS:
         QCOMPARE(s.tickPeriod, intervalAfter);
         QCOMPARE(s.speed, speedAfter);
         QCOMPARE(s.tour, 2);
-        QCOMPARE(s.figureIndex, 2);
-        QCOMPARE(s.figureFile, s.figureList[2]);
+        QCOMPARE(s.nextFigure, 2);
+        QCOMPARE(s.figureFile, s.figureList[1]);
         QCOMPARE(CubeCells(s), (QStringList{"19,19", "20,19"}));
         QCOMPARE(s.mode, Mode::Playing);
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
@@ -236,31 +236,31 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("   Вы выиграли! Счет: 32; скорость: 5; тур: 1; размер поля: 40*40. Файл: 0.игра\r\n"));
         QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
-        QCOMPARE(s.field.Pixel(400, 10), colors::Black);
+        QCOMPARE(s.field.PixelColor(400, 10), Qt::black);
     }
 
     void rotationWrapsAtTheEndAndAtTheFirstEmptySlot_data()
     {
         QTest::addColumn<int>("filled");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("next");
-        QTest::newRow("12 filled, 11 -> 12") << 12 << 11 << 12;
-        QTest::newRow("12 filled, 12 -> 1") << 12 << 12 << 1;
-        QTest::newRow("slot 20 -> 1") << 20 << 20 << 1;
-        QTest::newRow("after a chosen figure -> 1") << 12 << 0 << 1;
-        QTest::newRow("10 filled, 10 -> 1") << 10 << 10 << 1;
+        QTest::addColumn<int>("nextBefore");
+        QTest::addColumn<int>("nextAfter");
+        QTest::newRow("12 filled, the last one next") << 12 << 11 << 12;
+        QTest::newRow("12 filled, past the last: the first") << 12 << 12 << 1;
+        QTest::newRow("20 filled, past the end: the first") << 20 << 20 << 1;
+        QTest::newRow("after a chosen figure: the first") << 12 << 0 << 1;
+        QTest::newRow("10 filled, past the last: the first") << 10 << 10 << 1;
     }
     void rotationWrapsAtTheEndAndAtTheFirstEmptySlot()
     {
         QFETCH(int, filled);
-        QFETCH(int, index);
-        QFETCH(int, next);
+        QFETCH(int, nextBefore);
+        QFETCH(int, nextAfter);
         GameFixture fixture;
         GameState &s = fixture.state;
         StartEmptyGame(fixture, filled);
-        s.figureIndex = index;
+        s.nextFigure = nextBefore;
         fixture.game.Tick();
-        QCOMPARE(s.figureIndex, next);
+        QCOMPARE(s.nextFigure, nextAfter);
         QCOMPARE(s.tour, 2);
     }
 
@@ -283,22 +283,22 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         StartEmptyGame(fixture, 3);
-        s.figureList[2] = fixture.Path("пропала.игра");
-        s.figureList[3] = WriteFigure(fixture.Path("третья.игра"), {"22"});
+        s.figureList[1] = fixture.Path("пропала.игра");
+        s.figureList[2] = WriteFigure(fixture.Path("третья.игра"), {"22"});
         s.tickPeriod = interval;
         const int speed = (310 - int(interval)) / 10; // as the tick before left it
         s.speed = speed;
 
         QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.Tick());
         QCOMPARE(s.mode, Mode::Playing);
-        QCOMPARE(s.figureIndex, 2);
+        QCOMPARE(s.nextFigure, 2);
         QCOMPARE(s.tickPeriod, afterFirst);
         QCOMPARE(s.speed, speed);                                       // no status step
         QVERIFY(s.statusText.startsWith("Игрок, хотите еще сыграть?")); // no frame, no state line
         QVERIFY(CubeCells(s).isEmpty());
 
         fixture.game.Tick();
-        QCOMPARE(s.figureIndex, 3);
+        QCOMPARE(s.nextFigure, 3);
         QCOMPARE(s.tour, 3);
         QCOMPARE(s.tickPeriod, afterSecond);
         QCOMPARE(s.speed, (310 - int(afterSecond)) / 10);
@@ -318,13 +318,13 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         StartEmptyGame(fixture);
-        s.figureList[2] = WriteFigure(fixture.Path("большая.игра"), QStringList(40, "2"));
+        s.figureList[1] = WriteFigure(fixture.Path("большая.игра"), QStringList(40, "2"));
         fixture.game.Tick();
         QCOMPARE(s.mode, Mode::Stopped);
         QCOMPARE(fixture.messages.size(), 1);
-        QCOMPARE(s.field.Pixel(400, 200), colors::White);
+        QCOMPARE(s.field.PixelColor(400, 200), Qt::white);
         QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
-        QVERIFY(s.scoreText.startsWith("Счет: 32\n\r"));
+        QVERIFY(s.scoreText.startsWith("Счет: 32\n"));
     }
 
     void modeScreens_data()
@@ -332,29 +332,29 @@ private Q_SLOTS:
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("statusText");
         QTest::addColumn<QRect>("box");
-        QTest::addColumn<uint>("background");
-        QTest::addColumn<uint>("ink");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("ink");
         QTest::newRow("stop: welcome") << Mode::Stopped << QStringLiteral("Игрок, нажмите клавишу \"F2\" для игры")
-                                       << QRect(70, 200, 120, 40) << uint(colors::Lime) << uint(colors::Red);
+                                       << QRect(70, 200, 120, 40) << QColor(Qt::green) << QColor(Qt::red);
         QTest::newRow("pause: mark") << Mode::Paused << QStringLiteral("Пауза игры \"Брамвель\"") << QRect(0, 0, 40, 20)
-                                     << uint(colors::Blue) << uint(colors::Yellow);
+                                     << QColor(Qt::blue) << QColor(Qt::yellow);
     }
     void modeScreens()
     {
         QFETCH(Mode, mode);
         QFETCH(QString, statusText);
         QFETCH(QRect, box);
-        QFETCH(uint, background);
-        QFETCH(uint, ink);
+        QFETCH(QColor, background);
+        QFETCH(QColor, ink);
         GameFixture fixture;
         GameState &s = fixture.state;
         s.playerName = "Игрок";
         s.mode = mode;
         fixture.game.Tick();
         QCOMPARE(s.statusText, statusText);
-        QCOMPARE(s.field.Pixel(box.left(), box.top()), BgrColor(background));
-        QVERIFY(BoxHasColour(s.field, box, BgrColor(ink)));
-        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\n\rСкорость: 1\n\rТур: 1\n\rРазмер поля: 40*40"));
+        QCOMPARE(s.field.PixelColor(box.left(), box.top()), background);
+        QVERIFY(BoxHasColour(s.field, box, ink));
+        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40"));
         QCOMPARE(s.mode, mode);
     }
 
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(s.field.Image(), before);
         QCOMPARE(s.speed, 4);
         QVERIFY(s.statusText.isEmpty());
-        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\n\rСкорость: 4\n\rТур: 1\n\rРазмер поля: 40*40"));
+        QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\nСкорость: 4\nТур: 1\nРазмер поля: 40*40"));
     }
 };
 

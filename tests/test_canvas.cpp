@@ -18,12 +18,12 @@ namespace {
 
 constexpr int N = FieldCanvas::kSize;
 
-int CountColor(const FieldCanvas &c, BgrColor color, const QRect &area = QRect(0, 0, N, N))
+int CountColor(const FieldCanvas &c, QColor color, const QRect &area = QRect(0, 0, N, N))
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            n += c.Pixel(x, y) == color;
+            n += c.PixelColor(x, y) == color;
     return n;
 }
 
@@ -71,48 +71,48 @@ private Q_SLOTS:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         FieldCanvas c;
-        c.SetPenColor(colors::Red);
+        c.SetPenColor(Qt::red);
         c.MoveTo(from.x(), from.y());
         c.LineTo(to.x(), to.y());
-        QCOMPARE(c.Pixel(from.x(), from.y()), colors::Red);
-        QCOMPARE(c.Pixel(to.x(), to.y()), colors::White);
+        QCOMPARE(c.PixelColor(from.x(), from.y()), Qt::red);
+        QCOMPARE(c.PixelColor(to.x(), to.y()), Qt::white);
         // One pixel wide: one pixel for every step along the longer axis, all
         // within the line's box.
         const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
-        QCOMPARE(CountColor(c, colors::Red), steps);
+        QCOMPARE(CountColor(c, Qt::red), steps);
         const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                         QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-        QCOMPARE(CountColor(c, colors::Red, box), steps);
+        QCOMPARE(CountColor(c, Qt::red, box), steps);
         const bool alongX = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
         for (int i = 0; i <= steps; ++i) {
             const int at = alongX ? std::min(from.x(), to.x()) + i : std::min(from.y(), to.y()) + i;
             const QRect slice = alongX ? QRect(at, box.top(), 1, box.height()) : QRect(box.left(), at, box.width(), 1);
             const int expected = (alongX ? at == to.x() : at == to.y()) ? 0 : 1;
-            QCOMPARE(CountColor(c, colors::Red, slice & box), expected);
+            QCOMPARE(CountColor(c, Qt::red, slice & box), expected);
         }
-        QCOMPARE(c.PenColor(), colors::Red);
+        QCOMPARE(c.PenColor(), Qt::red);
     }
 
     void consecutiveLinesCloseAFrame()
     {
         FieldCanvas c;
-        c.SetPenColor(colors::Black);
+        c.SetPenColor(Qt::black);
         Frame(c, 0, 0, 400, 300);
         for (int x = 0; x <= 400; ++x) {
-            QCOMPARE(c.Pixel(x, 0), colors::Black);
-            QCOMPARE(c.Pixel(x, 300), colors::Black);
+            QCOMPARE(c.PixelColor(x, 0), Qt::black);
+            QCOMPARE(c.PixelColor(x, 300), Qt::black);
         }
         for (int y = 0; y <= 300; ++y) {
-            QCOMPARE(c.Pixel(0, y), colors::Black);
-            QCOMPARE(c.Pixel(400, y), colors::Black);
+            QCOMPARE(c.PixelColor(0, y), Qt::black);
+            QCOMPARE(c.PixelColor(400, y), Qt::black);
         }
-        QCOMPARE(CountColor(c, colors::Black), 2 * 401 + 2 * 299);
+        QCOMPARE(CountColor(c, Qt::black), 2 * 401 + 2 * 299);
     }
 
     void linesAreClipped()
     {
         FieldCanvas c;
-        c.SetPenColor(colors::Blue);
+        c.SetPenColor(Qt::blue);
         c.MoveTo(-20, 10);
         c.LineTo(N + 20, 10);
         c.MoveTo(-30, -30);
@@ -120,10 +120,10 @@ private Q_SLOTS:
         c.MoveTo(N + 5, 0);
         c.LineTo(N + 5, N);
         for (int x = 0; x < N; ++x) {
-            QCOMPARE(c.Pixel(x, 10), colors::Blue);
-            QCOMPARE(c.Pixel(x, x), colors::Blue);
+            QCOMPARE(c.PixelColor(x, 10), Qt::blue);
+            QCOMPARE(c.PixelColor(x, x), Qt::blue);
         }
-        QCOMPARE(CountColor(c, colors::Blue), 2 * N - 1);
+        QCOMPARE(CountColor(c, Qt::blue), 2 * N - 1);
     }
 
     // An area's columns drawn at once come out as the pen draws them one line
@@ -145,14 +145,14 @@ private Q_SLOTS:
         QFETCH(QRect, area);
         const auto draw = [&area](FieldCanvas &c, bool byLines) {
             // Part of the area has the colour already, part of it another.
-            c.SetPenColor(colors::Maroon);
+            c.SetPenColor(Qt::darkRed);
             c.MoveTo(area.left() - 3, area.center().y());
             c.LineTo(area.right() + 3, area.center().y());
-            c.SetPenColor(colors::Black);
+            c.SetPenColor(Qt::black);
             c.MoveTo(area.center().x(), area.top() - 2);
             c.LineTo(area.center().x(), area.bottom());
             c.TakeDirtyRect();
-            c.SetPenColor(colors::Maroon);
+            c.SetPenColor(Qt::darkRed);
             const auto columns = [&] {
                 if (byLines) {
                     for (int x = area.left(); x <= area.right(); ++x) {
@@ -170,10 +170,10 @@ private Q_SLOTS:
             [&c, &area] {
                 QCOMPARE(c.TakeDirtyRect(), QRect());
                 const QRect shown = area & QRect(0, 0, N, N);
-                QCOMPARE(CountColor(c, colors::Maroon, area), shown.width() * shown.height());
+                QCOMPARE(CountColor(c, Qt::darkRed, area), shown.width() * shown.height());
             }();
             // The next line starts where the pen was left.
-            c.SetPenColor(colors::Blue);
+            c.SetPenColor(Qt::blue);
             c.LineTo(250, 250);
             return dirty;
         };
@@ -199,18 +199,18 @@ private Q_SLOTS:
         QFETCH(int, x);
         QFETCH(int, y);
         s.fieldWidth = s.fieldHeight = 50;
-        s.PaintCell(x, y, colors::Red, CellCube);
+        s.PaintCell(x, y, Qt::red, CellCube);
         QCOMPARE(s.board[x - BoardMinX][y], CellCube);
-        QCOMPARE(CountColor(s.field, colors::Red), 81);
-        QCOMPARE(CountColor(s.field, colors::Red, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
+        QCOMPARE(CountColor(s.field, Qt::red), 81);
+        QCOMPARE(CountColor(s.field, Qt::red, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
         // The block's own top row and left column, and the next block's, stay white.
         for (int i = 0; i <= 10; ++i) {
-            QCOMPARE(s.field.Pixel(10 * x, 10 * y + i), colors::White);
-            QCOMPARE(s.field.Pixel(10 * x + i, 10 * y), colors::White);
-            QCOMPARE(s.field.Pixel(10 * x + 10, 10 * y + i), colors::White);
-            QCOMPARE(s.field.Pixel(10 * x + i, 10 * y + 10), colors::White);
+            QCOMPARE(s.field.PixelColor(10 * x, 10 * y + i), Qt::white);
+            QCOMPARE(s.field.PixelColor(10 * x + i, 10 * y), Qt::white);
+            QCOMPARE(s.field.PixelColor(10 * x + 10, 10 * y + i), Qt::white);
+            QCOMPARE(s.field.PixelColor(10 * x + i, 10 * y + 10), Qt::white);
         }
-        QCOMPARE(s.field.PenColor(), colors::Red);
+        QCOMPARE(s.field.PenColor(), Qt::red);
     }
 
     void neighbouringCellsKeepTheirSeparators()
@@ -219,13 +219,13 @@ private Q_SLOTS:
         s.fieldWidth = s.fieldHeight = 40;
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 3; ++y)
-                s.PaintCell(x, y, colors::Lime, CellPaddle);
+                s.PaintCell(x, y, Qt::green, CellPaddle);
         for (int i = 0; i <= 30; ++i)
             for (int line : {0, 10, 20, 30}) {
-                QCOMPARE(s.field.Pixel(line, i), colors::White);
-                QCOMPARE(s.field.Pixel(i, line), colors::White);
+                QCOMPARE(s.field.PixelColor(line, i), Qt::white);
+                QCOMPARE(s.field.PixelColor(i, line), Qt::white);
             }
-        QCOMPARE(CountColor(s.field, colors::Lime), 9 * 81);
+        QCOMPARE(CountColor(s.field, Qt::green), 9 * 81);
     }
 
     void paintCellOutsideTheFieldStoresButReadsEmpty_data()
@@ -245,10 +245,10 @@ private Q_SLOTS:
         QFETCH(int, y);
         QFETCH(int, drawn);
         s.fieldWidth = s.fieldHeight = 40;
-        s.PaintCell(x, y, colors::Red, 7);
+        s.PaintCell(x, y, Qt::red, 7);
         QCOMPARE(s.board[x - BoardMinX][y], 7);
         QCOMPARE(s.Cell(x, y), CellEmpty);
-        QCOMPARE(CountColor(s.field, colors::Red), drawn);
+        QCOMPARE(CountColor(s.field, Qt::red), drawn);
     }
 
     void cellReadsEmptyOutsideTheField_data()
@@ -283,34 +283,35 @@ private Q_SLOTS:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("at");
-        QTest::addColumn<BgrColor>("font");
-        QTest::addColumn<BgrColor>("brush");
-        QTest::newRow("title") << 48 << "Брамвель" << QPoint(70, 200) << colors::Red << colors::Lime;
-        QTest::newRow("welcome") << 22 << "Добро пожаловать в игру" << QPoint(80, 120) << colors::Red << colors::White;
-        QTest::newRow("pause") << 18 << "Пауза" << QPoint(0, 0) << colors::Yellow << colors::Blue;
+        QTest::addColumn<QColor>("font");
+        QTest::addColumn<QColor>("brush");
+        QTest::newRow("title") << 48 << "Брамвель" << QPoint(70, 200) << QColor(Qt::red) << QColor(Qt::green);
+        QTest::newRow("welcome") << 22 << "Добро пожаловать в игру" << QPoint(80, 120) << QColor(Qt::red)
+                                 << QColor(Qt::white);
+        QTest::newRow("pause") << 18 << "Пауза" << QPoint(0, 0) << QColor(Qt::yellow) << QColor(Qt::blue);
     }
     void textOutDrawsOnAnOpaqueBox()
     {
         QFETCH(int, size);
         QFETCH(QString, text);
         QFETCH(QPoint, at);
-        QFETCH(BgrColor, font);
-        QFETCH(BgrColor, brush);
+        QFETCH(QColor, font);
+        QFETCH(QColor, brush);
         FieldCanvas c;
         // A colour underneath that neither the text nor its box uses.
-        c.Clear(colors::Maroon);
+        c.Clear(Qt::darkRed);
         const QImage before = c.Image();
         c.SetFontSize(size);
         c.SetFontColor(font);
         c.SetBrushColor(brush);
-        c.TextOut(at.x(), at.y(), text);
+        c.DrawText(at.x(), at.y(), text);
         const QRect box = Changed(before, c.Image());
         QVERIFY(!box.isEmpty());
         QCOMPARE(box.topLeft(), at);
         QVERIFY2(box.height() >= size && box.height() <= 3 * size, qPrintable(QString::number(box.height())));
         // Opaque: nothing underneath shows through inside the box.
-        QCOMPARE(CountColor(c, colors::Maroon, box), 0);
-        QCOMPARE(c.Pixel(at.x(), at.y()), brush);
+        QCOMPARE(CountColor(c, Qt::darkRed, box), 0);
+        QCOMPARE(c.PixelColor(at.x(), at.y()), brush);
         QVERIFY(CountColor(c, brush, box) > box.width() * box.height() / 3);
         QVERIFY(CountColor(c, font, box) > 10);
     }
@@ -318,18 +319,18 @@ private Q_SLOTS:
     void solidFloodFillFillsExactlyTheRegion()
     {
         FieldCanvas c;
-        c.SetPenColor(colors::Black);
+        c.SetPenColor(Qt::black);
         Frame(c, 20, 20, 120, 90);
         // A cell of another colour inside is part of the region too.
-        c.SetPenColor(colors::Lime);
+        c.SetPenColor(Qt::green);
         c.MoveTo(50, 40);
         c.LineTo(50, 60);
         // A second closed shape inside, with its own black border, stays as it is.
-        c.SetPenColor(colors::Black);
+        c.SetPenColor(Qt::black);
         Frame(c, 70, 30, 100, 60);
-        c.SetBrushColor(colors::Red);
-        c.SetBrushStyle(FieldCanvas::BrushStyle::Solid);
-        c.FloodFill(30, 30, colors::Black);
+        c.SetBrushColor(Qt::red);
+        c.SetBrushStyle(Qt::SolidPattern);
+        c.FloodFill(30, 30, Qt::black);
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
                 const bool border = ((x == 20 || x == 120) && y >= 20 && y <= 90)
@@ -338,8 +339,8 @@ private Q_SLOTS:
                                     || ((y == 30 || y == 60) && x >= 70 && x <= 100);
                 const bool innerShape = x > 70 && x < 100 && y > 30 && y < 60;
                 const bool region = x > 20 && x < 120 && y > 20 && y < 90 && !border && !innerShape;
-                const BgrColor want = border ? colors::Black : region ? colors::Red : colors::White;
-                if (c.Pixel(x, y) != want)
+                const QColor want = border ? Qt::black : region ? Qt::red : Qt::white;
+                if (c.PixelColor(x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
     }
@@ -347,20 +348,20 @@ private Q_SLOTS:
     void floodFillFromABorderPixelDoesNothing()
     {
         FieldCanvas c;
-        c.SetPenColor(colors::Black);
+        c.SetPenColor(Qt::black);
         Frame(c, 20, 20, 120, 90);
         const QImage before = c.Image();
-        c.SetBrushColor(colors::Red);
-        c.FloodFill(20, 50, colors::Black);
+        c.SetBrushColor(Qt::red);
+        c.FloodFill(20, 50, Qt::black);
         QCOMPARE(c.Image(), before);
     }
 
     void floodFillWithoutABorderFillsEverything()
     {
         FieldCanvas c;
-        c.SetBrushColor(colors::Green);
-        c.FloodFill(250, 250, colors::Black);
-        QCOMPARE(CountColor(c, colors::Green), N * N);
+        c.SetBrushColor(Qt::darkGreen);
+        c.FloodFill(250, 250, Qt::black);
+        QCOMPARE(CountColor(c, Qt::darkGreen), N * N);
     }
 
     void hatchedFillDrawsDiagonalsAndKeepsTheRest()
@@ -368,21 +369,21 @@ private Q_SLOTS:
         GameState s;
         // The frame of a 40 x 40 field, with something drawn outside it.
         s.fieldWidth = s.fieldHeight = 40;
-        s.field.SetPenColor(colors::Black);
+        s.field.SetPenColor(Qt::black);
         Frame(s.field, 0, 0, 400, 400);
         for (int y = 0; y < 50; ++y)
-            s.PaintCell(45, y, colors::Lime, CellEmpty);
-        s.PaintCell(5, 5, colors::Blue, CellCube);
+            s.PaintCell(45, y, Qt::green, CellEmpty);
+        s.PaintCell(5, 5, Qt::blue, CellCube);
         const QImage before = s.field.Image();
-        s.field.SetBrushColor(colors::Black);
-        s.field.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-        s.field.FloodFill(FieldCanvas::kSize - 1, 1, colors::Black);
+        s.field.SetBrushColor(Qt::black);
+        s.field.SetBrushStyle(Qt::DiagCrossPattern);
+        s.field.FloodFill(FieldCanvas::kSize - 1, 1, Qt::black);
 
         int hatch = 0, kept = 0;
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
-                const BgrColor now = s.field.Pixel(x, y);
-                const BgrColor old = FromQColor(before.pixelColor(x, y));
+                const QColor now = s.field.PixelColor(x, y);
+                const QColor old = before.pixelColor(x, y);
                 if (x <= 400 && y <= 400) { // the frame and the field are untouched
                     if (now != old)
                         QFAIL(qPrintable(QStringLiteral("field pixel %1,%2 changed").arg(x).arg(y)));
@@ -390,7 +391,7 @@ private Q_SLOTS:
                 }
                 if (now == old) {
                     ++kept;
-                } else if (now == colors::Black) {
+                } else if (now == Qt::black) {
                     ++hatch;
                 } else {
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2 neither hatched nor kept").arg(x).arg(y)));
@@ -404,7 +405,7 @@ private Q_SLOTS:
                 for (int x = 10; x < 490; ++x) {
                     bool all = true;
                     for (int i = 0; i < 8 && all; ++i)
-                        all = s.field.Pixel(x + dx * i, y + i) == colors::Black;
+                        all = s.field.PixelColor(x + dx * i, y + i) == Qt::black;
                     if (all)
                         return true;
                 }
@@ -413,8 +414,8 @@ private Q_SLOTS:
         QVERIFY(diagonal(+1));
         QVERIFY(diagonal(-1));
         // The lime cells outside the frame show between the lines.
-        QVERIFY(CountColor(s.field, colors::Lime, QRect(451, 401, 9, 99)) > 0);
-        QVERIFY(CountColor(s.field, colors::Black, QRect(451, 401, 9, 99)) > 0);
+        QVERIFY(CountColor(s.field, Qt::green, QRect(451, 401, 9, 99)) > 0);
+        QVERIFY(CountColor(s.field, Qt::black, QRect(451, 401, 9, 99)) > 0);
     }
 
     // Every canvas starts white and keeps its pixels to itself: two fresh
@@ -423,35 +424,35 @@ private Q_SLOTS:
     {
         auto first = std::make_unique<FieldCanvas>();
         FieldCanvas second;
-        QCOMPARE(CountColor(*first, colors::White), N * N);
-        QCOMPARE(CountColor(second, colors::White), N * N);
-        first->SetPenColor(colors::Red);
+        QCOMPARE(CountColor(*first, Qt::white), N * N);
+        QCOMPARE(CountColor(second, Qt::white), N * N);
+        first->SetPenColor(Qt::red);
         Frame(*first, 0, 0, N - 1, N - 1);
         const FieldCanvas copy(*first);
-        first->Clear(colors::Blue);
+        first->Clear(Qt::blue);
         first.reset();
-        QCOMPARE(CountColor(second, colors::White), N * N);
-        QCOMPARE(CountColor(copy, colors::Red), 4 * (N - 1));
-        QCOMPARE(CountColor(copy, colors::White), (N - 2) * (N - 2));
+        QCOMPARE(CountColor(second, Qt::white), N * N);
+        QCOMPARE(CountColor(copy, Qt::red), 4 * (N - 1));
+        QCOMPARE(CountColor(copy, Qt::white), (N - 2) * (N - 2));
     }
 
     void clearShowsTheBareFieldColour()
     {
         FieldCanvas c;
-        c.SetPenColor(colors::Maroon);
+        c.SetPenColor(Qt::darkRed);
         Frame(c, 0, 0, 504, 504);
-        c.SetBrushColor(colors::Blue);
+        c.SetBrushColor(Qt::blue);
         c.SetFontSize(30);
-        c.SetFontColor(colors::Yellow);
-        c.TextOut(10, 10, "Пауза");
-        c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-        c.Clear(colors::White);
-        QCOMPARE(CountColor(c, colors::White), N * N);
-        QCOMPARE(c.PenColor(), colors::Maroon);
-        QCOMPARE(c.BrushColor(), colors::White);
-        QVERIFY(c.GetBrushStyle() == FieldCanvas::BrushStyle::Solid);
+        c.SetFontColor(Qt::yellow);
+        c.DrawText(10, 10, "Пауза");
+        c.SetBrushStyle(Qt::DiagCrossPattern);
+        c.Clear(Qt::white);
+        QCOMPARE(CountColor(c, Qt::white), N * N);
+        QCOMPARE(c.PenColor(), Qt::darkRed);
+        QCOMPARE(c.BrushColor(), Qt::white);
+        QVERIFY(c.BrushStyle() == Qt::SolidPattern);
         QCOMPARE(c.FontSize(), 8);
-        QCOMPARE(c.FontColor(), colors::Black);
+        QCOMPARE(c.FontColor(), Qt::black);
     }
 
     void dirtyRectCoversEveryChange_data()
@@ -459,12 +460,12 @@ private Q_SLOTS:
         QTest::addColumn<Op>("setup");
         QTest::addColumn<Op>("op");
         const Op line = [](FieldCanvas &c) {
-            c.SetPenColor(colors::Black);
+            c.SetPenColor(Qt::black);
             c.MoveTo(0, 250);
             c.LineTo(505, 250);
         };
         const Op frame = [](FieldCanvas &c) {
-            c.SetPenColor(colors::Black);
+            c.SetPenColor(Qt::black);
             Frame(c, 100, 100, 150, 180);
         };
         QTest::newRow("vertical line") << line << Op([](FieldCanvas &c) {
@@ -480,7 +481,7 @@ private Q_SLOTS:
             c.LineTo(600, 480);
         });
         QTest::newRow("cell") << line << Op([](FieldCanvas &c) {
-            c.SetPenColor(colors::Maroon);
+            c.SetPenColor(Qt::darkRed);
             for (int i = 1; i <= 9; ++i) {
                 c.MoveTo(70 + i, 81);
                 c.LineTo(70 + i, 90);
@@ -488,31 +489,31 @@ private Q_SLOTS:
         });
         QTest::newRow("big text") << line << Op([](FieldCanvas &c) {
             c.SetFontSize(48);
-            c.SetFontColor(colors::Red);
-            c.SetBrushColor(colors::Lime);
-            c.TextOut(70, 200, "Брамвель");
+            c.SetFontColor(Qt::red);
+            c.SetBrushColor(Qt::green);
+            c.DrawText(70, 200, "Брамвель");
         });
         QTest::newRow("slanted letters") << line << Op([](FieldCanvas &c) {
             c.SetFontSize(36);
-            c.SetFontColor(colors::Blue);
-            c.SetBrushColor(colors::Yellow);
-            c.TextOut(10, 300, "fjyÄЙ/\\_|");
+            c.SetFontColor(Qt::blue);
+            c.SetBrushColor(Qt::yellow);
+            c.DrawText(10, 300, "fjyÄЙ/\\_|");
         });
         QTest::newRow("text at the edge") << line << Op([](FieldCanvas &c) {
             c.SetFontSize(22);
-            c.SetBrushColor(colors::Red);
-            c.TextOut(440, 480, "Добро пожаловать");
+            c.SetBrushColor(Qt::red);
+            c.DrawText(440, 480, "Добро пожаловать");
         });
         QTest::newRow("flood fill") << frame << Op([](FieldCanvas &c) {
-            c.SetBrushColor(colors::Blue);
-            c.FloodFill(120, 120, colors::Black);
+            c.SetBrushColor(Qt::blue);
+            c.FloodFill(120, 120, Qt::black);
         });
         QTest::newRow("hatched fill") << frame << Op([](FieldCanvas &c) {
-            c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-            c.SetBrushColor(colors::Black);
-            c.FloodFill(504, 1, colors::Black);
+            c.SetBrushStyle(Qt::DiagCrossPattern);
+            c.SetBrushColor(Qt::black);
+            c.FloodFill(504, 1, Qt::black);
         });
-        QTest::newRow("clear") << line << Op([](FieldCanvas &c) { c.Clear(colors::White); });
+        QTest::newRow("clear") << line << Op([](FieldCanvas &c) { c.Clear(Qt::white); });
     }
     void dirtyRectCoversEveryChange()
     {
@@ -548,43 +549,43 @@ private Q_SLOTS:
         QTest::addColumn<QList<Op>>("ops");
         const Op welcome = [](FieldCanvas &c) {
             c.SetFontSize(22);
-            c.SetFontColor(colors::Red);
-            c.SetBrushColor(colors::White);
-            c.TextOut(80, 120, "Добро пожаловать в игру");
+            c.SetFontColor(Qt::red);
+            c.SetBrushColor(Qt::white);
+            c.DrawText(80, 120, "Добро пожаловать в игру");
             c.SetFontSize(48);
-            c.SetBrushColor(colors::Lime);
-            c.TextOut(70, 200, "Брамвель");
+            c.SetBrushColor(Qt::green);
+            c.DrawText(70, 200, "Брамвель");
         };
         const Op pause = [](FieldCanvas &c) {
             c.SetFontSize(18);
-            c.SetFontColor(colors::Yellow);
-            c.SetBrushColor(colors::Blue);
-            c.TextOut(0, 0, "Пауза");
+            c.SetFontColor(Qt::yellow);
+            c.SetBrushColor(Qt::blue);
+            c.DrawText(0, 0, "Пауза");
         };
         const Op lineThroughTexts = [](FieldCanvas &c) {
-            c.SetPenColor(colors::Blue);
+            c.SetPenColor(Qt::blue);
             c.MoveTo(60, 110);
             c.LineTo(300, 260);
         };
         const Op cellOnWelcome = [](FieldCanvas &c) {
-            c.SetPenColor(colors::Maroon);
+            c.SetPenColor(Qt::darkRed);
             for (int i = 1; i <= 9; ++i) {
                 c.MoveTo(100 + i, 211);
                 c.LineTo(100 + i, 220);
             }
         };
         const Op hatchOverAll = [](FieldCanvas &c) {
-            c.SetBrushStyle(FieldCanvas::BrushStyle::DiagCross);
-            c.SetBrushColor(colors::Black);
-            c.FloodFill(3, 3, colors::Black);
-            c.SetBrushStyle(FieldCanvas::BrushStyle::Solid);
+            c.SetBrushStyle(Qt::DiagCrossPattern);
+            c.SetBrushColor(Qt::black);
+            c.FloodFill(3, 3, Qt::black);
+            c.SetBrushStyle(Qt::SolidPattern);
         };
-        const Op clear = [](FieldCanvas &c) { c.Clear(colors::White); };
+        const Op clear = [](FieldCanvas &c) { c.Clear(Qt::white); };
         const Op otherColour = [](FieldCanvas &c) {
             c.SetFontSize(22);
-            c.SetFontColor(colors::Blue);
-            c.SetBrushColor(colors::White);
-            c.TextOut(80, 120, "Добро пожаловать в игру");
+            c.SetFontColor(Qt::blue);
+            c.SetBrushColor(Qt::white);
+            c.DrawText(80, 120, "Добро пожаловать в игру");
         };
         QTest::newRow("ticks of the welcome") << QList<Op>{welcome, welcome, welcome, welcome, welcome};
         QTest::newRow("a line across, then ticks")

@@ -808,16 +808,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("keys"); // pressed where the focus is
         QTest::addColumn<QString>("click");   // then this button, if any
         QTest::addColumn<bool>("close");      // or the title-bar close
-        QTest::addColumn<int>("result");
-        QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << QString() << false << 6;
-        QTest::newRow("Да") << QList<int>{} << u"Да"_s << false << 6;
-        QTest::newRow("Нет") << QList<int>{} << u"Нет"_s << false << 7;
-        QTest::newRow("Отмена") << QList<int>{} << u"Отмена"_s << false << 2;
-        QTest::newRow("title-bar close") << QList<int>{} << QString() << true << 2;
-        QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QString() << false << 7;
+        QTest::addColumn<MessageResult>("result");
+        const MessageResult yes = MessageResult::Yes, no = MessageResult::No, cancel = MessageResult::Cancel;
+        QTest::newRow("Enter at once") << QList<int>{Qt::Key_Return} << QString() << false << yes;
+        QTest::newRow("Да") << QList<int>{} << u"Да"_s << false << yes;
+        QTest::newRow("Нет") << QList<int>{} << u"Нет"_s << false << no;
+        QTest::newRow("Отмена") << QList<int>{} << u"Отмена"_s << false << cancel;
+        QTest::newRow("title-bar close") << QList<int>{} << QString() << true << cancel;
+        QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QString() << false << no;
         QTest::newRow("Tab, Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter} << QString() << false
-                                         << 2;
-        QTest::newRow("Escape does nothing") << QList<int>{Qt::Key_Escape} << u"Нет"_s << false << 7;
+                                         << cancel;
+        QTest::newRow("Escape does nothing") << QList<int>{Qt::Key_Escape} << u"Нет"_s << false << no;
     }
     void messageBoxResults()
     {
@@ -839,7 +840,7 @@ private Q_SLOTS:
                 if (close)
                     box->close();
             });
-            QTEST(int(ShowMessageBox(u"Заголовок"_s, u"Текст"_s, kind)), "result");
+            QTEST(ShowMessageBox(u"Заголовок"_s, u"Текст"_s, kind), "result");
             // However the box is left, its sound stops with it.
             if (kind == MessageKind(2) && QFileInfo::exists(MessageSoundPath(kind))) {
                 const QStringList calls = SoundCalls();

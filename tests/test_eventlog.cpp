@@ -34,11 +34,11 @@ private Q_SLOTS:
             << GameEndLine("Размер фигуры большой!", 5, 0, 1, 10, 10, 3)
             << "   Размер фигуры большой! Счет: 5; скорость: 0; тур: 1; размер поля: 10*10. Файл: 3.игра";
         QTest::newRow("options, blue is 16711680")
-            << OptionsChangedLine(colors::Blue, "12", 40, 40, 5)
+            << OptionsChangedLine(Qt::blue, "12", 40, 40, 5)
             << "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 12; размер поля: 40*40; "
                "длина нижнего ползунка: 5";
         QTest::newRow("options, speed text as typed")
-            << OptionsChangedLine(colors::Lime, " 7%s", 10, 50, 1)
+            << OptionsChangedLine(Qt::green, " 7%s", 10, 50, 1)
             << "   Изменение параметров: цвет кубиков: 65280; скорость кубика:  7%s; размер поля: 10*50; "
                "длина нижнего ползунка: 1";
         QTest::newRow("figure chosen") << FigureChosenLine("/home/игрок/Мои фигуры/Кубик %d.игра")
@@ -61,7 +61,7 @@ private Q_SLOTS:
             << GameEndLine("%1%7 %2", 1, 2, 3, 4, 5, 6)
             << "   %1%7 %2 Счет: 1; скорость: 2; тур: 3; размер поля: 4*5. Файл: 6.игра";
         QTest::newRow("a speed typed with a later place")
-            << OptionsChangedLine(colors::Lime, "%5%3", 10, 50, 1)
+            << OptionsChangedLine(Qt::green, "%5%3", 10, 50, 1)
             << "   Изменение параметров: цвет кубиков: 65280; скорость кубика: %5%3; размер поля: 10*50; "
                "длина нижнего ползунка: 1";
         QTest::newRow("a path with numbered places")

@@ -487,7 +487,7 @@ private Q_SLOTS:
         // Any log line.
         const QString logRefused = "Не удается открыть для записи файл \"" + s.logFile + "\": " + reason;
         QCOMPARE(ErrorText([&] { AppendLine("x", s.logFile); }), logRefused);
-        QCOMPARE(ErrorText([&] { fixture.game.ChooseFigure(s.figureList[2]); }), logRefused);
+        QCOMPARE(ErrorText([&] { fixture.game.ChooseFigure(s.figureList[1]); }), logRefused);
 
         bits.reset();
         readOnly.reset();
@@ -726,8 +726,8 @@ private Q_SLOTS:
         rows[37][21] = u'2';
         const QString first = WriteFigure(fixture.Path("Первый Кубик.игра"), rows);
         const QString second = WriteFigure(fixture.Path("Второй Кубик.игра"), {"22"});
-        s.figureList[1] = s.figureFile = first;
-        s.figureList[2] = second;
+        s.figureList[0] = s.figureFile = first;
+        s.figureList[1] = second;
         s.playerName = "Игрок";
         s.mode = Mode::Stopped;
         fixture.game.PressKey(Key::NewGame);

@@ -34,7 +34,7 @@ private Q_SLOTS:
         QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(19, 39));
         QCOMPARE(fixture.clock.waits, (std::vector<int>{1000, 3000}));
         QCOMPARE(fixture.holds.size(), 2); // each hold shows its picture first
-        QCOMPARE(s.scoreText, QStringLiteral("Игрок, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 0"));
+        QCOMPARE(s.scoreText, QStringLiteral("Игрок, Вы проиграли!\nМимо ползунка!\nВаш счет: 0"));
 
         QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("   Новая игра. Скорость: 0; размер поля: 40*40\r\n"
@@ -69,8 +69,8 @@ private Q_SLOTS:
         QCOMPARE(statusText.first().first().toString(), "Игрок, нажмите клавишу \"F2\" для игры");
         QCOMPARE(period.size(), 0); // still the default the window starts with
 
-        fixture.game.ApplyOptions(OptionsInput{"12", "40", "40", "5", colors::Blue});
-        fixture.game.ApplyOptions(OptionsInput{"12", "40", "40", "5", colors::Blue});
+        fixture.game.ApplyOptions(OptionsInput{"12", "40", "40", "5", Qt::blue});
+        fixture.game.ApplyOptions(OptionsInput{"12", "40", "40", "5", Qt::blue});
         QCOMPARE(period.size(), 1);
         QCOMPARE(period.first().first().toInt(), 190);
         // Whatever the state holds, the period told is never below the shortest.

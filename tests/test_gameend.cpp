@@ -168,15 +168,15 @@ private Q_SLOTS:
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<QByteArray>("logLine");
         QTest::addColumn<QPoint>("scoreAt");
-        QTest::addColumn<uint>("scoreBackground");
+        QTest::addColumn<QColor>("scoreBackground");
         // clang-format off
-        QTest::newRow("won tour") << true << "Вы выиграли!" << "Аня, Вы выиграли!\n\rВаш счет: 77" << Mode::Playing
+        QTest::newRow("won tour") << true << "Вы выиграли!" << "Аня, Вы выиграли!\nВаш счет: 77" << Mode::Playing
                                   << Cp1251("   Вы выиграли! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 0.игра\r\n")
-                                  << QPoint(190, 0) << uint(colors::Lime);
-        QTest::newRow("lost game") << false << "Мимо ползунка!" << "Аня, Вы проиграли!\n\rМимо ползунка!\n\rВаш счет: 77"
+                                  << QPoint(190, 0) << QColor(Qt::green);
+        QTest::newRow("lost game") << false << "Мимо ползунка!" << "Аня, Вы проиграли!\nМимо ползунка!\nВаш счет: 77"
                                    << Mode::Stopped
                                    << Cp1251("   Мимо ползунка! Счет: 77; скорость: 6; тур: 3; размер поля: 20*30. Файл: 1.игра\r\n")
-                                   << QPoint(0, 0) << uint(colors::Red);
+                                   << QPoint(0, 0) << QColor(Qt::red);
         // clang-format on
     }
     void endGameTextsLogAndHold()
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QFETCH(Mode, mode);
         QFETCH(QByteArray, logLine);
         QFETCH(QPoint, scoreAt);
-        QFETCH(uint, scoreBackground);
+        QFETCH(QColor, scoreBackground);
         GameFixture fixture;
         GameState &s = fixture.state;
         SetBoard(s, 20, 30, {});
@@ -196,7 +196,7 @@ private Q_SLOTS:
         s.score = 77;
         s.speed = 6;
         s.tour = 3;
-        s.field.SetPenColor(colors::Black);
+        s.field.SetPenColor(Qt::black);
         s.field.MoveTo(300, 300);
         s.field.LineTo(310, 300);
 
@@ -207,14 +207,14 @@ private Q_SLOTS:
         QCOMPARE(s.mode, mode);
         QCOMPARE(ReadBytes(s.logFile), logLine);
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
-        QCOMPARE(fixture.holds.size(), 1);                // the window shows the result before the hold
-        QCOMPARE(s.field.Pixel(305, 300), colors::White); // the repaint blanked the field
-        QCOMPARE(s.field.Pixel(scoreAt.x(), scoreAt.y()), BgrColor(scoreBackground));
+        QCOMPARE(fixture.holds.size(), 1);                 // the window shows the result before the hold
+        QCOMPARE(s.field.PixelColor(305, 300), Qt::white); // the repaint blanked the field
+        QCOMPARE(s.field.PixelColor(scoreAt.x(), scoreAt.y()), scoreBackground);
         QCOMPARE(QFile::exists(fixture.Path("1.игра")), !won);
         if (won) // the reason in large letters below the score
-            QCOMPARE(s.field.Pixel(110, 50), colors::Lime);
+            QCOMPARE(s.field.PixelColor(110, 50), Qt::green);
         else
-            QCOMPARE(s.field.Pixel(110, 50), colors::White);
+            QCOMPARE(s.field.PixelColor(110, 50), Qt::white);
     }
 
     void endGameStopsWhereTheLogFails()
@@ -223,14 +223,14 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         QFile::remove(s.logFile);
         s.mode = Mode::Playing;
-        s.field.SetPenColor(colors::Black);
+        s.field.SetPenColor(Qt::black);
         s.field.MoveTo(300, 300);
         s.field.LineTo(310, 300);
         QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.EndGame("Мимо ползунка!", false));
         QCOMPARE(s.mode, Mode::Stopped);
         QVERIFY(QFile::exists(fixture.Path("1.игра"))); // archived before the log line
         QVERIFY(fixture.clock.waits.empty());
-        QCOMPARE(s.field.Pixel(305, 300), colors::Black); // no repaint, nothing drawn
+        QCOMPARE(s.field.PixelColor(305, 300), Qt::black); // no repaint, nothing drawn
         QVERIFY(!QFile::exists(s.logFile));
     }
 

@@ -86,7 +86,7 @@ private Q_SLOTS:
         s.score = 9;
         s.speed = 2;
         s.tour = 4;
-        s.field.SetPenColor(colors::Black); // a mark that only a repaint of the field takes away
+        s.field.SetPenColor(Qt::black); // a mark that only a repaint of the field takes away
         s.field.MoveTo(450, 450);
         s.field.LineTo(460, 450);
         fixture.game.PressKey(key);
@@ -97,14 +97,14 @@ private Q_SLOTS:
         if (key == Key::NewGame) {
             QCOMPARE(s.score, 0);
             QCOMPARE(s.tour, 1);
-            QCOMPARE(s.field.Pixel(455, 450), FieldColor); // the window was repainted
+            QCOMPARE(s.field.PixelColor(455, 450), FieldColor); // the window was repainted
             QCOMPARE(BottomRow(s), QStringLiteral("0001111100"));
             QCOMPARE(s.Cell(4, 4), CellCube);
         } else {
             QCOMPARE(s.paddleLeft, paddleLeft);
             QCOMPARE(BottomRow(s), QString(paddleLeft, u'0') + QString(5, u'1') + QString(5 - paddleLeft, u'0'));
             QCOMPARE(s.score, 9);
-            QCOMPARE(s.field.Pixel(455, 450), colors::Black);
+            QCOMPARE(s.field.PixelColor(455, 450), Qt::black);
         }
     }
 
@@ -130,16 +130,16 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         SetUpGame(fixture, Mode::Playing, left, length);
         for (int x = 0; x < 10; ++x) // the screen as the board says
-            s.PaintCell(x, 9, s.Cell(x, 9) == CellPaddle ? colors::Lime : colors::White, s.Cell(x, 9));
+            s.PaintCell(x, 9, s.Cell(x, 9) == CellPaddle ? Qt::green : Qt::white, s.Cell(x, 9));
         const FieldCanvas before = s.field;
         fixture.game.PressKey(key);
         QCOMPARE(BottomRow(s), row);
         QCOMPARE(s.paddleLeft, int(row.indexOf(u'1')));
         int changedCells = 0;
         for (int x = 0; x < 10; ++x) {
-            const BgrColor now = s.field.Pixel(10 * x + 5, 95);
-            QCOMPARE(now, row[x] == u'1' ? colors::Lime : colors::White);
-            changedCells += now != before.Pixel(10 * x + 5, 95) ? 1 : 0;
+            const QColor now = s.field.PixelColor(10 * x + 5, 95);
+            QCOMPARE(now, row[x] == u'1' ? Qt::green : Qt::white);
+            changedCells += now != before.PixelColor(10 * x + 5, 95) ? 1 : 0;
         }
         QVERIFY(changedCells == 0 || changedCells == 2);
         if (row == QStringLiteral("1111100000") || row == QStringLiteral("0000011111"))
@@ -177,11 +177,11 @@ private Q_SLOTS:
         SetUpGame(fixture, Mode::Playing);
         fixture.game.PressKey(Key::Pause);
         fixture.game.Tick(); // draws the pause mark
-        QCOMPARE(s.field.Pixel(0, 0), colors::Blue);
+        QCOMPARE(s.field.PixelColor(0, 0), Qt::blue);
         fixture.game.PressKey(Key::Pause);
         QCOMPARE(s.mode, Mode::Playing);
-        QCOMPARE(s.field.Pixel(0, 0), colors::White);
-        QCOMPARE(s.field.Pixel(60, 10), colors::White); // twenty spaces cover the whole mark
+        QCOMPARE(s.field.PixelColor(0, 0), Qt::white);
+        QCOMPARE(s.field.PixelColor(60, 10), Qt::white); // twenty spaces cover the whole mark
         QCOMPARE(ReadBytes(s.logFile).count('\n'), 1);
     }
 
@@ -229,14 +229,14 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         SetUpGame(fixture, mode);
-        s.cubeColor = colors::Fuchsia;
+        s.cubeColor = Qt::magenta;
         s.field.Clear(FieldColor);
         fixture.game.ClickField();
-        const BgrColor expected = repaints ? colors::Fuchsia : colors::White;
-        QCOMPARE(s.field.Pixel(45, 45), expected);      // the cube
-        QCOMPARE(s.field.Pixel(35, 95), expected);      // a paddle cell
-        QCOMPARE(s.field.Pixel(15, 15), colors::White); // an empty cell
-        QCOMPARE(s.Cell(3, 9), CellPaddle);             // codes unchanged
+        const QColor expected = repaints ? Qt::magenta : Qt::white;
+        QCOMPARE(s.field.PixelColor(45, 45), expected);  // the cube
+        QCOMPARE(s.field.PixelColor(35, 95), expected);  // a paddle cell
+        QCOMPARE(s.field.PixelColor(15, 15), Qt::white); // an empty cell
+        QCOMPARE(s.Cell(3, 9), CellPaddle);              // codes unchanged
     }
 };
 

@@ -192,7 +192,7 @@ private Q_SLOTS:
         QFETCH(qreal, ratio);
         FieldCanvas canvas;
         // A checkerboard of single black pixels over 20 x 20 pixels at (100, 100).
-        canvas.SetPenColor(colors::Black);
+        canvas.SetPenColor(Qt::black);
         for (int y = 100; y < 120; ++y)
             for (int x = 100 + (y & 1); x < 120; x += 2) {
                 canvas.MoveTo(x, y);
@@ -373,7 +373,7 @@ private Q_SLOTS:
         game.Publish();
         QCOMPARE(window->tickTimer()->interval(), 120);
         // Texts are never read as markup, and their spaces stay.
-        game.State().scoreText = "<b>Вася</b> &amp;  Ко\n\rсчет";
+        game.State().scoreText = "<b>Вася</b> &amp;  Ко\nсчет";
         game.Publish();
         QCOMPARE(ShownText(window->scorePanel()), "<b>Вася</b> &amp;  Ко\nсчет");
         // Whatever the game holds, the timer never runs faster than its shortest period.
@@ -469,10 +469,10 @@ private Q_SLOTS:
         window->tickTimer()->stop(); // the ticks below are the test's own
         const QString dir = open.root.path();
         const QString missing = dir + "/пропала.игра";
-        s.figureList[1] = s.figureFile = WriteFigure(dir + "/пустая.игра", {"0000"});
-        s.figureList[2] = missing;
-        s.figureList[3] = WriteFigure(dir + "/третья.игра", {"22"});
-        s.figureIndex = 1;
+        s.figureList[0] = s.figureFile = WriteFigure(dir + "/пустая.игра", {"0000"});
+        s.figureList[1] = missing;
+        s.figureList[2] = WriteFigure(dir + "/третья.игра", {"22"});
+        s.nextFigure = 1;
         s.tickPeriod = 10;
         window->tick();
         QTest::keyClick(window, Qt::Key_F2);
@@ -504,10 +504,10 @@ private Q_SLOTS:
     static void WinningAtTheShortestPeriod(MainWindow *window, const QString &dir, const QString &second)
     {
         GameState &s = window->game().State();
-        s.figureList[1] = s.figureFile = WriteFigure(dir + "/пустая.игра", {""});
-        s.figureList[2] = second;
-        s.figureList[3] = WriteFigure(dir + "/третья.игра", {"2" + QString(39, u'0')});
-        s.figureIndex = 1;
+        s.figureList[0] = s.figureFile = WriteFigure(dir + "/пустая.игра", {""});
+        s.figureList[1] = second;
+        s.figureList[2] = WriteFigure(dir + "/третья.игра", {"2" + QString(39, u'0')});
+        s.nextFigure = 1;
         s.tickPeriod = 10;
         window->tick(); // speed 30 from here on
     }
@@ -534,7 +534,7 @@ private Q_SLOTS:
                 QVERIFY(QTest::qWaitFor([&] { return s.tour == 3 && QPoint(s.ballX, s.ballY) != start; }, 5000));
                 QVERIFY(box->isVisible());
                 QCOMPARE(s.mode, Mode::Playing);
-                QCOMPARE(s.figureIndex, 3);
+                QCOMPARE(s.nextFigure, 3);
                 QCOMPARE(CubeCells(s), QStringList{"0,19"});
                 // The window shows what the ticks under the box did.
                 QVERIFY(QTest::qWaitFor([&] { return ShownText(window->scorePanel()).contains("\nТур: 3\n"); }, 5000));

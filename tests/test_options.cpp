@@ -14,7 +14,7 @@ using namespace core;
 namespace {
 
 OptionsInput Input(const QString &speed, const QString &width, const QString &height, const QString &paddle,
-                   BgrColor colour = colors::Blue)
+                   QColor colour = Qt::blue)
 {
     return OptionsInput{speed, width, height, paddle, colour};
 }
@@ -36,11 +36,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("paddle");
-        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
 
-        const uint blue = colors::Blue;
+        const QColor blue = Qt::blue;
         const QString speedChars = "Введенная Вами скорость неверна: она содержит другие символы";
         const QString speedRange = "Скорость должна быть в диапазоне от 1 до 30";
         // clang-format off
@@ -95,10 +95,10 @@ private Q_SLOTS:
         QTest::newRow("12 paddle 0") << "7" << "10" << "10" << "0" << blue << kPaddle
                                      << "Длина нижнего ползунка должна быть в диапазоне от 1 до 7";
 
-        const QString sameColours = "Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
+        const QString sameColours = "Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n"
                                     "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!";
         QTest::newRow("13 white cubes with good numbers")
-            << "12" << "40" << "40" << "5" << uint(colors::White) << "Выбор цветов" << sameColours;
+            << "12" << "40" << "40" << "5" << QColor(Qt::white) << "Выбор цветов" << sameColours;
 
         // Only the first failure in the order counts.
         QTest::newRow("speed range before width characters")
@@ -106,9 +106,9 @@ private Q_SLOTS:
         QTest::newRow("width empty before paddle range")
             << "5" << "" << "40" << "9" << blue << kWidth << "Пожалуйста, введите ширину поля в диапазоне от 10 до 50";
         QTest::newRow("height range before the colour")
-            << "5" << "20" << "51" << "3" << uint(colors::White) << kHeight << "Высота поля должна быть в диапазоне от 10 до 50";
+            << "5" << "20" << "51" << "3" << QColor(Qt::white) << kHeight << "Высота поля должна быть в диапазоне от 10 до 50";
         QTest::newRow("paddle characters before the colour")
-            << "5" << "20" << "20" << "x" << uint(colors::White) << kPaddle
+            << "5" << "20" << "20" << "x" << QColor(Qt::white) << kPaddle
             << "Введенная Вами длина нижнего ползунка неверна: она содержит другие символы";
         // clang-format on
     }
@@ -118,11 +118,11 @@ private Q_SLOTS:
         QFETCH(QString, width);
         QFETCH(QString, height);
         QFETCH(QString, paddle);
-        QFETCH(uint, colour);
+        QFETCH(QColor, colour);
         QFETCH(QString, caption);
         QFETCH(QString, text);
         const std::optional<OptionsRefusal> refusal = CheckOptions(Input(speed, width, height, paddle, colour),
-                                                                   colors::White);
+                                                                   Qt::white);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, caption);
         QCOMPARE(refusal->text, text);
@@ -134,13 +134,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("paddle");
-        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QColor>("colour");
         // clang-format off
-        QTest::newRow("lowest") << "1" << "10" << "10" << "1" << uint(colors::Blue);
-        QTest::newRow("highest") << "30" << "50" << "50" << "7" << uint(colors::Blue);
-        QTest::newRow("leading zeros") << "007" << "010" << "0050" << "07" << uint(colors::Red);
-        QTest::newRow("nearly white cubes") << "5" << "40" << "40" << "5" << uint(0xFEFFFF);
-        QTest::newRow("black cubes") << "5" << "40" << "40" << "5" << uint(colors::Black);
+        QTest::newRow("lowest") << "1" << "10" << "10" << "1" << QColor(Qt::blue);
+        QTest::newRow("highest") << "30" << "50" << "50" << "7" << QColor(Qt::blue);
+        QTest::newRow("leading zeros") << "007" << "010" << "0050" << "07" << QColor(Qt::red);
+        QTest::newRow("nearly white cubes") << "5" << "40" << "40" << "5" << QColor(255, 255, 254);
+        QTest::newRow("black cubes") << "5" << "40" << "40" << "5" << QColor(Qt::black);
         // clang-format on
     }
     void accepted()
@@ -149,15 +149,15 @@ private Q_SLOTS:
         QFETCH(QString, width);
         QFETCH(QString, height);
         QFETCH(QString, paddle);
-        QFETCH(uint, colour);
-        QVERIFY(!CheckOptions(Input(speed, width, height, paddle, colour), colors::White).has_value());
+        QFETCH(QColor, colour);
+        QVERIFY(!CheckOptions(Input(speed, width, height, paddle, colour), Qt::white).has_value());
     }
 
     // The field colour is the one compared against, not white as such.
     void colourComparedWithTheFieldColour()
     {
-        QVERIFY(!CheckOptions(Input("5", "40", "40", "5", colors::White), colors::Black).has_value());
-        const auto refusal = CheckOptions(Input("5", "40", "40", "5", colors::Black), colors::Black);
+        QVERIFY(!CheckOptions(Input("5", "40", "40", "5", Qt::white), Qt::black).has_value());
+        const auto refusal = CheckOptions(Input("5", "40", "40", "5", Qt::black), Qt::black);
         QVERIFY(refusal.has_value());
         QCOMPARE(refusal->caption, QString("Выбор цветов"));
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QString, width);
         QFETCH(QString, number);
         try {
-            CheckOptions(Input(speed, width, "40", "5"), colors::White);
+            CheckOptions(Input(speed, width, "40", "5"), Qt::white);
             QFAIL("no conversion error");
         } catch (const PlatformError &error) {
             QCOMPARE(error.text(), "\"" + number + "\" не является допустимым целым числом");
@@ -204,9 +204,9 @@ private Q_SLOTS:
         s.tour = 6;
         s.speed = 13;
         s.mode = Mode::Stopped;
-        fixture.game.ApplyOptions(Input(speed, "012", "50", "3", colors::Lime));
+        fixture.game.ApplyOptions(Input(speed, "012", "50", "3", Qt::green));
         QCOMPARE(s.tickPeriod, interval);
-        QCOMPARE(s.cubeColor, colors::Lime);
+        QCOMPARE(s.cubeColor, Qt::green);
         QCOMPARE(s.fieldWidth, 12);
         QCOMPARE(s.fieldHeight, 50);
         QCOMPARE(s.paddleLength, 3);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         WriteBytes(s.logFile, Cp1251("Вася: 01.01.2026 10:00:00\r\n"));
-        fixture.game.ApplyOptions(Input("5", "40", "40", "5", colors::Blue));
+        fixture.game.ApplyOptions(Input("5", "40", "40", "5", Qt::blue));
         QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("Вася: 01.01.2026 10:00:00\r\n"
                         "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 5; размер поля: "
@@ -237,9 +237,9 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         QVERIFY(QFile::remove(s.logFile));
         s.score = 50;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.ApplyOptions(Input("10", "20", "30", "2", colors::Red)));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.ApplyOptions(Input("10", "20", "30", "2", Qt::red)));
         QCOMPARE(s.tickPeriod, 210u);
-        QCOMPARE(s.cubeColor, colors::Red);
+        QCOMPARE(s.cubeColor, Qt::red);
         QCOMPARE(s.fieldWidth, 20);
         QCOMPARE(s.fieldHeight, 30);
         QCOMPARE(s.paddleLength, 2);
@@ -251,30 +251,30 @@ private Q_SLOTS:
     {
         GameFixture fixture;
         GameState &s = fixture.state;
-        for (int slot = 1; slot <= 10; ++slot)
-            s.figureList[slot] = fixture.Path(QString("Стандарт - Кубик-%1.игра").arg(slot));
+        for (int slot = 0; slot < 10; ++slot)
+            s.figureList[slot] = fixture.Path(QString("Стандарт - Кубик-%1.игра").arg(slot + 1));
         const auto standard = s.figureList;
         QStringList expectedLog;
         for (int n = 1; n <= 10; ++n) {
             const QString path = fixture.Path(QString("Мой Кубик %1.игра").arg(n));
-            s.figureIndex = 7;
+            s.nextFigure = 7;
             fixture.game.ChooseFigure(path);
             QCOMPARE(s.figureFile, path);
-            QCOMPARE(s.figureList[10 + n], path);
-            QCOMPARE(s.figureIndex, 0);
+            QCOMPARE(s.figureList[9 + n], path);
+            QCOMPARE(s.nextFigure, 0);
             expectedLog << "   Выбран файл для игры: " + path;
         }
-        for (int slot = 1; slot <= 10; ++slot)
+        for (int slot = 0; slot < 10; ++slot)
             QCOMPARE(s.figureList[slot], standard[slot]);
 
         // All ten slots taken: used for the next game and logged, not stored.
         const auto full = s.figureList;
-        s.figureIndex = 3;
+        s.nextFigure = 3;
         const QString eleventh = "/нет/такого/Кубик 11.игра";
         fixture.game.ChooseFigure(eleventh);
         expectedLog << "   Выбран файл для игры: " + eleventh;
         QCOMPARE(s.figureFile, eleventh);
-        QCOMPARE(s.figureIndex, 3);
+        QCOMPARE(s.nextFigure, 3);
         QVERIFY(s.figureList == full);
         QCOMPARE(ReadBytes(s.logFile), Cp1251(expectedLog.join("\r\n") + "\r\n"));
     }
@@ -302,9 +302,9 @@ private Q_SLOTS:
         fixture.game.ChooseFigure(path);
         fixture.game.ChooseFigure(path);
         QCOMPARE(s.figureFile, path);
+        QCOMPARE(s.figureList[10], path);
         QCOMPARE(s.figureList[11], path);
-        QCOMPARE(s.figureList[12], path);
-        QVERIFY(s.figureList[13].isEmpty());
+        QVERIFY(s.figureList[12].isEmpty());
         const QString line = "   Выбран файл для игры: " + fixture.Path(logged) + "\r\n";
         QCOMPARE(ReadBytes(s.logFile), Cp1251(line + line));
         fixture.game.NewRound();
@@ -316,12 +316,12 @@ private Q_SLOTS:
     {
         GameFixture fixture;
         GameState &s = fixture.state;
-        for (int slot = 11; slot <= 20; ++slot)
-            s.figureList[slot] = QString("f%1").arg(slot);
-        s.figureList[14].clear();
+        for (int slot = 10; slot < 20; ++slot)
+            s.figureList[slot] = QString("f%1").arg(slot + 1);
+        s.figureList[13].clear();
         fixture.game.ChooseFigure("new");
-        QCOMPARE(s.figureList[14], QString("new"));
-        QCOMPARE(s.figureList[15], QString("f15"));
+        QCOMPARE(s.figureList[13], QString("new"));
+        QCOMPARE(s.figureList[14], QString("f15"));
     }
 
     void choiceWithoutLogSetsOnlyTheFile()
@@ -331,8 +331,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(s.logFile));
         QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.ChooseFigure("chosen"));
         QCOMPARE(s.figureFile, QString("chosen"));
-        QVERIFY(s.figureList[11].isEmpty());
-        QCOMPARE(s.figureIndex, 1);
+        QVERIFY(s.figureList[10].isEmpty());
+        QCOMPARE(s.nextFigure, 1);
     }
 };
 

@@ -83,11 +83,11 @@ private Q_SLOTS:
         s.tickPeriod = 120;
         s.score = 99;
         s.tour = 7;
-        s.cubeColor = colors::Red;
+        s.cubeColor = Qt::red;
         s.fieldWidth = 12;
         s.fieldHeight = 13;
         s.paddleLength = 2;
-        s.figureIndex = 4;
+        s.nextFigure = 4;
 
         game.Prepare(dir);
 
@@ -97,18 +97,18 @@ private Q_SLOTS:
         QCOMPARE(s.logFile, dir + "/Брамвель-1.txt");
         QVERIFY(QFileInfo(s.logFile).isFile());
         QCOMPARE(QFileInfo(s.logFile).size(), 0);
-        for (int i = 1; i <= 10; ++i) {
-            const QString figure = dir + "/Стандарт - Кубик-" + QString::number(i) + ".игра";
+        for (int i = 0; i < 10; ++i) {
+            const QString figure = dir + "/Стандарт - Кубик-" + QString::number(i + 1) + ".игра";
             QCOMPARE(s.figureList[i], figure);
             QVERIFY2(QFileInfo(figure).isFile(), qPrintable(figure));
         }
-        QVERIFY(s.figureList[11].isEmpty());
-        QCOMPARE(s.figureIndex, 1);
-        QCOMPARE(s.figureFile, s.figureList[1]);
+        QVERIFY(s.figureList[10].isEmpty());
+        QCOMPARE(s.nextFigure, 1);
+        QCOMPARE(s.figureFile, s.figureList[0]);
         QCOMPARE(s.tickPeriod, 300u);
         QCOMPARE(s.score, 0);
         QCOMPARE(s.tour, 1);
-        QCOMPARE(s.cubeColor, colors::Blue);
+        QCOMPARE(s.cubeColor, Qt::blue);
         QCOMPARE(s.fieldWidth, 40);
         QCOMPARE(s.fieldHeight, 40);
         QCOMPARE(s.paddleLength, 5);
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
         QCOMPARE(s.programDir, root.path());
         QCOMPARE(s.logFile.isEmpty(), !logFileSet);
-        QVERIFY(s.figureList[1].isEmpty());
+        QVERIFY(s.figureList[0].isEmpty());
         QVERIFY(!QFileInfo::exists(root.path() + "/Стандарт - Кубик-1.игра"));
         // No mode set: the keys act as in a stopped game (test_keyboard).
         QCOMPARE(s.mode, Mode::Unprepared);

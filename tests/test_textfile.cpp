@@ -2,9 +2,9 @@
 // whole-file loads and saves, the Windows-1251 bytes and the reader of whole
 // numbers.
 #include "platform/Cp1251.h"
-#include "platform/Format.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
+#include "platform/WholeNumber.h"
 #include "testsupport/LineRules.h"
 #include "testsupport/TestSupport.h"
 

@@ -76,7 +76,7 @@ struct Options {
     }
 
     // Opens it the way the main window does: filled, shown, not waited for.
-    void Open(BgrColor colour = colors::Blue, int speed = 5, int width = 40, int height = 40)
+    void Open(QColor colour = Qt::blue, int speed = 5, int width = 40, int height = 40)
     {
         dialog.showValues(colour, speed, width, height);
         dialog.show();
@@ -238,14 +238,14 @@ private Q_SLOTS:
         d.Open();
         d.colourAnswer = kWhite;
         d.ClickSwatch();
-        QCOMPARE(d.dialog.swatchColor(), colors::White);
+        QCOMPARE(d.dialog.swatchColor(), Qt::white);
         d.dialog.closeButton()->click();
         QCOMPARE(d.refusals.size(), size_t(1));
         QCOMPARE(d.refusals[0].caption, QString("Выбор цветов"));
-        QCOMPARE(d.refusals[0].text, QString("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n\r"
+        QCOMPARE(d.refusals[0].text, QString("Выбранные Вами цвет кубиков и цвет поля оказались одинаковыми.\n"
                                              "Вы должны выбрать разные цвета, т.к. Вы не увидите кубики!"));
         QVERIFY(d.dialog.isVisible());
-        QCOMPARE(d.state.cubeColor, colors::Blue);
+        QCOMPARE(d.state.cubeColor, Qt::blue);
         QCOMPARE(d.state.tickPeriod, 300u);
         QVERIFY(ReadBytes(d.state.logFile).isEmpty());
     }
@@ -270,12 +270,12 @@ private Q_SLOTS:
         Options d;
         QVERIFY(QFile::remove(d.state.logFile));
         d.state.score = 99;
-        d.Open(colors::Red, 3, 20, 25);
+        d.Open(Qt::red, 3, 20, 25);
         const QString error = ErrorBoxOf([&] { d.dialog.closeButton()->click(); });
         QVERIFY2(error.contains(d.state.logFile), qPrintable(error));
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(d.state.tickPeriod, 280u);
-        QCOMPARE(d.state.cubeColor, colors::Red);
+        QCOMPARE(d.state.cubeColor, Qt::red);
         QCOMPARE(d.state.fieldWidth, 20);
         QCOMPARE(d.state.fieldHeight, 25);
         QCOMPARE(d.state.score, 0);
@@ -303,8 +303,8 @@ private Q_SLOTS:
         d.Open();
         d.Type(d.dialog.paddleBox(), "3x");
         d.dialog.close();
-        d.Open(colors::Lime, 0, 12, 13);
-        QCOMPARE(d.dialog.swatchColor(), colors::Lime);
+        d.Open(Qt::green, 0, 12, 13);
+        QCOMPARE(d.dialog.swatchColor(), Qt::green);
         QCOMPARE(d.dialog.colorSwatch()->palette().color(QPalette::Window), QColor(0, 255, 0));
         QCOMPARE(d.dialog.speedBox()->text(), QString("0"));
         QCOMPARE(d.dialog.widthBox()->text(), QString("12"));
@@ -315,29 +315,29 @@ private Q_SLOTS:
     void colourDialogStartsOnItsLastColour()
     {
         Options d;
-        d.Open(colors::Red);
+        d.Open(Qt::red);
         d.colourAnswer = QColor(0, 128, 0);
         d.ClickSwatch();
         QCOMPARE(d.colourStarts, QList<QColor>{QColor(0, 0, 255)});
-        QCOMPARE(d.dialog.swatchColor(), colors::Green);
+        QCOMPARE(d.dialog.swatchColor(), Qt::darkGreen);
 
         // Refilled from the game, the swatch changes but the chooser does not;
         // a cancelled choice changes neither.
         d.dialog.close();
-        d.Open(colors::Fuchsia);
+        d.Open(Qt::magenta);
         d.colourAnswer.reset();
         d.ClickSwatch();
         QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
-        QCOMPARE(d.dialog.swatchColor(), colors::Fuchsia);
+        QCOMPARE(d.dialog.swatchColor(), Qt::magenta);
 
         d.colourAnswer = QColor(10, 20, 30);
         d.ClickSwatch();
         QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
         d.ClickSwatch();
         QCOMPARE(d.colourStarts.last(), QColor(10, 20, 30));
-        QCOMPARE(d.dialog.swatchColor(), ColorFromRgb(10, 20, 30));
+        QCOMPARE(d.dialog.swatchColor(), QColor(10, 20, 30));
         d.dialog.closeButton()->click();
-        QCOMPARE(d.state.cubeColor, ColorFromRgb(10, 20, 30));
+        QCOMPARE(d.state.cubeColor, QColor(10, 20, 30));
         QVERIFY(ReadBytes(d.state.logFile).contains("1971210;"));
     }
 
@@ -353,14 +353,14 @@ private Q_SLOTS:
         d.fileAnswer = folder + "/Новый Кубик.игра";
         d.dialog.chooseFigureButton()->click();
         QCOMPARE(d.state.figureFile, d.fileAnswer);
-        QCOMPARE(d.state.figureList[11], d.fileAnswer);
-        QCOMPARE(d.state.figureIndex, 0);
+        QCOMPARE(d.state.figureList[10], d.fileAnswer);
+        QCOMPARE(d.state.nextFigure, 0);
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(ReadBytes(d.state.logFile), Cp1251("   Выбран файл для игры: " + d.fileAnswer + "\r\n"));
 
         d.fileAnswer.clear();
         d.dialog.chooseFigureButton()->click();
-        QVERIFY(d.state.figureList[12].isEmpty());
+        QVERIFY(d.state.figureList[11].isEmpty());
         QCOMPARE(ReadBytes(d.state.logFile).count('\n'), 1);
 
         d.fileAnswer = d.fixture.Path("Кубик.игра");
@@ -378,7 +378,7 @@ private Q_SLOTS:
         const QString error = ErrorBoxOf([&] { d.dialog.chooseFigureButton()->click(); });
         QVERIFY2(error.contains(d.state.logFile), qPrintable(error));
         QCOMPARE(d.state.figureFile, d.fileAnswer);
-        QVERIFY(d.state.figureList[11].isEmpty());
+        QVERIFY(d.state.figureList[10].isEmpty());
         QVERIFY(d.dialog.isVisible());
     }
 
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QVERIFY(seen);
         const QString chosen = fixture.Path("кубики/Кубик-3.игра");
         QCOMPARE(fixture.state.figureFile, chosen);
-        QCOMPARE(fixture.state.figureList[11], chosen);
+        QCOMPARE(fixture.state.figureList[10], chosen);
         QCOMPARE(ReadBytes(fixture.state.logFile), Cp1251("   Выбран файл для игры: " + chosen + "\r\n"));
 
         // The next choice starts in the folder of this one.
@@ -513,8 +513,8 @@ private Q_SLOTS:
             QTest::mouseClick(options.colorSwatch(), Qt::LeftButton);
         QVERIFY(seen);
         // Cancelled: nothing chosen.
-        QCOMPARE(options.swatchColor(), colors::Blue);
-        QVERIFY(fixture.state.figureList[11].isEmpty());
+        QCOMPARE(options.swatchColor(), Qt::blue);
+        QVERIFY(fixture.state.figureList[10].isEmpty());
         QVERIFY(ReadBytes(fixture.state.logFile).isEmpty());
     }
 
@@ -630,7 +630,7 @@ private Q_SLOTS:
         // window system hands the focus over later, and on X11 with a reason
         // that would select nothing.
         const auto open = [&](int speed, int width, int height, QLineEdit *startsIn, const QString &whole) {
-            d.dialog.showValues(colors::Blue, speed, width, height);
+            d.dialog.showValues(Qt::blue, speed, width, height);
             d.dialog.show();
             QCOMPARE(d.dialog.focusWidget(), startsIn);
             QCOMPARE(startsIn->selectedText(), whole);
@@ -667,7 +667,7 @@ private Q_SLOTS:
     void spinArrowsOnTheDialog()
     {
         Options d;
-        d.Open(colors::Blue, 29, 49, 11);
+        d.Open(Qt::blue, 29, 49, 11);
         QTest::mouseClick(d.dialog.speedArrows()->upButton(), Qt::LeftButton);
         QCOMPARE(d.dialog.speedBox()->text(), QString("30"));
         QTest::mouseClick(d.dialog.speedArrows()->upButton(), Qt::LeftButton);
@@ -706,7 +706,7 @@ private Q_SLOTS:
         QFETCH(int, min);
         QFETCH(int, max);
         Options d;
-        d.Open(colors::Blue, 5, 40, 40);
+        d.Open(Qt::blue, 5, 40, 40);
         NumberBox *edit = QList{d.dialog.speedBox(), d.dialog.widthBox(), d.dialog.heightBox(),
                                 d.dialog.paddleBox()}[box];
         SpinArrows *arrows = edit->arrows();
@@ -763,7 +763,7 @@ private Q_SLOTS:
     {
         QFETCH(int, key);
         Options d;
-        d.Open(colors::Blue);
+        d.Open(Qt::blue);
         ColorSwatch *swatch = d.dialog.colorSwatch();
         QAccessibleInterface *button = QAccessible::queryAccessibleInterface(swatch);
         QCOMPARE(button->role(), QAccessible::Button);
@@ -784,7 +784,7 @@ private Q_SLOTS:
         d.colourAnswer = QColor(255, 255, 0);
         QTest::keyClick(swatch, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(d.colourStarts.size(), 1);
-        QCOMPARE(d.dialog.swatchColor(), colors::Yellow);
+        QCOMPARE(d.dialog.swatchColor(), Qt::yellow);
         QVERIFY(d.dialog.isVisible());
         QVERIFY(d.refusals.empty());
         QCOMPARE(button->text(QAccessible::Description),
@@ -802,7 +802,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), d.dialog.speedBox());
         const int blackDots = FocusMarkDots(markedYellow, swatch->grab().toImage(), Qt::black);
         QVERIFY2(blackDots > (swatch->width() + swatch->height()) / 2, qPrintable(QString::number(blackDots)));
-        d.dialog.showValues(colors::Blue, 5, 40, 40);
+        d.dialog.showValues(Qt::blue, 5, 40, 40);
         QCOMPARE(swatch->grab().toImage(), unmarked);
     }
 
@@ -881,8 +881,8 @@ private Q_SLOTS:
             QTest::mouseClick(press == u'n' ? viewer.nextButton() : viewer.backButton(), Qt::LeftButton);
         QCOMPARE(viewer.page(), page);
         // One paragraph a line of the page, empty lines included.
-        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(page)));
-        QCOMPARE(viewer.pageText()->document()->blockCount(), HelpPages().at(page).count(u'\r') + 1);
+        QCOMPARE(viewer.pageText()->toPlainText(), HelpPages().at(page));
+        QCOMPARE(viewer.pageText()->document()->blockCount(), HelpPages().at(page).count(u'\n') + 1);
         // A screen reader names the page by its number, and the paging buttons tell it.
         const QString number = QString("Страница %1 из 5").arg(page + 1);
         QCOMPARE(QAccessible::queryAccessibleInterface(viewer.pageText())->text(QAccessible::Name), number);
@@ -901,7 +901,7 @@ private Q_SLOTS:
         QVERIFY(!viewer.isVisible());
         viewer.show();
         QCOMPARE(viewer.page(), 2);
-        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(2)));
+        QCOMPARE(viewer.pageText()->toPlainText(), HelpPages().at(2));
     }
 
     void typingKeptUntilPaging()
@@ -916,11 +916,11 @@ private Q_SLOTS:
         QVERIFY(viewer.isVisible());
         viewer.closeButton()->click();
         viewer.show();
-        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(0)) + " my notes\n");
+        QCOMPARE(viewer.pageText()->toPlainText(), HelpPages().at(0) + " my notes\n");
 
         viewer.nextButton()->click();
         viewer.backButton()->click();
-        QCOMPARE(viewer.pageText()->toPlainText(), DisplayText(HelpPages().at(0)));
+        QCOMPARE(viewer.pageText()->toPlainText(), HelpPages().at(0));
         QVERIFY(!HelpPages().join("").contains("notes"));
     }
 

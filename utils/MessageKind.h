@@ -3,5 +3,4 @@
 // sound), and which button closed it.
 enum class MessageKind : unsigned char { Error = 0, Warning = 1, Information = 2, Question = 3 };
 
-// The values are the box's own return codes.
-enum class MessageResult { Cancel = 2, Yes = 6, No = 7 };
+enum class MessageResult { Yes, No, Cancel };

@@ -54,7 +54,7 @@ QString FieldView::spokenDescription() const
     QStringList parts;
     for (const QString &text : {statusText_, scoreText_})
         if (!text.isEmpty())
-            parts << DisplayText(text);
+            parts << text;
     return parts.join(u'\n');
 }
 

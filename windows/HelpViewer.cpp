@@ -27,7 +27,7 @@ QString Page(std::initializer_list<const char16_t *> lines)
     QStringList joined;
     for (const char16_t *line : lines)
         joined << QString::fromUtf16(line);
-    return joined.join(u'\r');
+    return joined.join(u'\n');
 }
 
 } // namespace
@@ -125,7 +125,7 @@ void HelpViewer::showNextPage()
 void HelpViewer::showPage()
 {
     // The whole text is replaced: whatever was typed into the page is gone.
-    pageText_->setPlainText(DisplayText(HelpPages().at(page_)));
+    pageText_->setPlainText(HelpPages().at(page_));
     // A screen reader names the page by its number, and a paging button that
     // keeps the focus tells the number of the page it brought.
     const QString number = QStringLiteral("Страница %1 из %2").arg(page_ + 1).arg(kPageCount);

@@ -3,7 +3,6 @@
 #include "dialogs/CentredDialog.h"
 #include "dialogs/MessageBox.h"
 #include "game/Startup.h"
-#include "platform/Format.h"
 #include "platform/WindowFont.h"
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
@@ -32,7 +31,8 @@
 
 namespace {
 
-const QColor BtnFace(240, 240, 240);
+// The window's face: the light grey the game was laid out on.
+const QColor WindowFace(240, 240, 240);
 
 // The client area below the menu bar: the field, and right of it the texts.
 // The window's outer size also counts a menu bar of one line, 20 high; Qt's
@@ -66,18 +66,17 @@ void SetPitchedText(QLabel *label, const QString &text)
 {
     const int spacing = QFontMetrics(label->font()).lineSpacing();
     const int percent = spacing > TextLinePitch ? 100 * TextLinePitch / spacing : 100;
-    QString html = DisplayText(text).toHtmlEscaped(); // the player's name is never markup
+    QString html = text.toHtmlEscaped(); // the player's name is never markup
     html.replace(u'\n', QStringLiteral("<br>"));
     label->setTextFormat(Qt::RichText);
     label->setText(QStringLiteral("<p style=\"line-height:%1%; white-space:pre-wrap\">").arg(percent) + html
                    + QStringLiteral("</p>"));
 }
 
-// The key help: four lines joined by LF CR.
+// The key help, four lines.
 QString KeyHelpText()
 {
-    return QStringLiteral("F1 - справка") + LineBreak + QStringLiteral("F2 - новая игра") + LineBreak
-           + QStringLiteral("F3 - пауза/возобновление игры") + LineBreak + QStringLiteral("F5 - параметры");
+    return QStringLiteral("F1 - справка\nF2 - новая игра\nF3 - пауза/возобновление игры\nF5 - параметры");
 }
 
 // The game's key for a key the window received. F1 and F5 are the menu's
@@ -119,7 +118,7 @@ void MainWindow::buildWindow()
 {
     setFont(WindowFont(11));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, BtnFace);
+    palette.setColor(QPalette::Window, WindowFace);
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -131,12 +130,12 @@ void MainWindow::buildWindow()
     field_->hide();
     connect(field_, &FieldView::clicked, this, &MainWindow::clickField);
 
-    keyHelp_ = MakeLabel(client, ToQColor(colors::Red), true);
+    keyHelp_ = MakeLabel(client, QColor(Qt::red), true);
     keyHelp_->move(504, 0);
-    scorePanel_ = MakeLabel(client, ToQColor(colors::Blue), false);
+    scorePanel_ = MakeLabel(client, QColor(Qt::blue), false);
     scorePanel_->setGeometry(504, 100, 289, 72);
     scorePanel_->setWordWrap(true);
-    statusLine_ = MakeLabel(client, ToQColor(colors::Green), false);
+    statusLine_ = MakeLabel(client, QColor(Qt::darkGreen), false);
     statusLine_->setGeometry(504, 175, 289, 72);
     statusLine_->setWordWrap(true);
 
@@ -177,7 +176,7 @@ void MainWindow::connectGame()
 void MainWindow::start()
 {
     setWindowTitle(core::ProgramTitle);
-    keyHelp_->setText(DisplayText(KeyHelpText())); // sized to it by finishWindow
+    keyHelp_->setText(KeyHelpText()); // sized to it by finishWindow
     Guarded([this] {
         game_.Prepare(programDir_);
         if (game_.EnterPlayerName(AskPlayerName())) {

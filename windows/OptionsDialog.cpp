@@ -69,7 +69,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *
     colorSwatch_->adjustSize();
     setSwatch(core::DefaultCubeColor);
     // The colour chooser opens on the default cube colour the first time.
-    lastDialogColor_ = ToQColor(core::DefaultCubeColor);
+    lastDialogColor_ = core::DefaultCubeColor;
 
     // A substitute face may be wider than the one the layout was made for:
     // the headings then grow rather than lose their ends.
@@ -145,7 +145,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *
         QColorDialog::setCustomColor(i, QColor(255, 255, 255));
 }
 
-void OptionsDialog::showValues(BgrColor cubeColor, int speed, int width, int height)
+void OptionsDialog::showValues(const QColor &cubeColor, int speed, int width, int height)
 {
     setSwatch(cubeColor);
     speedBox_->setText(QString::number(speed));
@@ -153,10 +153,10 @@ void OptionsDialog::showValues(BgrColor cubeColor, int speed, int width, int hei
     heightBox_->setText(QString::number(height));
 }
 
-void OptionsDialog::setSwatch(BgrColor color)
+void OptionsDialog::setSwatch(const QColor &color)
 {
     swatch_ = color;
-    colorSwatch_->setColor(ToQColor(color));
+    colorSwatch_->setColor(color);
 }
 
 void OptionsDialog::chooseColor()
@@ -166,7 +166,7 @@ void OptionsDialog::chooseColor()
     if (!chosen || !chosen->isValid())
         return;
     lastDialogColor_ = *chosen;
-    setSwatch(FromQColor(*chosen));
+    setSwatch(*chosen);
 }
 
 void OptionsDialog::applyOptions()

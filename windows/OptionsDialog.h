@@ -2,7 +2,6 @@
 // The options dialog "Параметры": the cube colour, the speed, the field's
 // width and height, the paddle's length and a figure file of the player's own.
 #include "dialogs/CentredDialog.h"
-#include "platform/Color.h"
 
 #include <QColor>
 #include <functional>
@@ -26,8 +25,8 @@ public:
 
     // Before each opening: the swatch and the speed, width and height boxes;
     // the paddle's box keeps what it held.
-    void showValues(BgrColor cubeColor, int speed, int width, int height);
-    BgrColor swatchColor() const { return swatch_; }
+    void showValues(const QColor &cubeColor, int speed, int width, int height);
+    QColor swatchColor() const { return swatch_; }
 
     ColorSwatch *colorSwatch() const { return colorSwatch_; }
     QLabel *headings() const { return headings_; }
@@ -62,13 +61,13 @@ public Q_SLOTS:
     void chooseFigure();
 
 private:
-    void setSwatch(BgrColor color);
+    void setSwatch(const QColor &color);
     std::optional<QColor> runColorDialog(const QColor &start);
     QString runFileDialog(const QString &folder);
 
     core::Game &game_;
     QString &chooserFolder_;
-    BgrColor swatch_ = 0;
+    QColor swatch_;
     QColor lastDialogColor_;
 
     ColorSwatch *colorSwatch_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "dialogs/AccessibleFactory.h"
 #include "dialogs/AccessibleLineEdit.h"
-#include "platform/Format.h"
+#include "platform/WholeNumber.h"
 
 #include <QAccessible>
 #include <QEvent>

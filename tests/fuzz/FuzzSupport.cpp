@@ -105,10 +105,10 @@ void ResetScratchGame()
     s.fieldWidth = s.fieldHeight = 40;
     s.ballX = s.ballY = s.ballDX = s.ballDY = s.paddleLeft = s.cubesLeft = s.speed = s.score = 0;
     s.paddleLength = 5;
-    s.tour = s.figureIndex = 1;
+    s.tour = s.nextFigure = 1;
     s.figureList = {};
     s.figureFile.clear();
-    s.cubeColor = colors::Blue;
+    s.cubeColor = Qt::blue;
     s.mode = Mode::Unprepared;
     s.playerName.clear();
     s.archiveNumber = 0;

@@ -13,7 +13,7 @@ GameFixture::GameFixture() : dir_(root_.path() + QStringLiteral("/Игры и.п
 {
     QDir().mkpath(dir_);
     state.SetRunDefaults();
-    state.figureIndex = 1;
+    state.nextFigure = 1;
     state.programDir = dir_;
     state.logFile = dir_ + QStringLiteral("/Брамвель-1.txt");
     state.counterFile = dir_ + QStringLiteral("/Unit1.dat");
@@ -90,7 +90,7 @@ void StartGameTowardsAMiss(GameFixture &fixture)
 {
     GameState &s = fixture.state;
     s.figureFile = WriteFigure(fixture.Path(QStringLiteral("Мой Кубик.игра")), {QStringLiteral("2")});
-    s.figureList[1] = s.figureFile;
+    s.figureList[0] = s.figureFile;
     s.playerName = QStringLiteral("Игрок");
     s.mode = Mode::Stopped;
     fixture.game.PressKey(Key::NewGame);

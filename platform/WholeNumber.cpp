@@ -1,4 +1,4 @@
-#include "platform/Format.h"
+#include "platform/WholeNumber.h"
 #include "platform/PlatformError.h"
 
 #include <climits>

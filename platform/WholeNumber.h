@@ -1,10 +1,8 @@
 #pragma once
-// The line break of label texts and the one reader of whole numbers.
+// The one reader of whole numbers, with the rules the options and the counter
+// file need.
 #include <QString>
 #include <optional>
-
-// The line break inside label and message texts: LF CR, in that order.
-inline const QString LineBreak = QStringLiteral("\n\r");
 
 // A whole number read from text: leading blanks, an optional sign, then
 // decimal digits only, within 32 bits; nothing for any other text.
