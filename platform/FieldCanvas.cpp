@@ -90,7 +90,6 @@ bool AllOfColor(const QRgb *rows, int width, int height, QRgb rgb)
 FieldCanvas::FieldCanvas() : image_(NewSurface())
 {
     image_.fill(Qt::white);
-    bits_ = reinterpret_cast<QRgb *>(image_.bits());
     MarkDirty(0, 0, kSize - 1, kSize - 1);
 }
 
@@ -101,7 +100,6 @@ FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
     if (this == &other)
         return *this;
     image_ = other.image_.copy();
-    bits_ = reinterpret_cast<QRgb *>(image_.bits());
     penColor_ = other.penColor_;
     brushColor_ = other.brushColor_;
     brushStyle_ = other.brushStyle_;
@@ -116,13 +114,6 @@ FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
     dirtyRight_ = other.dirtyRight_;
     dirtyBottom_ = other.dirtyBottom_;
     return *this;
-}
-
-QColor FieldCanvas::PixelColor(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize)
-        return Qt::white;
-    return image_.pixelColor(x, y);
 }
 
 void FieldCanvas::MoveTo(int x, int y)
@@ -148,7 +139,7 @@ void FieldCanvas::LineTo(int x, int y)
         // Rows y0 up to y, end row left out, clipped to the surface.
         const int first = std::max(0, y > y0 ? y0 : y + 1);
         const int last = std::min(kSize - 1, y > y0 ? y - 1 : y0);
-        QRgb *column = bits_ + x0;
+        QRgb *column = Bits() + x0;
         if (first > last || AllOfColor(column + first * kSize, 1, last - first + 1, rgb))
             return;
         int top = kSize, bottom = -1;
@@ -166,7 +157,7 @@ void FieldCanvas::LineTo(int x, int y)
             return;
         const int first = std::max(0, x > x0 ? x0 : x + 1);
         const int last = std::min(kSize - 1, x > x0 ? x - 1 : x0);
-        QRgb *row = bits_ + y0 * kSize;
+        QRgb *row = Bits() + y0 * kSize;
         if (first > last || AllOfColor(row + first, last - first + 1, 1, rgb))
             return;
         int left = kSize, right = -1;
@@ -181,7 +172,7 @@ void FieldCanvas::LineTo(int x, int y)
     }
     MarkDirty(std::min(x0, x), std::min(y0, y), std::max(x0, x), std::max(y0, y));
     // Bresenham, end pixel left out.
-    QRgb *bits = bits_;
+    QRgb *bits = Bits();
     const int sx = x > x0 ? 1 : -1, sy = y > y0 ? 1 : -1;
     int err = dx - dy, cx = x0, cy = y0;
     while (cx != x || cy != y) {
@@ -212,10 +203,10 @@ void FieldCanvas::DrawColumns(const QRect &area)
     const QRgb rgb = penColor_;
     // Mostly every pixel has the colour already: the game paints its bottom
     // row again on every tick. Read row by row, that is soon known.
-    if (AllOfColor(bits_ + first * kSize + left, right - left + 1, last - first + 1, rgb))
+    if (AllOfColor(ConstBits() + first * kSize + left, right - left + 1, last - first + 1, rgb))
         return;
     for (int x = left; x <= right; ++x) {
-        QRgb *column = bits_ + x;
+        QRgb *column = Bits() + x;
         int top = kSize, bottom = -1;
         for (int y = first; y <= last; ++y)
             if (column[y * kSize] != rgb) {
@@ -253,14 +244,13 @@ void FieldCanvas::DrawText(int x, int y, const QString &text)
     painter.setPen(QColor(fontColor_));
     painter.drawText(x, y + metrics.ascent(), text);
     painter.end();
-    bits_ = reinterpret_cast<QRgb *>(image_.bits()); // painting may have detached the image
 
     // Only the pixels that changed count as changed: the glyphs' soft edges
     // outside the box darken a little more with each drawing until they stay.
     int left = kSize, top = kSize, right = -1, bottom = -1;
     for (int row = 0; row < before.height(); ++row) {
         const auto *old = reinterpret_cast<const QRgb *>(before.constScanLine(row));
-        const QRgb *now = bits_ + (shown.top() + row) * kSize + shown.left();
+        const QRgb *now = ConstBits() + (shown.top() + row) * kSize + shown.left();
         for (int col = 0; col < before.width(); ++col)
             if (old[col] != now[col]) {
                 left = std::min(left, shown.left() + col);
@@ -283,7 +273,7 @@ void FieldCanvas::DrawText(int x, int y, const QString &text)
 void FieldCanvas::FloodFill(int x, int y, const QColor &border)
 {
     const QRgb borderRgb = border.rgb() & RGB_MASK;
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize || (bits_[y * kSize + x] & RGB_MASK) == borderRgb)
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize || (ConstBits()[y * kSize + x] & RGB_MASK) == borderRgb)
         return;
     const QRgb brushRgb = brushColor_;
     const bool hatch = brushStyle_ == Qt::DiagCrossPattern;
@@ -301,7 +291,7 @@ void FieldCanvas::FloodFill(int x, int y, const QColor &border)
     region.clear();
     stack.push_back(y * kSize + x);
     visited[size_t(y) * kSize + x] = generation;
-    const auto *bits = reinterpret_cast<const QRgb *>(image_.constBits());
+    const QRgb *bits = ConstBits();
     // The region is found first and painted afterwards, so a solid fill in a
     // colour of the region cannot leak or stop early.
     while (!stack.empty()) {
@@ -325,7 +315,7 @@ void FieldCanvas::FloodFill(int x, int y, const QColor &border)
         if (py > 0)
             visit(px, py - 1);
     }
-    QRgb *out = bits_;
+    QRgb *out = Bits();
     int left = kSize, top = kSize, right = -1, bottom = -1;
     for (const int at : region) {
         const int px = at % kSize, py = at / kSize;
@@ -344,17 +334,11 @@ void FieldCanvas::FloodFill(int x, int y, const QColor &border)
 void FieldCanvas::Clear(const QColor &fieldColor)
 {
     image_.fill(fieldColor);
-    bits_ = reinterpret_cast<QRgb *>(image_.bits());
     fontSize_ = 8;
     fontColor_ = qRgb(0, 0, 0);
     brushColor_ = fieldColor.rgb();
     brushStyle_ = Qt::SolidPattern;
     MarkDirty(0, 0, kSize - 1, kSize - 1);
-}
-
-void FieldCanvas::DrawTo(QPainter &painter, const QPoint &target, const QRect &source) const
-{
-    painter.drawImage(target, image_, source);
 }
 
 QRect FieldCanvas::TakeDirtyRect()

@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-class QPainter;
-
 class FieldCanvas {
 public:
     static constexpr int kSize = 505;
@@ -37,7 +35,6 @@ public:
     // pixel is drawn and its end pixel is not; it moves to where a line ends,
     // as in a QPainterPath.
     void SetPenColor(const QColor &color) { penColor_ = color.rgb(); }
-    QColor PenColor() const { return QColor(penColor_); }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     // The area drawn as the pen draws it one column after another, each from
@@ -48,15 +45,11 @@ public:
 
     // The brush: Qt::SolidPattern or Qt::DiagCrossPattern.
     void SetBrushColor(const QColor &color) { brushColor_ = color.rgb(); }
-    QColor BrushColor() const { return QColor(brushColor_); }
     void SetBrushStyle(Qt::BrushStyle style) { brushStyle_ = style; }
-    Qt::BrushStyle BrushStyle() const { return brushStyle_; }
 
     // Font size in points, at the 96 dots per inch the game was laid out for.
     void SetFontSize(int points) { fontSize_ = points; }
-    int FontSize() const { return fontSize_; }
     void SetFontColor(const QColor &color) { fontColor_ = color.rgb(); }
-    QColor FontColor() const { return QColor(fontColor_); }
 
     // The text with its top-left corner at (x, y), on an opaque background of
     // the brush colour (Qt::OpaqueMode). The game draws the same text on every
@@ -75,13 +68,9 @@ public:
     // font at the label's own (8 points, black); the pen keeps its colour.
     void Clear(const QColor &fieldColor);
 
-    // White outside the surface.
-    QColor PixelColor(int x, int y) const;
-    // A copy of the pixels; the canvas writes its own buffer directly, so no
-    // shallow copy of it is ever handed out.
-    QImage Image() const { return image_.copy(); }
-    // Draws the part `source` of the surface at `target` (the same size).
-    void DrawTo(QPainter &painter, const QPoint &target, const QRect &source) const;
+    // The pixels as drawn. A copy is Qt's shallow one: it keeps the picture
+    // of its moment, since the canvas detaches before it draws again.
+    const QImage &Pixels() const { return image_; }
 
     // The area changed since the last TakeDirtyRect(), for partial screen updates.
     QRect TakeDirtyRect();
@@ -112,7 +101,9 @@ private:
     int nextSettled_ = 0;
 
     QImage image_;
-    QRgb *bits_ = nullptr; // image_'s pixels, rows of kSize without padding
+    // The pixels, rows of kSize without padding; Bits() detaches first.
+    QRgb *Bits() { return reinterpret_cast<QRgb *>(image_.bits()); }
+    const QRgb *ConstBits() const { return reinterpret_cast<const QRgb *>(image_.constBits()); }
     QRgb penColor_ = qRgb(0, 0, 0);
     QRgb brushColor_ = qRgb(255, 255, 255);
     Qt::BrushStyle brushStyle_ = Qt::SolidPattern;

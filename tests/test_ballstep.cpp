@@ -17,7 +17,7 @@ bool BoxHasColour(const FieldCanvas &field, QRect box, QColor colour)
 {
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            if (field.PixelColor(x, y) == colour)
+            if (field.Pixels().pixelColor(x, y) == colour)
                 return true;
     return false;
 }
@@ -134,8 +134,8 @@ private Q_SLOTS:
         QStringList actual = CubeCells(s);
         actual.sort();
         QCOMPARE(actual, cubesAfter);
-        QCOMPARE(s.field.PixelColor(10 * s.ballX + 5, 10 * s.ballY + 5), Qt::darkRed);
-        QCOMPARE(s.field.PixelColor(10 * ball.x() + 5, 10 * ball.y() + 5), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(10 * s.ballX + 5, 10 * s.ballY + 5), Qt::darkRed);
+        QCOMPARE(s.field.Pixels().pixelColor(10 * ball.x() + 5, 10 * ball.y() + 5), Qt::white);
         QCOMPARE(s.mode, Mode::Playing);
     }
 
@@ -148,20 +148,20 @@ private Q_SLOTS:
         fixture.game.NewRound();
         fixture.game.Tick();
         QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(21, 37));
-        QCOMPARE(s.field.PixelColor(215, 375), Qt::darkRed);
+        QCOMPARE(s.field.Pixels().pixelColor(215, 375), Qt::darkRed);
         QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
         QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40"));
         // The frame around the 40 x 40 field, the inside untouched.
         for (const QPoint p : {QPoint(0, 0), QPoint(400, 0), QPoint(400, 200), QPoint(200, 400), QPoint(0, 399)})
-            QCOMPARE(s.field.PixelColor(p.x(), p.y()), Qt::black);
-        QCOMPARE(s.field.PixelColor(5, 5), Qt::white);
-        QCOMPARE(s.field.PixelColor(395, 395), Qt::white);
+            QCOMPARE(s.field.Pixels().pixelColor(p.x(), p.y()), Qt::black);
+        QCOMPARE(s.field.Pixels().pixelColor(5, 5), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(395, 395), Qt::white);
         // Outside it, black diagonal lines both ways with white between them.
-        QCOMPARE(s.field.PixelColor(450, 10), Qt::black); // x - y on the hatch
-        QCOMPARE(s.field.PixelColor(450, 13), Qt::black); // x + y on the hatch
-        QCOMPARE(s.field.PixelColor(451, 10), Qt::white);
-        QCOMPARE(s.field.PixelColor(10, 450), Qt::black);
-        QCOMPARE(s.field.PixelColor(8, 450), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(450, 10), Qt::black); // x - y on the hatch
+        QCOMPARE(s.field.Pixels().pixelColor(450, 13), Qt::black); // x + y on the hatch
+        QCOMPARE(s.field.Pixels().pixelColor(451, 10), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(10, 450), Qt::black);
+        QCOMPARE(s.field.Pixels().pixelColor(8, 450), Qt::white);
     }
 
     void missShowsTheMarkHoldsAndArchivesTheGap()
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QStringList seen;
         fixture.clock.watch = [&](int ms) {
             if (ms == 1000)
-                seen << s.field.PixelColor(195, 395).name() << s.field.PixelColor(205, 385).name();
+                seen << s.field.Pixels().pixelColor(195, 395).name() << s.field.Pixels().pixelColor(205, 385).name();
         };
 
         fixture.game.Tick();
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(s.logFile),
                  Cp1251("   Вы выиграли! Счет: 32; скорость: 5; тур: 1; размер поля: 40*40. Файл: 0.игра\r\n"));
         QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
-        QCOMPARE(s.field.PixelColor(400, 10), Qt::black);
+        QCOMPARE(s.field.Pixels().pixelColor(400, 10), Qt::black);
     }
 
     void rotationWrapsAtTheEndAndAtTheFirstEmptySlot_data()
@@ -322,7 +322,7 @@ private Q_SLOTS:
         fixture.game.Tick();
         QCOMPARE(s.mode, Mode::Stopped);
         QCOMPARE(fixture.messages.size(), 1);
-        QCOMPARE(s.field.PixelColor(400, 200), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(400, 200), Qt::white);
         QCOMPARE(s.statusText, QStringLiteral("Идет игра \"Брамвель\""));
         QVERIFY(s.scoreText.startsWith("Счет: 32\n"));
     }
@@ -352,7 +352,7 @@ private Q_SLOTS:
         s.mode = mode;
         fixture.game.Tick();
         QCOMPARE(s.statusText, statusText);
-        QCOMPARE(s.field.PixelColor(box.left(), box.top()), background);
+        QCOMPARE(s.field.Pixels().pixelColor(box.left(), box.top()), background);
         QVERIFY(BoxHasColour(s.field, box, ink));
         QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40"));
         QCOMPARE(s.mode, mode);
@@ -372,9 +372,9 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         s.mode = mode;
         s.tickPeriod = 270;
-        const QImage before = s.field.Image();
+        const QImage before = s.field.Pixels();
         fixture.game.Tick();
-        QCOMPARE(s.field.Image(), before);
+        QCOMPARE(s.field.Pixels(), before);
         QCOMPARE(s.speed, 4);
         QVERIFY(s.statusText.isEmpty());
         QCOMPARE(s.scoreText, QStringLiteral("Счет: 0\nСкорость: 4\nТур: 1\nРазмер поля: 40*40"));

@@ -18,12 +18,14 @@ namespace {
 
 constexpr int N = FieldCanvas::kSize;
 
+// The pixels of the colour in the area, as far as it lies on the surface.
 int CountColor(const FieldCanvas &c, QColor color, const QRect &area = QRect(0, 0, N, N))
 {
+    const QRect on = area & c.Pixels().rect();
     int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += c.PixelColor(x, y) == color;
+    for (int y = on.top(); y <= on.bottom(); ++y)
+        for (int x = on.left(); x <= on.right(); ++x)
+            n += c.Pixels().pixelColor(x, y) == color;
     return n;
 }
 
@@ -74,8 +76,8 @@ private Q_SLOTS:
         c.SetPenColor(Qt::red);
         c.MoveTo(from.x(), from.y());
         c.LineTo(to.x(), to.y());
-        QCOMPARE(c.PixelColor(from.x(), from.y()), Qt::red);
-        QCOMPARE(c.PixelColor(to.x(), to.y()), Qt::white);
+        QCOMPARE(c.Pixels().pixelColor(from.x(), from.y()), Qt::red);
+        QCOMPARE(c.Pixels().pixelColor(to.x(), to.y()), Qt::white);
         // One pixel wide: one pixel for every step along the longer axis, all
         // within the line's box.
         const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
@@ -90,7 +92,10 @@ private Q_SLOTS:
             const int expected = (alongX ? at == to.x() : at == to.y()) ? 0 : 1;
             QCOMPARE(CountColor(c, Qt::red, slice & box), expected);
         }
-        QCOMPARE(c.PenColor(), Qt::red);
+        // The pen waits where the line ended, in its colour: the next line
+        // starts with the pixel this one left out.
+        c.LineTo(to.x() + 2, to.y());
+        QCOMPARE(c.Pixels().pixelColor(to.x(), to.y()), Qt::red);
     }
 
     void consecutiveLinesCloseAFrame()
@@ -99,12 +104,12 @@ private Q_SLOTS:
         c.SetPenColor(Qt::black);
         Frame(c, 0, 0, 400, 300);
         for (int x = 0; x <= 400; ++x) {
-            QCOMPARE(c.PixelColor(x, 0), Qt::black);
-            QCOMPARE(c.PixelColor(x, 300), Qt::black);
+            QCOMPARE(c.Pixels().pixelColor(x, 0), Qt::black);
+            QCOMPARE(c.Pixels().pixelColor(x, 300), Qt::black);
         }
         for (int y = 0; y <= 300; ++y) {
-            QCOMPARE(c.PixelColor(0, y), Qt::black);
-            QCOMPARE(c.PixelColor(400, y), Qt::black);
+            QCOMPARE(c.Pixels().pixelColor(0, y), Qt::black);
+            QCOMPARE(c.Pixels().pixelColor(400, y), Qt::black);
         }
         QCOMPARE(CountColor(c, Qt::black), 2 * 401 + 2 * 299);
     }
@@ -120,8 +125,8 @@ private Q_SLOTS:
         c.MoveTo(N + 5, 0);
         c.LineTo(N + 5, N);
         for (int x = 0; x < N; ++x) {
-            QCOMPARE(c.PixelColor(x, 10), Qt::blue);
-            QCOMPARE(c.PixelColor(x, x), Qt::blue);
+            QCOMPARE(c.Pixels().pixelColor(x, 10), Qt::blue);
+            QCOMPARE(c.Pixels().pixelColor(x, x), Qt::blue);
         }
         QCOMPARE(CountColor(c, Qt::blue), 2 * N - 1);
     }
@@ -180,7 +185,7 @@ private Q_SLOTS:
         FieldCanvas lines, columns;
         const QRect linesDirty = draw(lines, true);
         const QRect columnsDirty = draw(columns, false);
-        QCOMPARE(columns.Image(), lines.Image());
+        QCOMPARE(columns.Pixels(), lines.Pixels());
         QCOMPARE(columnsDirty, linesDirty);
     }
 
@@ -205,12 +210,15 @@ private Q_SLOTS:
         QCOMPARE(CountColor(s.field, Qt::red, QRect(10 * x + 1, 10 * y + 1, 9, 9)), 81);
         // The block's own top row and left column, and the next block's, stay white.
         for (int i = 0; i <= 10; ++i) {
-            QCOMPARE(s.field.PixelColor(10 * x, 10 * y + i), Qt::white);
-            QCOMPARE(s.field.PixelColor(10 * x + i, 10 * y), Qt::white);
-            QCOMPARE(s.field.PixelColor(10 * x + 10, 10 * y + i), Qt::white);
-            QCOMPARE(s.field.PixelColor(10 * x + i, 10 * y + 10), Qt::white);
+            QCOMPARE(s.field.Pixels().pixelColor(10 * x, 10 * y + i), Qt::white);
+            QCOMPARE(s.field.Pixels().pixelColor(10 * x + i, 10 * y), Qt::white);
+            QCOMPARE(s.field.Pixels().pixelColor(10 * x + 10, 10 * y + i), Qt::white);
+            QCOMPARE(s.field.Pixels().pixelColor(10 * x + i, 10 * y + 10), Qt::white);
         }
-        QCOMPARE(s.field.PenColor(), Qt::red);
+        // The cell's colour stays the pen's.
+        s.field.MoveTo(0, 0);
+        s.field.LineTo(0, 3);
+        QCOMPARE(CountColor(s.field, Qt::red, QRect(0, 0, 1, 3)), 3);
     }
 
     void neighbouringCellsKeepTheirSeparators()
@@ -222,8 +230,8 @@ private Q_SLOTS:
                 s.PaintCell(x, y, Qt::green, CellPaddle);
         for (int i = 0; i <= 30; ++i)
             for (int line : {0, 10, 20, 30}) {
-                QCOMPARE(s.field.PixelColor(line, i), Qt::white);
-                QCOMPARE(s.field.PixelColor(i, line), Qt::white);
+                QCOMPARE(s.field.Pixels().pixelColor(line, i), Qt::white);
+                QCOMPARE(s.field.Pixels().pixelColor(i, line), Qt::white);
             }
         QCOMPARE(CountColor(s.field, Qt::green), 9 * 81);
     }
@@ -300,18 +308,18 @@ private Q_SLOTS:
         FieldCanvas c;
         // A colour underneath that neither the text nor its box uses.
         c.Clear(Qt::darkRed);
-        const QImage before = c.Image();
+        const QImage before = c.Pixels();
         c.SetFontSize(size);
         c.SetFontColor(font);
         c.SetBrushColor(brush);
         c.DrawText(at.x(), at.y(), text);
-        const QRect box = Changed(before, c.Image());
+        const QRect box = Changed(before, c.Pixels());
         QVERIFY(!box.isEmpty());
         QCOMPARE(box.topLeft(), at);
         QVERIFY2(box.height() >= size && box.height() <= 3 * size, qPrintable(QString::number(box.height())));
         // Opaque: nothing underneath shows through inside the box.
         QCOMPARE(CountColor(c, Qt::darkRed, box), 0);
-        QCOMPARE(c.PixelColor(at.x(), at.y()), brush);
+        QCOMPARE(c.Pixels().pixelColor(at.x(), at.y()), brush);
         QVERIFY(CountColor(c, brush, box) > box.width() * box.height() / 3);
         QVERIFY(CountColor(c, font, box) > 10);
     }
@@ -340,7 +348,7 @@ private Q_SLOTS:
                 const bool innerShape = x > 70 && x < 100 && y > 30 && y < 60;
                 const bool region = x > 20 && x < 120 && y > 20 && y < 90 && !border && !innerShape;
                 const QColor want = border ? Qt::black : region ? Qt::red : Qt::white;
-                if (c.PixelColor(x, y) != want)
+                if (c.Pixels().pixelColor(x, y) != want)
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
     }
@@ -350,10 +358,10 @@ private Q_SLOTS:
         FieldCanvas c;
         c.SetPenColor(Qt::black);
         Frame(c, 20, 20, 120, 90);
-        const QImage before = c.Image();
+        const QImage before = c.Pixels();
         c.SetBrushColor(Qt::red);
         c.FloodFill(20, 50, Qt::black);
-        QCOMPARE(c.Image(), before);
+        QCOMPARE(c.Pixels(), before);
     }
 
     void floodFillWithoutABorderFillsEverything()
@@ -374,7 +382,7 @@ private Q_SLOTS:
         for (int y = 0; y < 50; ++y)
             s.PaintCell(45, y, Qt::green, CellEmpty);
         s.PaintCell(5, 5, Qt::blue, CellCube);
-        const QImage before = s.field.Image();
+        const QImage before = s.field.Pixels();
         s.field.SetBrushColor(Qt::black);
         s.field.SetBrushStyle(Qt::DiagCrossPattern);
         s.field.FloodFill(FieldCanvas::kSize - 1, 1, Qt::black);
@@ -382,7 +390,7 @@ private Q_SLOTS:
         int hatch = 0, kept = 0;
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
-                const QColor now = s.field.PixelColor(x, y);
+                const QColor now = s.field.Pixels().pixelColor(x, y);
                 const QColor old = before.pixelColor(x, y);
                 if (x <= 400 && y <= 400) { // the frame and the field are untouched
                     if (now != old)
@@ -405,7 +413,7 @@ private Q_SLOTS:
                 for (int x = 10; x < 490; ++x) {
                     bool all = true;
                     for (int i = 0; i < 8 && all; ++i)
-                        all = s.field.PixelColor(x + dx * i, y + i) == Qt::black;
+                        all = s.field.Pixels().pixelColor(x + dx * i, y + i) == Qt::black;
                     if (all)
                         return true;
                 }
@@ -448,11 +456,23 @@ private Q_SLOTS:
         c.SetBrushStyle(Qt::DiagCrossPattern);
         c.Clear(Qt::white);
         QCOMPARE(CountColor(c, Qt::white), N * N);
-        QCOMPARE(c.PenColor(), Qt::darkRed);
-        QCOMPARE(c.BrushColor(), Qt::white);
-        QVERIFY(c.BrushStyle() == Qt::SolidPattern);
-        QCOMPARE(c.FontSize(), 8);
-        QCOMPARE(c.FontColor(), Qt::black);
+        // As a label that painted itself leaves it: the pen keeps its colour,
+        // the brush is solid in the field colour, the font is 8 points, black.
+        c.DrawColumns(QRect(100, 100, 20, 20));
+        QCOMPARE(CountColor(c, Qt::darkRed), 400);
+        c.FloodFill(110, 110, Qt::black);
+        QCOMPARE(CountColor(c, Qt::white), N * N);
+        c.DrawText(0, 0, "Пауза");
+        const QRect box = Changed(FieldCanvas().Pixels(), c.Pixels());
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor pixel = c.Pixels().pixelColor(x, y);
+                QVERIFY(pixel.red() == pixel.green() && pixel.green() == pixel.blue()); // black on white
+                ink += pixel.red() < 128;
+            }
+        QVERIFY(ink > 10);
+        QVERIFY2(box.height() <= 13 && box.height() >= 9, qPrintable(QString::number(box.height())));
     }
 
     void dirtyRectCoversEveryChange_data()
@@ -523,10 +543,10 @@ private Q_SLOTS:
         setup(c);
         c.TakeDirtyRect();
         QCOMPARE(c.TakeDirtyRect(), QRect());
-        const QImage before = c.Image();
+        const QImage before = c.Pixels();
         op(c);
         const QRect dirty = c.TakeDirtyRect();
-        const QRect changed = Changed(before, c.Image());
+        const QRect changed = Changed(before, c.Pixels());
         QVERIFY(!changed.isEmpty());
         QVERIFY2(dirty.contains(changed), qPrintable(QStringLiteral("dirty %1,%2 %3x%4, changed %5,%6 %7x%8")
                                                          .arg(dirty.x())
@@ -605,11 +625,11 @@ private Q_SLOTS:
         for (const Op &op : ops) {
             fresh = FieldCanvas(fresh);
             op(fresh);
-            const QImage before = c.Image();
+            const QImage before = c.Pixels();
             c.TakeDirtyRect();
             op(c);
-            QCOMPARE(c.Image(), fresh.Image());
-            const QRect changed = Changed(before, c.Image());
+            QCOMPARE(c.Pixels(), fresh.Pixels());
+            const QRect changed = Changed(before, c.Pixels());
             const QRect dirty = c.TakeDirtyRect();
             // A drawing that changes nothing leaves nothing to repaint.
             if (changed.isEmpty())

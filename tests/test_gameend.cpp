@@ -207,14 +207,14 @@ private Q_SLOTS:
         QCOMPARE(s.mode, mode);
         QCOMPARE(ReadBytes(s.logFile), logLine);
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
-        QCOMPARE(fixture.holds.size(), 1);                 // the window shows the result before the hold
-        QCOMPARE(s.field.PixelColor(305, 300), Qt::white); // the repaint blanked the field
-        QCOMPARE(s.field.PixelColor(scoreAt.x(), scoreAt.y()), scoreBackground);
+        QCOMPARE(fixture.holds.size(), 1);                          // the window shows the result before the hold
+        QCOMPARE(s.field.Pixels().pixelColor(305, 300), Qt::white); // the repaint blanked the field
+        QCOMPARE(s.field.Pixels().pixelColor(scoreAt.x(), scoreAt.y()), scoreBackground);
         QCOMPARE(QFile::exists(fixture.Path("1.игра")), !won);
         if (won) // the reason in large letters below the score
-            QCOMPARE(s.field.PixelColor(110, 50), Qt::green);
+            QCOMPARE(s.field.Pixels().pixelColor(110, 50), Qt::green);
         else
-            QCOMPARE(s.field.PixelColor(110, 50), Qt::white);
+            QCOMPARE(s.field.Pixels().pixelColor(110, 50), Qt::white);
     }
 
     void endGameStopsWhereTheLogFails()
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(s.mode, Mode::Stopped);
         QVERIFY(QFile::exists(fixture.Path("1.игра"))); // archived before the log line
         QVERIFY(fixture.clock.waits.empty());
-        QCOMPARE(s.field.PixelColor(305, 300), Qt::black); // no repaint, nothing drawn
+        QCOMPARE(s.field.Pixels().pixelColor(305, 300), Qt::black); // no repaint, nothing drawn
         QVERIFY(!QFile::exists(s.logFile));
     }
 

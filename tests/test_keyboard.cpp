@@ -97,14 +97,14 @@ private Q_SLOTS:
         if (key == Key::NewGame) {
             QCOMPARE(s.score, 0);
             QCOMPARE(s.tour, 1);
-            QCOMPARE(s.field.PixelColor(455, 450), FieldColor); // the window was repainted
+            QCOMPARE(s.field.Pixels().pixelColor(455, 450), FieldColor); // the window was repainted
             QCOMPARE(BottomRow(s), QStringLiteral("0001111100"));
             QCOMPARE(s.Cell(4, 4), CellCube);
         } else {
             QCOMPARE(s.paddleLeft, paddleLeft);
             QCOMPARE(BottomRow(s), QString(paddleLeft, u'0') + QString(5, u'1') + QString(5 - paddleLeft, u'0'));
             QCOMPARE(s.score, 9);
-            QCOMPARE(s.field.PixelColor(455, 450), Qt::black);
+            QCOMPARE(s.field.Pixels().pixelColor(455, 450), Qt::black);
         }
     }
 
@@ -137,13 +137,13 @@ private Q_SLOTS:
         QCOMPARE(s.paddleLeft, int(row.indexOf(u'1')));
         int changedCells = 0;
         for (int x = 0; x < 10; ++x) {
-            const QColor now = s.field.PixelColor(10 * x + 5, 95);
+            const QColor now = s.field.Pixels().pixelColor(10 * x + 5, 95);
             QCOMPARE(now, row[x] == u'1' ? Qt::green : Qt::white);
-            changedCells += now != before.PixelColor(10 * x + 5, 95) ? 1 : 0;
+            changedCells += now != before.Pixels().pixelColor(10 * x + 5, 95) ? 1 : 0;
         }
         QVERIFY(changedCells == 0 || changedCells == 2);
         if (row == QStringLiteral("1111100000") || row == QStringLiteral("0000011111"))
-            QCOMPARE(s.field.Image(), before.Image());
+            QCOMPARE(s.field.Pixels(), before.Pixels());
     }
 
     void anyKeyWithoutANameShowsTheMessageAndCloses_data()
@@ -177,11 +177,11 @@ private Q_SLOTS:
         SetUpGame(fixture, Mode::Playing);
         fixture.game.PressKey(Key::Pause);
         fixture.game.Tick(); // draws the pause mark
-        QCOMPARE(s.field.PixelColor(0, 0), Qt::blue);
+        QCOMPARE(s.field.Pixels().pixelColor(0, 0), Qt::blue);
         fixture.game.PressKey(Key::Pause);
         QCOMPARE(s.mode, Mode::Playing);
-        QCOMPARE(s.field.PixelColor(0, 0), Qt::white);
-        QCOMPARE(s.field.PixelColor(60, 10), Qt::white); // twenty spaces cover the whole mark
+        QCOMPARE(s.field.Pixels().pixelColor(0, 0), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(60, 10), Qt::white); // twenty spaces cover the whole mark
         QCOMPARE(ReadBytes(s.logFile).count('\n'), 1);
     }
 
@@ -233,10 +233,10 @@ private Q_SLOTS:
         s.field.Clear(FieldColor);
         fixture.game.ClickField();
         const QColor expected = repaints ? Qt::magenta : Qt::white;
-        QCOMPARE(s.field.PixelColor(45, 45), expected);  // the cube
-        QCOMPARE(s.field.PixelColor(35, 95), expected);  // a paddle cell
-        QCOMPARE(s.field.PixelColor(15, 15), Qt::white); // an empty cell
-        QCOMPARE(s.Cell(3, 9), CellPaddle);              // codes unchanged
+        QCOMPARE(s.field.Pixels().pixelColor(45, 45), expected);  // the cube
+        QCOMPARE(s.field.Pixels().pixelColor(35, 95), expected);  // a paddle cell
+        QCOMPARE(s.field.Pixels().pixelColor(15, 15), Qt::white); // an empty cell
+        QCOMPARE(s.Cell(3, 9), CellPaddle);                       // codes unchanged
     }
 };
 

@@ -447,7 +447,7 @@ private Q_SLOTS:
             const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
             QCOMPARE(screen.copy(shown.translated(window->field()->mapTo(window, QPoint(0, 0))))
                          .convertToFormat(QImage::Format_RGB32),
-                     s.field.Image().copy(shown).convertToFormat(QImage::Format_RGB32));
+                     s.field.Pixels().copy(shown).convertToFormat(QImage::Format_RGB32));
         };
         s.ballY = s.fieldHeight - 2; // the ball comes down beside the paddle at once
         s.ballX = 30;
@@ -767,10 +767,10 @@ private Q_SLOTS:
         QCOMPARE(s.mode, Mode::Stopped);
         QCOMPARE(LogLines(s).size(), 2); // the name and the new game
         QCOMPARE(s.archiveNumber, 0);
-        QCOMPARE(s.field.Image(), [] {
+        QCOMPARE(s.field.Pixels(), [] {
             FieldCanvas blank;
             blank.Clear(FieldColor);
-            return blank.Image();
+            return blank.Pixels();
         }());
     }
 

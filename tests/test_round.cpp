@@ -114,10 +114,10 @@ private Q_SLOTS:
         // Cubes in the cube colour, the paddle in lime, the cell gaps white.
         if (!cubes.isEmpty()) {
             const QStringList xy = cubes.first().split(u',');
-            QCOMPARE(s.field.PixelColor(10 * xy[0].toInt() + 5, 10 * xy[1].toInt() + 5), Qt::blue);
+            QCOMPARE(s.field.Pixels().pixelColor(10 * xy[0].toInt() + 5, 10 * xy[1].toInt() + 5), Qt::blue);
         }
-        QCOMPARE(s.field.PixelColor(10 * s.paddleLeft + 1, 10 * (height - 1) + 9), Qt::green);
-        QCOMPARE(s.field.PixelColor(10 * s.paddleLeft, 10 * (height - 1) + 9), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(10 * s.paddleLeft + 1, 10 * (height - 1) + 9), Qt::green);
+        QCOMPARE(s.field.Pixels().pixelColor(10 * s.paddleLeft, 10 * (height - 1) + 9), Qt::white);
     }
 
     void standardFirstFigureLandsInItsRows()
@@ -165,7 +165,7 @@ private Q_SLOTS:
         // of the text is filled twice.
         s.figureFile = WriteFigure(fixture.Path(QStringLiteral("большая %1%3 %s%d.игра")), rows);
         QColor underTheBox;
-        connect(&fixture.game, &Game::messageRequested, this, [&] { underTheBox = s.field.PixelColor(0, 0); });
+        connect(&fixture.game, &Game::messageRequested, this, [&] { underTheBox = s.field.Pixels().pixelColor(0, 0); });
         fixture.game.NewRound();
 
         QCOMPARE(s.mode, Mode::Stopped);
@@ -188,8 +188,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
         // The box stands over the lost game's score; after it the field is blank.
         QCOMPARE(underTheBox, Qt::red);
-        QCOMPARE(s.field.PixelColor(0, 0), Qt::white);
-        QCOMPARE(s.field.PixelColor(10 * 3 + 5, 10 * 9 + 5), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(0, 0), Qt::white);
+        QCOMPARE(s.field.Pixels().pixelColor(10 * 3 + 5, 10 * 9 + 5), Qt::white);
         QCOMPARE(s.Cell(3, 9), CellPaddle);
     }
 

@@ -118,7 +118,7 @@ void FieldView::paintEvent(QPaintEvent *event)
     // neighbours, whatever the screen's scale.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect area = event->rect() & QRect(0, 0, FieldCanvas::kSize, FieldCanvas::kSize);
-    canvas_.DrawTo(painter, area.topLeft(), area);
+    painter.drawImage(area.topLeft(), canvas_.Pixels(), area);
 }
 
 void FieldView::mousePressEvent(QMouseEvent *event)
