@@ -36,7 +36,7 @@ if ((${testing:-0})); then
   # checks it with lintian and validates its desktop files. The sanitizers'
   # reports and leak suppressions name functions through llvm's symbolizer,
   # found by cmake/Sanitizers.cmake.
-  packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-dev llvm util-linux
+  packages+=(qt6-base-private-dev xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-dev llvm util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
              sway wtype grim qt6-wayland libwayland-dev
