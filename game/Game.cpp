@@ -7,6 +7,8 @@
 #include "game/Startup.h"
 #include "platform/WaitClock.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <climits>
 
@@ -40,6 +42,10 @@ bool Game::EnterPlayerName(const QString &name)
 
 void Game::Tick()
 {
+    // A hold that a key's step began leaves the tick timer running; the
+    // ticks due meanwhile are not made up.
+    if (holding_)
+        return;
     Publishing([this] { core::Tick(state_, *this); });
 }
 
@@ -110,9 +116,12 @@ void Game::Publish()
 
 void Game::Hold(int milliseconds)
 {
-    Publish();
-    Q_EMIT holdStarting();
-    clock_.Sleep(milliseconds);
+    Publish(); // what the hold is to show
+    {
+        const QScopedValueRollback holding(holding_, true);
+        clock_.Wait(milliseconds);
+    }
+    Q_EMIT holdFinished();
 }
 
 void Game::ShowMessage(const QString &caption, const QString &text, MessageKind kind)

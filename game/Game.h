@@ -27,6 +27,10 @@ public:
 
     GameState &State() { return state_; }
     const GameState &State() const { return state_; }
+    // Whether the game holds still inside a step (after a miss, at a game's
+    // end). The event loop runs on meanwhile; the step resumes when the hold
+    // is over.
+    bool Holding() const { return holding_; }
 
     // The entry points, one for each event of the window. A failure throws
     // PlatformError and ends the step there; what was done stays done. Each
@@ -36,7 +40,8 @@ public:
     // returns whether a name unlocked the game.
     void Prepare(const QString &programDir);
     bool EnterPlayerName(const QString &name);
-    // A tick of the window's timer (BallStep.h).
+    // A tick of the window's timer (BallStep.h). One that falls due during
+    // a hold does nothing.
     void Tick();
     // Keys, clicks on the field, and the menu's stop before its dialogs
     // (Keyboard.h).
@@ -69,9 +74,8 @@ Q_SIGNALS:
     // The period the window's timer runs at, never below the shortest.
     void tickPeriodChanged(int milliseconds);
     void fieldChanged(const QRect &area);
-    // The game is about to block for a hold: the window shows what was drawn
-    // now, since no event is handled until the hold is over.
-    void holdStarting();
+    // A hold is over; the step that held goes on from here.
+    void holdFinished();
     // The main window is to close (which ends the program).
     void closeRequested();
     // The game's own message box, shown modally inside the emission; the
@@ -95,6 +99,7 @@ private:
     QString publishedScoreText_;
     QString publishedStatusText_;
     int publishedTickPeriod_ = int(DefaultTickPeriod);
+    bool holding_ = false;
 };
 
 } // namespace core

@@ -9,8 +9,8 @@ namespace core {
 
 class GameActions {
 public:
-    // Shows what was drawn so far, then blocks for the given time; no event
-    // is handled until it is over.
+    // Shows what was drawn so far and holds the step still for the given
+    // time; the player's input waits until the hold is over.
     virtual void Hold(int milliseconds) = 0;
     // The game's own message box, modal; how it was left does not matter.
     virtual void ShowMessage(const QString &caption, const QString &text, MessageKind kind) = 0;

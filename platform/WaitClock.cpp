@@ -1,6 +1,12 @@
 #include "platform/WaitClock.h"
 
-#include <chrono>
-#include <thread>
+#include <QEventLoop>
+#include <QTimer>
 
-void SleepingClock::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void EventLoopClock::Wait(int milliseconds)
+{
+    QEventLoop loop;
+    // Qt would time a wait of two seconds or more coarsely, to within 5 %.
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}

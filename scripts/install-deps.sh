@@ -17,6 +17,8 @@ for arg in "$@"; do
   esac
 done
 if ((${testing:-0})); then
+  # The widget tests hand the window input as the window system does, through
+  # Qt's platform interface (its private headers).
   # The test suite also starts a real X server, drives it and takes screenshots
   # (the launch timer of tools/ is built against xcb); it is built with clang and
   # linked with lld, its fuzzers use clang's libFuzzer, and it checks the
@@ -31,12 +33,12 @@ if ((${testing:-0})); then
   # Qt's Wayland plugin; a headless GNOME Shell with XWayland, driven over its
   # session bus, where the game goes to X by itself. On X keys go in by
   # xdotool and python3-xlib reads the windows' frames and icons and sends
-  # close requests.
+  # close requests and pings.
   # The package lane (pytest too) makes the Debian package (dpkg-dev for shlibdeps),
   # checks it with lintian and validates its desktop files. The sanitizers'
   # reports and leak suppressions name functions through llvm's symbolizer,
   # found by cmake/Sanitizers.cmake.
-  packages+=(xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-dev llvm util-linux
+  packages+=(qt6-base-private-dev xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-dev llvm util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
              sway wtype grim qt6-wayland libwayland-dev

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <utility>
+
 using namespace core;
 
 class TestGame : public QObject {
@@ -33,7 +35,7 @@ private Q_SLOTS:
         QCOMPARE(s.mode, Mode::Stopped);
         QCOMPARE(QPoint(s.ballX, s.ballY), QPoint(19, 39));
         QCOMPARE(fixture.clock.waits, (std::vector<int>{1000, 3000}));
-        QCOMPARE(fixture.holds.size(), 2); // each hold shows its picture first
+        QCOMPARE(fixture.holds.size(), 2); // each hold tells its end
         QCOMPARE(s.scoreText, QStringLiteral("Игрок, Вы проиграли!\nМимо ползунка!\nВаш счет: 0"));
 
         QCOMPARE(ReadBytes(s.logFile),
@@ -83,12 +85,15 @@ private Q_SLOTS:
     }
 
     // The field's changes reach the window at the end of every step, also
-    // when the step fails, and before the game holds still or shows a box.
+    // when the step fails, and before the game holds still or shows a box;
+    // so do the texts, which the loop paints while the game holds.
     void theFieldIsToldAtTheEndAndBeforeHoldsAndBoxes()
     {
         GameFixture fixture;
         GameState &s = fixture.state;
         QSignalSpy fieldChanged(&fixture.game, &Game::fieldChanged);
+        QSignalSpy scoreText(&fixture.game, &Game::scoreTextChanged);
+        QSignalSpy statusText(&fixture.game, &Game::statusTextChanged);
         s.field.TakeDirtyRect(); // the fixture's start is not the test's
         StartGameTowardsAMiss(fixture);
         QCOMPARE(s.field.TakeDirtyRect(), QRect());
@@ -99,10 +104,15 @@ private Q_SLOTS:
         QStringList untold;
         fixture.clock.watch = [&](int ms) {
             if (!s.field.TakeDirtyRect().isEmpty())
-                untold << QString::number(ms);
+                untold << QString::number(ms) + " field";
+            if (scoreText.isEmpty() || scoreText.last().first().toString() != s.scoreText)
+                untold << QString::number(ms) + " score";
+            if (statusText.isEmpty() || statusText.last().first().toString() != s.statusText)
+                untold << QString::number(ms) + " status";
         };
         while (s.mode == Mode::Playing)
             fixture.game.Tick();
+        QCOMPARE(fixture.clock.waits, (std::vector<int>{1000, 3000}));
         QVERIFY2(untold.isEmpty(), qPrintable(untold.join(", ")));
 
         // A figure too large for the field: its box comes after the telling.
@@ -123,6 +133,54 @@ private Q_SLOTS:
         QCOMPARE(fieldChanged.last().first().toRect(),
                  FieldCanvas::CellSquare(18, 39) | FieldCanvas::CellSquare(22, 39));
         QCOMPARE(s.field.TakeDirtyRect(), QRect());
+    }
+
+    // While the game holds, it says so, and a tick that falls due does
+    // nothing: the step that holds goes on from where it stopped, and the
+    // picture of the hold stays. Each hold tells its end.
+    void aTickDueDuringAHoldDoesNothing()
+    {
+        GameFixture fixture;
+        GameState &s = fixture.state;
+        StartGameTowardsAMiss(fixture);
+        s.ballX = 30; // the ball comes down beside the paddle at once
+        s.ballY = s.fieldHeight - 2;
+        s.ballDX = s.ballDY = 1;
+        QSignalSpy told(&fixture.game, &Game::statusTextChanged);
+        QStringList changed;
+        int endsTold = -1;
+        bool watching = false;
+        fixture.clock.watch = [&](int ms) {
+            if (std::exchange(watching, true)) {
+                changed << QString::number(ms) + " held again inside the hold";
+                return;
+            }
+            if (!fixture.game.Holding())
+                changed << QString::number(ms) + " not holding";
+            endsTold = int(fixture.holds.size());
+            const QImage field = s.field.Pixels();
+            const QPoint ball(s.ballX, s.ballY);
+            const QString score = s.scoreText;
+            const QString status = s.statusText;
+            const qsizetype toldBefore = told.size();
+            fixture.game.Tick();
+            if (s.field.Pixels() != field || QPoint(s.ballX, s.ballY) != ball || s.scoreText != score
+                || s.statusText != status || told.size() != toldBefore)
+                changed << QString::number(ms) + " ticked";
+            watching = false;
+        };
+        fixture.game.Tick();
+        QCOMPARE(fixture.clock.waits, (std::vector<int>{1000, 3000}));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(", ")));
+        QVERIFY(!fixture.game.Holding());
+        QCOMPARE(endsTold, 1); // the miss's hold had ended before the game's end held
+        QCOMPARE(fixture.holds.size(), 2);
+        QCOMPARE(s.mode, Mode::Stopped);
+        QCOMPARE(LogLines(s).size(), 2); // the new game and the miss, once
+
+        // After the hold the ticks run again.
+        fixture.game.Tick();
+        QCOMPARE(s.statusText, QStringLiteral("Игрок, нажмите клавишу \"F2\" для игры"));
     }
 };
 

@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(s.mode, mode);
         QCOMPARE(ReadBytes(s.logFile), logLine);
         QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
-        QCOMPARE(fixture.holds.size(), 1);                          // the window shows the result before the hold
+        QCOMPARE(fixture.holds.size(), 1);                          // the hold tells its end
         QCOMPARE(s.field.Pixels().pixelColor(305, 300), Qt::white); // the repaint blanked the field
         QCOMPARE(s.field.Pixels().pixelColor(scoreAt.x(), scoreAt.y()), scoreBackground);
         QCOMPARE(QFile::exists(fixture.Path("1.игра")), !won);

@@ -5,6 +5,7 @@
 #include "dialogs/SoundPlayer.h"
 #include "platform/FieldCanvas.h"
 #include "platform/PlatformError.h"
+#include "platform/WaitClock.h"
 #include "resources/Pictures.h"
 #include "testsupport/Modal.h"
 #include "testsupport/TestSupport.h"
@@ -16,6 +17,7 @@
 #include "windows/OptionsDialog.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDateTime>
 #include <QIcon>
@@ -28,7 +30,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cerrno>
 #include <functional>
@@ -96,6 +100,47 @@ struct OpenWindow {
     QDateTime answered;
     std::unique_ptr<MainWindow> window;
 };
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The ball comes down beside the paddle at the next tick of a game that F2
+// started: it misses.
+void MissAtTheNextTick(GameState &s)
+{
+    s.ballY = s.fieldHeight - 2;
+    s.ballX = 30;
+    s.ballDX = s.ballDY = 1;
+}
+
+// A key and a click as the window system hands them over: queued, for the
+// event loop to deliver.
+void QueueKey(QWindow *window, Qt::Key key)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key,
+                                                                                             Qt::NoModifier);
+}
+
+void QueueClick(QWindow *window, const QPoint &at)
+{
+    const QPointF global = window->mapToGlobal(at);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
 
 } // namespace
 
@@ -414,9 +459,11 @@ private Q_SLOTS:
         QVERIFY(field->state().focusable && field->state().focused);
         QCOMPARE(window->field()->focusPolicy(), Qt::NoFocus);
         // A dialog over the window has the focus; the field has it again after.
+        // (The main window may still count as active for a moment after the
+        // dialog does.)
         bool focusedUnderTheDialog = true;
         OnModal<HelpViewer>([&](HelpViewer *help) {
-            focusedUnderTheDialog = field->state().focused;
+            focusedUnderTheDialog = !QTest::qWaitFor([&] { return !field->state().focused; });
             help->close();
         });
         window->openHelp();
@@ -426,8 +473,9 @@ private Q_SLOTS:
         QVERIFY(field->state().focused);
     }
 
-    // Before the game holds still, the window shows the picture of that
-    // moment on the screen, texts and field alike.
+    // The picture of the moment the game holds at is on the screen, texts and
+    // field alike, and the window is painted again whenever it asks to be
+    // (as when the desktop uncovers it) while the hold lasts.
     void aHoldShowsThePictureOfItsMoment()
     {
         OpenWindow open("Вася");
@@ -436,10 +484,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTest::keyClick(window, Qt::Key_F2);
         GameState &s = window->game().State();
+        const PaintCounter paints(window);
         QStringList statusAtHolds;
         int holds = 0;
+        int paintedInHolds = 0; // holds in which the window was painted again
         open.clock.watch = [&](int) {
             ++holds;
+            const int paintsBefore = paints.paints;
+            window->update();
+            EventLoopClock().Wait(50); // the hold's loop, for a moment
+            paintedInHolds += paints.paints > paintsBefore;
             statusAtHolds << ShownText(window->statusLine());
             // What the window has put on the screen, not what it would paint
             // now; the key help covers the field's last column.
@@ -448,14 +502,191 @@ private Q_SLOTS:
             QCOMPARE(screen.copy(shown.translated(window->field()->mapTo(window, QPoint(0, 0))))
                          .convertToFormat(QImage::Format_RGB32),
                      s.field.Pixels().copy(shown).convertToFormat(QImage::Format_RGB32));
+            // The labels as they show the texts; their first column lies over
+            // the field's last.
+            for (QLabel *label : {window->scorePanel(), window->statusLine()}) {
+                const QRect text = label->rect().adjusted(1, 0, 0, 0);
+                QCOMPARE(screen.copy(text.translated(label->mapTo(window, QPoint(0, 0))))
+                             .convertToFormat(QImage::Format_RGB32),
+                         label->grab(text).toImage().convertToFormat(QImage::Format_RGB32));
+            }
         };
-        s.ballY = s.fieldHeight - 2; // the ball comes down beside the paddle at once
-        s.ballX = 30;
-        s.ballDX = s.ballDY = 1;
+        MissAtTheNextTick(s);
         window->tick();
         QCOMPARE(open.clock.waits, (std::vector<int>{1000, 3000}));
         QCOMPARE(holds, 2);
+        QCOMPARE(paintedInHolds, 2);
         QCOMPARE(statusAtHolds.last(), "Вася, хотите еще сыграть? Нажмите клавишу \"F2\" для новой игры");
+    }
+
+    // Keys, clicks and close requests that come while the game holds wait in
+    // the window system's queue, in order, and are handled after the hold;
+    // the loop goes on meanwhile. Here: a new game, a pause, a click that
+    // paints the paddle in the cubes' colour, and the closing, which archives
+    // the paused game.
+    void theInputOfAHoldIsHandledAfterIt()
+    {
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F2);
+        GameState &s = window->game().State();
+        MissAtTheNextTick(s);
+        QWindow *handle = window->windowHandle();
+        const QPoint paddle = window->field()->mapTo(window, QPoint(10 * 18 + 5, 10 * 39 + 5));
+        QStringList seenInHolds;
+        open.clock.watch = [&](int ms) {
+            if (ms == 3000) {
+                QueueKey(handle, Qt::Key_F2);
+                QueueKey(handle, Qt::Key_F3);
+                QueueClick(handle, paddle);
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(handle);
+            }
+            EventLoopClock().Wait(30);
+            seenInHolds << LogLines(s).last() + (window->isVisible() ? QString() : QStringLiteral(" (closed)"));
+        };
+        window->tick();
+        // No tick ran before the game: speed 0.
+        const QString missLine = "   Мимо ползунка! Счет: 0; скорость: 0; тур: 1; размер поля: 40*40. Файл: 1.игра";
+        QCOMPARE(seenInHolds, (QStringList{LogLines(s)[1], missLine}));
+        QCOMPARE(s.mode, Mode::Stopped);
+
+        QTRY_VERIFY(!window->isVisible());
+        const QStringList lines = LogLines(s);
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.mid(2, 3), (QStringList{missLine, "   Новая игра. Скорость: 0; размер поля: 40*40",
+                                               "   Пауза. Счет: 0; скорость 0; тур: 1"}));
+        QVERIFY2(lines[5].startsWith("   Закрытие окна: ") && lines[5].endsWith(". Файл: 2.игра"),
+                 qPrintable(lines[5]));
+        // The click came between the pause and the closing: the paused game's paddle in blue.
+        QCOMPARE(s.field.Pixels().pixelColor(10 * 18 + 5, 10 * 39 + 5), Qt::blue);
+    }
+
+    // A menu's shortcut typed during a hold opens its dialog after the hold,
+    // as the key it is.
+    void aShortcutTypedDuringAHoldActsAfterIt()
+    {
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F2);
+        MissAtTheNextTick(window->game().State());
+        bool helpInHold = false;
+        open.clock.watch = [&](int ms) {
+            if (ms == 1000)
+                QueueKey(window->windowHandle(), Qt::Key_F1);
+            EventLoopClock().Wait(30);
+            helpInHold = helpInHold || window->helpViewer()->isVisible();
+        };
+        auto help = CloseNextModal();
+        window->tick();
+        QVERIFY(!helpInHold);
+        QVERIFY(!help->shown);
+        QTRY_VERIFY(help->shown);
+        QCOMPARE(help->className, "HelpViewer");
+    }
+
+    // A tick that falls due while the game holds does nothing, whether the
+    // hold came from a tick of the timer (which Qt does not fire again inside
+    // its own event) or from a key, whose hold leaves the timer running: the
+    // picture and texts of the hold stay while the loop runs through many
+    // periods of the timer.
+    void noTickRunsDuringAHold_data()
+    {
+        QTest::addColumn<bool>("fromKey");
+        QTest::newRow("a tick's hold: the ball's miss") << false;
+        QTest::newRow("a key's hold: F2 with a figure too large") << true;
+    }
+    void noTickRunsDuringAHold()
+    {
+        QFETCH(bool, fromKey);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        GameState &s = window->game().State();
+        s.tickPeriod = 10;
+        window->game().Publish();
+        QStringList changed;
+        open.clock.watch = [&](int ms) {
+            const QImage field = s.field.Pixels();
+            const QStringList texts{ShownText(window->scorePanel()), ShownText(window->statusLine())};
+            EventLoopClock().Wait(100);
+            if (s.field.Pixels() != field)
+                changed << QString::number(ms) + ": the field";
+            if (QStringList{ShownText(window->scorePanel()), ShownText(window->statusLine())} != texts)
+                changed << QString::number(ms) + ": the texts";
+        };
+        std::shared_ptr<SeenBox> box;
+        if (fromKey) {
+            s.figureFile = WriteFigure(open.root.path() + "/большая.игра", QStringList(40, "2"));
+            box = CloseNextModal();
+            QTest::keyClick(window, Qt::Key_F2);
+            QTRY_VERIFY(box->shown);
+        } else {
+            QTest::keyClick(window, Qt::Key_F2);
+            MissAtTheNextTick(s);
+            QTRY_COMPARE(open.clock.waits.size(), size_t(2));
+        }
+        window->tickTimer()->stop();
+        QCOMPARE(open.clock.waits, fromKey ? std::vector<int>{3000} : (std::vector<int>{1000, 3000}));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(", ")));
+        QCOMPARE(LogLines(s).size(), 3); // the name, the new game, the end: once each
+    }
+
+    // A screen reader presses a menu item through the accessibility bus,
+    // which a hold serves: the command waits for the hold's end and runs
+    // after the step that held.
+    void aScreenReadersMenuCommandWaitsForTheHold_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("Вызов параметров") << "Вызов параметров" << "OptionsDialog";
+        QTest::newRow("Вызов справки") << "Вызов справки" << "HelpViewer";
+        QTest::newRow("Выход") << "Выход" << "";
+    }
+    void aScreenReadersMenuCommandWaitsForTheHold()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, opens);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop();
+        QTest::keyClick(window, Qt::Key_F2);
+        GameState &s = window->game().State();
+        MissAtTheNextTick(s);
+        QAccessibleActionInterface *press = nullptr;
+        for (QMenu *menu : {window->optionsMenu(), window->helpMenu()}) {
+            QAccessibleInterface *items = QAccessible::queryAccessibleInterface(menu);
+            for (int i = 0; i < items->childCount(); ++i)
+                if (items->child(i)->text(QAccessible::Name) == item)
+                    press = items->child(i)->actionInterface();
+        }
+        QVERIFY(press);
+        QStringList seenInHold;
+        open.clock.watch = [&](int ms) {
+            if (ms != 1000)
+                return;
+            press->doAction(QAccessibleActionInterface::pressAction());
+            EventLoopClock().Wait(30);
+            if (QApplication::activeModalWidget())
+                seenInHold << "a dialog";
+            if (!window->isVisible())
+                seenInHold << "closed";
+            if (s.mode != Mode::Playing)
+                seenInHold << "the game stopped";
+        };
+        auto dialog = CloseNextModal();
+        window->tick();
+        QVERIFY2(seenInHold.isEmpty(), qPrintable(seenInHold.join(", ")));
+        QCOMPARE(LogLines(s).size(), 3); // the game ended as it does
+        if (opens.isEmpty()) {
+            QTRY_VERIFY(!window->isVisible());
+            QVERIFY(LogLines(s).last().startsWith("   Закрытие окна: "));
+        } else {
+            QTRY_VERIFY(dialog->shown);
+            QCOMPARE(dialog->className, opens);
+        }
     }
 
     // At speed 30 a won tour whose next figure has gone shows the error box;

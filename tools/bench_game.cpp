@@ -24,7 +24,7 @@ namespace {
 
 class NoWait : public WaitClock {
 public:
-    void Sleep(int) override {}
+    void Wait(int) override {}
 };
 
 void FillField(GameState &s, int width, int height)

@@ -12,7 +12,6 @@
 #include "windows/NamePrompt.h"
 #include "windows/OptionsDialog.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -160,7 +159,7 @@ void MainWindow::connectGame()
     connect(&game_, &core::Game::statusTextChanged, field_, &FieldView::setStatusText);
     connect(&game_, &core::Game::tickPeriodChanged, tickTimer_, qOverload<int>(&QTimer::setInterval));
     connect(&game_, &core::Game::fieldChanged, field_, &FieldView::showChanged);
-    connect(&game_, &core::Game::holdStarting, this, &MainWindow::showBeforeHold);
+    connect(&game_, &core::Game::holdFinished, this, &MainWindow::releaseHeldCommands);
     connect(&game_, &core::Game::closeRequested, this, &QWidget::close);
     connect(&game_, &core::Game::messageRequested, this,
             [this](const QString &caption, const QString &text, MessageKind kind) {
@@ -210,9 +209,9 @@ void MainWindow::finishWindow()
     helpMenu_ = menuBar()->addMenu(QStringLiteral("Справка"));
     openHelpAction_ = helpMenu_->addAction(QStringLiteral("Вызов справки"));
     openHelpAction_->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(openOptionsAction_, &QAction::triggered, this, &MainWindow::openOptions);
-    connect(quitAction_, &QAction::triggered, this, &QWidget::close);
-    connect(openHelpAction_, &QAction::triggered, this, &MainWindow::openHelp);
+    connect(openOptionsAction_, &QAction::triggered, this, [this] { outsideHolds([this] { openOptions(); }); });
+    connect(quitAction_, &QAction::triggered, this, [this] { outsideHolds([this] { close(); }); });
+    connect(openHelpAction_, &QAction::triggered, this, [this] { outsideHolds([this] { openHelp(); }); });
     menuBar()->setFocusPolicy(Qt::NoFocus);
     // The drop-downs are windows of their own, which take no font from the
     // window: they are given the bar's, so the whole menu speaks in one face.
@@ -236,15 +235,23 @@ void MainWindow::finishWindow()
     help_ = new HelpViewer(this);
 }
 
-void MainWindow::showBeforeHold()
+void MainWindow::outsideHolds(std::function<void()> command)
 {
-    // The player is to see the picture of this moment through the hold.
-    repaint();
-    // A Wayland compositor gets what the toolkit queued for it only when the
-    // event loop is about to wait; the hold waits outside the loop, so the
-    // loop's cue is given here.
-    if (auto *dispatcher = QAbstractEventDispatcher::instance())
-        Q_EMIT dispatcher->aboutToBlock();
+    // Keys, clicks and close requests wait in Qt's queues through a hold, the
+    // menu's shortcuts with them; a screen reader's action on a menu item
+    // comes over the accessibility bus, which a hold serves, and waits here.
+    if (game_.Holding())
+        heldCommands_.append(std::move(command));
+    else
+        command();
+}
+
+void MainWindow::releaseHeldCommands()
+{
+    // The hold's end comes inside the step that held: the commands run after
+    // that step, in the order they came.
+    for (std::function<void()> &command : std::exchange(heldCommands_, {}))
+        QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
 }
 
 void MainWindow::keepTicking()

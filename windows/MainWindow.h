@@ -5,7 +5,10 @@
 // are its own.
 #include "game/Game.h"
 
+#include <QList>
 #include <QMainWindow>
+
+#include <functional>
 
 class FieldView;
 class HelpViewer;
@@ -61,7 +64,9 @@ private:
     void finishWindow();
     void keepTicking();
     void clickField();
-    void showBeforeHold();
+    // Runs a command of the menu now, or after the game's hold if one lasts.
+    void outsideHolds(std::function<void()> command);
+    void releaseHeldCommands();
 
     core::Game game_;
     QString programDir_;
@@ -69,9 +74,10 @@ private:
     // the sound folder after a message box looked for its sound there, the
     // chosen file's folder after a choice.
     QString chooserFolder_;
-    bool closed_ = false;       // the closing went through; the program is ending
-    bool closeRefused_ = false; // a closing failed and kept the window open
-    bool timerTicking_ = false; // a tick runs inside the tick timer's event
+    bool closed_ = false;                       // the closing went through; the program is ending
+    bool closeRefused_ = false;                 // a closing failed and kept the window open
+    bool timerTicking_ = false;                 // a tick runs inside the tick timer's event
+    QList<std::function<void()>> heldCommands_; // the menu's, that came during a hold
 
     FieldView *field_ = nullptr;
     QLabel *keyHelp_ = nullptr;

@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        SleepingClock clock;
+        EventLoopClock clock;
         MainWindow mainWindow(clock); // prepares the files and asks for the name
         SplashScreen splash(3000);
         splash.exec(); // until it has closed itself

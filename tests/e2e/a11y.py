@@ -7,9 +7,8 @@ The tree is read over the session's accessibility bus with GLib's D-Bus client
 libatspi itself keeps one connection for the whole process, which cannot be
 opened anew for another session, and caches what it has read; here each
 session has its own connection, every read asks the program afresh, and every
-call carries a deadline: a program that holds (one second after a miss, three
-at a game's end) does not answer meanwhile, and a read then fails with
-A11yError instead of waiting. Waits retry until their own deadline.
+call carries a deadline: a program that does not answer fails the read with
+A11yError instead of stopping the test. Waits retry until their own deadline.
 """
 
 from __future__ import annotations
@@ -32,8 +31,7 @@ OBJECT_EVENTS = "org.a11y.atspi.Event.Object"
 #: The events a screen reader listens for that the scenarios check: a text's
 #: changes, and a name's, description's or value's.
 LISTENED = ("object:text-changed", "object:property-change")
-# Long enough for a busy program under the sanitizers to answer, short
-# against the holds.
+# Long enough for a busy program under the sanitizers to answer.
 CALL_MS = 1500
 
 #: The roles of top-level windows.
@@ -301,8 +299,8 @@ def dump(node: Node) -> str:
 
 
 def retrying(read: Callable[[], object], seconds: float) -> object:
-    """A read that is tried again while the program does not answer (a hold),
-    for at most seconds."""
+    """A read that is tried again while the program does not answer, for at
+    most seconds."""
     end = time.monotonic() + seconds
     while True:
         try:

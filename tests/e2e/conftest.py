@@ -26,7 +26,7 @@ from .sessions import SESSIONS, SessionUnavailable
 
 SANITIZER_VARS = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 #: The order the scenarios run in within a session.
-ORDER = ("test_session", "test_no_name", "test_box")
+ORDER = ("test_session", "test_no_name", "test_box", "test_holds")
 
 
 def pytest_addoption(parser: pytest.Parser) -> None:

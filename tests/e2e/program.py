@@ -260,16 +260,15 @@ class Scenario:
         return self.wait(found, seconds)
 
     def shown(self, window: Window) -> bool | None:
-        """Whether the window is shown; None when the program does not answer
-        (a hold)."""
+        """Whether the window is shown; None when the program does not
+        answer."""
         try:
             return window.node.shown
         except a11y.A11yError as error:
             return None if error.timed_out and self.alive() else False
 
     def still_shown(self, window: Window, seconds: float = 10) -> bool:
-        """Whether the window is still shown, once the program answers (it
-        does not while it holds)."""
+        """Whether the window is still shown, once the program answers."""
         answer = wait_for(lambda: {True: "shown", False: "gone"}.get(self.shown(window)), seconds)
         return answer == "shown"
 

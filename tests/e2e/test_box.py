@@ -87,8 +87,6 @@ def test_box(scenario):
         if box:
             # After the hold of the game's end the ticks of "Стоп" draw the
             # welcome text, still under the box (which a desktop may dim).
-            # Keys wait for that: a Wayland client may drop the first key of a
-            # new virtual keyboard that reaches it in a hold.
             s.check(
                 s.wait_colour(main, s.session.behind_box(LIME), field.welcome, 1000, 30),
                 "the welcome text returns behind the box",

@@ -24,6 +24,11 @@ using namespace core;
 
 namespace {
 
+// Archiving never holds.
+struct NoWait : WaitClock {
+    void Wait(int) override {}
+};
+
 void Say(const QByteArray &text)
 {
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
@@ -57,7 +62,7 @@ int main(int argc, char **argv)
     if (copy < 1 || copy > 30)
         return 1;
 
-    SleepingClock clock;
+    NoWait clock;
     Game game(clock);
     GameState &s = game.State();
     try {

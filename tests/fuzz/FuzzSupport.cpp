@@ -77,8 +77,8 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes)
 
 namespace {
 
-struct NoSleep : WaitClock {
-    void Sleep(int) override {}
+struct NoWait : WaitClock {
+    void Wait(int) override {}
 };
 
 int messagesShown = 0;
@@ -87,7 +87,7 @@ int messagesShown = 0;
 
 Game &FuzzGame()
 {
-    static NoSleep clock;
+    static NoWait clock;
     static Game *const game = [] {
         auto *made = new Game(clock); // lives as long as the process
         QObject::connect(made, &Game::messageRequested, [] { ++messagesShown; });

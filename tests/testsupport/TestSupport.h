@@ -1,5 +1,5 @@
 #pragma once
-// Shared fixtures of the tests: a clock that never sleeps, a throw-away
+// Shared fixtures of the tests: a clock that does not wait, a throw-away
 // program folder with a fresh game in it, and the files' and board's helpers.
 #include "game/Game.h"
 #include "platform/WaitClock.h"
@@ -12,11 +12,12 @@
 #include <functional>
 #include <vector>
 
-// A clock that never sleeps: it records the waits, and `watch` may look at
-// the game while it holds still.
+// A clock that does not wait: it records the waits, and `watch` may look at
+// the game while it holds (and run the real clock's loop for a moment, where
+// a test needs the loop to go on in the hold).
 class FakeClock : public WaitClock {
 public:
-    void Sleep(int milliseconds) override
+    void Wait(int milliseconds) override
     {
         waits.push_back(milliseconds);
         if (watch)
@@ -48,7 +49,8 @@ private:
 // and a fresh game over it: the run's defaults set, figure slot 1 in play,
 // the folder, log and counter paths pointing into the folder, an empty log
 // and a fresh counter file. The game waits on a fake clock, and spies record
-// the messages, closing requests and holds it asks of the window.
+// the messages and closing requests it asks of the window and the ends of its
+// holds.
 class GameFixture {
 public:
     GameFixture();
@@ -67,7 +69,7 @@ public:
     core::GameState &state = game.State();
     QSignalSpy messages{&game, &core::Game::messageRequested}; // caption, text, kind
     QSignalSpy closes{&game, &core::Game::closeRequested};
-    QSignalSpy holds{&game, &core::Game::holdStarting};
+    QSignalSpy holds{&game, &core::Game::holdFinished};
 };
 
 // The text of the PlatformError the call raised, or "" when it raised none.

@@ -43,6 +43,8 @@ from typing import TYPE_CHECKING
 if TYPE_CHECKING:
     import PIL.Image
 
+    from .ping import Pinger
+
 
 class SessionError(RuntimeError):
     """The session could not do what was asked of it."""
@@ -208,3 +210,10 @@ class Session:
         False where a program's window cannot be moved so (the compositor
         places it)."""
         return False
+
+    def pinger(self, title: str) -> Pinger | None:
+        """The desktop's ping of the shown window with the title, where it is
+        an X window (_NET_WM_PING, sessions/ping.py; the caller closes it), or
+        None where the session has no ping that another client can send (a
+        Wayland compositor pings its clients itself)."""
+        return None

@@ -32,6 +32,7 @@ from Xlib.protocol import request as xrequest
 
 from .base import Rect, Session, SessionError, SessionUnavailable
 from .bus import SessionBus
+from .ping import Pinger
 from .processes import PATH, Process, wait_for
 from .x11 import icon_picture
 
@@ -478,6 +479,13 @@ class GnomeSession(Session):
                 else:
                     os.environ["XAUTHORITY"] = saved
         return self.x
+
+    def pinger(self, title: str) -> Pinger | None:
+        # An X window's description begins with its id; a Wayland window has none.
+        found = self._window(title, "w.get_client_type() ? w.get_description() : ''")
+        if found is None:
+            raise SessionError(f"no window \"{title}\" is shown")
+        return Pinger(self.x11_display, int(found.split()[0], 16), self.xauthority) if found else None
 
     def move(self, title: str, x: int, y: int) -> bool:
         # As a player drags it by its title bar: a move of the user's.

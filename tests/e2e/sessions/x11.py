@@ -23,6 +23,7 @@ import Xlib.X
 
 from .base import Rect, Session, SessionError, SessionUnavailable
 from .bus import SessionBus
+from .ping import Pinger
 from .processes import PATH, Process, run, wait_for
 
 SCREEN = (1280, 1024)
@@ -330,6 +331,9 @@ class X11Session(Session):
     def move(self, title: str, x: int, y: int) -> bool:
         self._xdotool("windowmove", str(self._window(title).id), str(x), str(y))
         return True
+
+    def pinger(self, title: str) -> Pinger:
+        return Pinger(self.display, self._window(title).id)
 
 
 class X11DesktopSession(X11Session):
