@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -364,10 +365,9 @@ private Q_SLOTS:
         window->tick();
         QCOMPARE(ShownText(window->scorePanel()), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
         QCOMPARE(ShownText(window->statusLine()), "Вася, нажмите клавишу \"F2\" для игры");
-        // All four lines of the score panel lie within its 72 pixels, the last one's descenders too.
-        QVERIFY(window->scorePanel()->heightForWidth(window->scorePanel()->width())
-                    + QFontMetrics(window->scorePanel()->font()).descent()
-                <= 72);
+        // All four lines of the score panel lie within its 72 pixels, the last
+        // one's descenders too (the height a label asks for counts them).
+        QVERIFY(window->scorePanel()->heightForWidth(window->scorePanel()->width()) <= 72);
         // The game's period becomes the timer's.
         game.State().tickPeriod = 120;
         game.Publish();
@@ -382,6 +382,50 @@ private Q_SLOTS:
             game.Publish();
             QCOMPARE(window->tickTimer()->interval(), 10);
         }
+    }
+
+    // The texts beside the field stand at a fixed pitch, whatever line spacing
+    // the face and the toolkit would give, and the last line's descenders stay
+    // inside the label's box.
+    void theTextsBesideTheFieldKeepTheirPitch_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("pitch");
+        QTest::newRow("key help") << 0 << 22;
+        QTest::newRow("score panel") << 1 << 17;
+        QTest::newRow("status line") << 2 << 17;
+    }
+    void theTextsBesideTheFieldKeepTheirPitch()
+    {
+        QFETCH(int, part);
+        QFETCH(int, pitch);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        QLabel *label = QList<QLabel *>{window->keyHelp(), window->scorePanel(), window->statusLine()}.at(part);
+        const int box = label->height();
+        // Three equal short lines, then one that reaches below its baseline.
+        label->setText("а\nа\nа\nаруд");
+        // Drawn taller than its box, so that ink below the box would show.
+        label->resize(label->width(), box + 40);
+        const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = window->palette().color(QPalette::Window).rgb();
+        const auto rowHasInk = [&](int y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            return std::any_of(row, row + image.width(), [&](QRgb pixel) { return pixel != background; });
+        };
+        int top = 0;
+        while (top < image.height() && !rowHasInk(top))
+            ++top;
+        int bottom = image.height() - 1;
+        while (bottom > top && !rowHasInk(bottom))
+            --bottom;
+        QVERIFY2(top + 3 * pitch < image.height(), "no text drawn");
+        // The three equal lines are the same rows of pixels, one pitch apart.
+        for (int y = top; y < top + pitch; ++y)
+            for (int line = 1; line < 3; ++line)
+                QVERIFY2(image.copy(0, y, image.width(), 1) == image.copy(0, y + line * pitch, image.width(), 1),
+                         qPrintable(QStringLiteral("row %1 of line %2").arg(y - top).arg(line + 1)));
+        QVERIFY2(bottom < box, qPrintable(QStringLiteral("ink down to row %1 of %2").arg(bottom).arg(box)));
     }
 
     // A screen reader knows the field as "Игровое поле", described by the
