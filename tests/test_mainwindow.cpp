@@ -470,6 +470,102 @@ private Q_SLOTS:
         QVERIFY(field->state().focused);
     }
 
+    // Where Qt can, the changes of the status line are said at once, the
+    // score's in their turn, and only the lines that changed; a window that is
+    // not shown says nothing, though the field's description follows.
+    void theGameIsAnnouncedAsItChanges()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        using Politeness = QAccessible::AnnouncementPoliteness;
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        GameState &s = window->game().State();
+        window->tick();
+        QCoreApplication::processEvents();
+        AnnouncementListener listener;
+        const auto step = [&] {
+            window->tick();
+            QCoreApplication::processEvents();
+            return listener.take();
+        };
+
+        QTest::keyClick(window, Qt::Key_F2);
+        QList<AnnouncementListener::Heard> heard = step();
+        QCOMPARE(heard.size(), 1);
+        QVERIFY2(heard[0].message.endsWith("Идет игра \"Брамвель\""), qPrintable(heard[0].message));
+        QCOMPARE(heard[0].politeness, Politeness::Assertive);
+
+        s.score = 7;
+        heard = step();
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].message, "Счет: 7");
+        QCOMPARE(heard[0].politeness, Politeness::Polite);
+
+        QTest::keyClick(window, Qt::Key_F3);
+        heard = step();
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].message, "Пауза игры \"Брамвель\"");
+        QCOMPARE(heard[0].politeness, Politeness::Assertive);
+
+        window->hide();
+        window->game().PressKey(Key::Pause);
+        QVERIFY(step().isEmpty());
+        QVERIFY(QAccessible::queryAccessibleInterface(window->field())
+                    ->text(QAccessible::Description)
+                    .startsWith("Идет игра \"Брамвель\""));
+#else
+        QSKIP("Qt before 6.8 has no announcement event; the field tells the texts as its description");
+#endif
+    }
+
+    // A loss and a won tour are said as one message, the result and the
+    // status line, at once and before the game holds still.
+    void theGamesEndIsAnnouncedAsItHolds_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::newRow("a loss") << false;
+        QTest::newRow("a won tour") << true;
+    }
+    void theGamesEndIsAnnouncedAsItHolds()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QFETCH(bool, won);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        GameState &s = window->game().State();
+        if (won) // a figure without cubes: the first tick wins the tour
+            s.figureList[1] = s.figureFile = WriteFigure(open.root.path() + "/пустая.игра", {"0000"});
+        s.figureIndex = 1;
+        window->tick();
+        QTest::keyClick(window, Qt::Key_F2);
+        if (!won) { // the ball comes down beside the paddle at once
+            s.ballY = s.fieldHeight - 2;
+            s.ballX = 30;
+            s.ballDX = s.ballDY = 1;
+        }
+        AnnouncementListener listener;
+        QList<AnnouncementListener::Heard> heardAtTheHold;
+        QString shownAtTheHold;
+        open.clock.watch = [&](int wait) {
+            if (wait != 3000)
+                return;
+            heardAtTheHold = listener.take();
+            shownAtTheHold = ShownText(window->scorePanel()) + '\n' + ShownText(window->statusLine());
+        };
+        window->tick();
+        QVERIFY(!heardAtTheHold.isEmpty());
+        const AnnouncementListener::Heard &result = heardAtTheHold.last();
+        const QString outcome = won ? QString("Вася, Вы выиграли!\n") : QString("Вася, Вы проиграли!\n");
+        QVERIFY2(result.message.startsWith(outcome), qPrintable(result.message));
+        QCOMPARE(result.message, shownAtTheHold);
+        QCOMPARE(result.politeness, QAccessible::AnnouncementPoliteness::Assertive);
+#else
+        QSKIP("Qt before 6.8 has no announcement event; the field tells the texts as its description");
+#endif
+    }
+
     // Before the game holds still, the window shows the picture of that
     // moment on the screen, texts and field alike.
     void aHoldShowsThePictureOfItsMoment()

@@ -148,6 +148,10 @@ void MainWindow::connectGame()
     // The field tells a screen reader what the two labels show.
     connect(&game_, &core::Game::scoreTextChanged, field_, &FieldView::setScoreText);
     connect(&game_, &core::Game::statusTextChanged, field_, &FieldView::setStatusText);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // A loss or a won tour is heard as the game holds still, not after.
+    connect(&game_, &core::Game::holdStarting, field_, &FieldView::announceChanges);
+#endif
     connect(&game_, &core::Game::tickPeriodChanged, tickTimer_, qOverload<int>(&QTimer::setInterval));
     connect(&game_, &core::Game::fieldChanged, field_, &FieldView::showChanged);
     connect(&game_, &core::Game::holdStarting, this, &MainWindow::showBeforeHold);
