@@ -471,8 +471,8 @@ private Q_SLOTS:
     }
 
     // Where Qt can, the changes of the status line are said at once, the
-    // score's in their turn, and only the lines that changed; a window that is
-    // not shown says nothing, though the field's description follows.
+    // score's in their turn, and only the lines that changed; the window says
+    // nothing behind a dialog or hidden, though the field's description follows.
     void theGameIsAnnouncedAsItChanges()
     {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -482,6 +482,7 @@ private Q_SLOTS:
         window->tickTimer()->stop(); // the ticks below are the test's own
         GameState &s = window->game().State();
         window->tick();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         QCoreApplication::processEvents();
         AnnouncementListener listener;
         const auto step = [&] {
@@ -508,12 +509,20 @@ private Q_SLOTS:
         QCOMPARE(heard[0].message, "Пауза игры \"Брамвель\"");
         QCOMPARE(heard[0].politeness, Politeness::Assertive);
 
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(window->field());
+        bool heardBehindTheDialog = true;
+        OnModal<HelpViewer>([&](HelpViewer *help) {
+            heardBehindTheDialog = !step().isEmpty();
+            help->close();
+        });
+        window->openHelp();
+        QVERIFY(!heardBehindTheDialog);
+        QVERIFY(field->text(QAccessible::Description).startsWith("Вася, нажмите клавишу \"F2\" для игры"));
+
+        QTest::keyClick(window, Qt::Key_F2);
         window->hide();
-        window->game().PressKey(Key::Pause);
         QVERIFY(step().isEmpty());
-        QVERIFY(QAccessible::queryAccessibleInterface(window->field())
-                    ->text(QAccessible::Description)
-                    .startsWith("Идет игра \"Брамвель\""));
+        QVERIFY(field->text(QAccessible::Description).startsWith("Идет игра \"Брамвель\""));
 #else
         QSKIP("Qt before 6.8 has no announcement event; the field tells the texts as its description");
 #endif
@@ -539,6 +548,7 @@ private Q_SLOTS:
             s.figureList[1] = s.figureFile = WriteFigure(open.root.path() + "/пустая.игра", {"0000"});
         s.figureIndex = 1;
         window->tick();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_F2);
         if (!won) { // the ball comes down beside the paddle at once
             s.ballY = s.fieldHeight - 2;

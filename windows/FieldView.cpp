@@ -139,8 +139,9 @@ void FieldView::announceChanges()
     announcedScore_ = scoreText_;
     announcedStatus_ = statusText_;
     parts.removeAll(QString());
-    // Before the window is shown, or without a name, nobody plays yet.
-    if (parts.isEmpty() || !isVisible())
+    // Only the window the player is in speaks: not before it is shown, nor
+    // behind a dialog, whose own reading it would cut off.
+    if (parts.isEmpty() || !isVisible() || !isActiveWindow())
         return;
     QAccessibleAnnouncementEvent event(this, parts.join(u'\n'));
     event.setPoliteness(stateChanged ? QAccessible::AnnouncementPoliteness::Assertive
