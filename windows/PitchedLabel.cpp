@@ -21,10 +21,11 @@ int PitchedLabel::heightForWidth(int width) const
     return layOut(width - margins.left() - margins.right()).height() + margins.top() + margins.bottom();
 }
 
-void PitchedLabel::paintEvent(QPaintEvent *event)
+void PitchedLabel::paintEvent(QPaintEvent * /*event*/)
 {
-    QFrame::paintEvent(event);
+    // QLabel's own painting would lay the text out again; only its frame is kept.
     QPainter painter(this);
+    drawFrame(&painter);
     painter.setPen(palette().color(foregroundRole()));
     layOut(contentsRect().width(), &painter);
 }
