@@ -104,7 +104,7 @@ public:
         // Created first, so it comes first in the tab order: edit, OK, Отмена.
         edit_ = new MaskedEdit(this);
         // A screen reader names the field by the question above it.
-        edit_->setAccessibleName(DisplayText(prompt));
+        edit_->setAccessibleName(prompt);
 
         auto *label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);

@@ -31,12 +31,12 @@ void ShowPlainMessageBox(QMessageBox::Icon icon, const QString &caption, const Q
 // No owner: the box belongs to no window, as the system's own would.
 void SystemMessageBox(const QString &caption, const QString &text)
 {
-    ShowPlainMessageBox(QMessageBox::NoIcon, caption, DisplayText(text), nullptr);
+    ShowPlainMessageBox(QMessageBox::NoIcon, caption, text, nullptr);
 }
 
 void SystemMessageBoxBeside(QWidget *behind, const QString &caption, const QString &text)
 {
-    PlainBox box(QMessageBox::NoIcon, caption, DisplayText(text), nullptr);
+    PlainBox box(QMessageBox::NoIcon, caption, text, nullptr);
     box.setWindowModality(Qt::NonModal);
     box.show();
     // Qt keeps every window but a modal dialog's own from input. For that rule

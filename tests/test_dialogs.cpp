@@ -207,25 +207,19 @@ private Q_SLOTS:
         QTEST(l.editTop, "editTop");
     }
 
-    void textLines_data()
+    void unwrappedTextKeepsItsLines_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("LF CR") << QStringLiteral("Первая\n\rВторая") << QStringList{u"Первая"_s, u"Вторая"_s};
-        QTest::newRow("lone LF") << QStringLiteral("a\nb") << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("empty line between") << QStringLiteral("a\n\r\n\rb") << QStringList{u"a"_s, {}, u"b"_s};
-        QTest::newRow("LF LF") << QStringLiteral("a\n\nb") << QStringList{u"a"_s, {}, u"b"_s};
-        QTest::newRow("break at the end") << QStringLiteral("a\n\r") << QStringList{u"a"_s, {}};
+        QTest::newRow("two lines") << QStringLiteral("Первая\nВторая") << QStringList{u"Первая"_s, u"Вторая"_s};
+        QTest::newRow("empty line between") << QStringLiteral("a\n\nb") << QStringList{u"a"_s, {}, u"b"_s};
+        QTest::newRow("break at the end") << QStringLiteral("a\n") << QStringList{u"a"_s, {}};
         QTest::newRow("empty") << QString() << QStringList{QString()};
     }
-    void textLines()
+    void unwrappedTextKeepsItsLines()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        QCOMPARE(TextLines(text), lines);
-        QCOMPARE(DisplayText(text), lines.join(u'\n'));
         // Without anything to wrap, the label's lines are the text's own.
         QCOMPARE(WrappedLines(text, QApplication::font(), 600), lines);
     }
@@ -272,8 +266,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("short") << QStringLiteral("Коротко.");
-        QTest::newRow("the game's own") << QStringLiteral("Размер фигуры больше размера поля!\n\rУвеличьте поле.");
-        QTest::newRow("many lines") << QStringLiteral("1\n\r2\n\r3\n\r4\n\r5\n\r6");
+        QTest::newRow("the game's own") << QStringLiteral("Размер фигуры больше размера поля!\nУвеличьте поле.");
+        QTest::newRow("many lines") << QStringLiteral("1\n2\n3\n4\n5\n6");
         QTest::newRow("wraps") << QString(60, u'x').split(QString()).join(u' ').repeated(4);
         QTest::newRow("long word") << QString(200, u'Щ');
         QTest::newRow("markup and ampersand") << QStringLiteral("<b>Жирный</b> & <i>нет</i>");
@@ -305,7 +299,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prompt");
         QTest::newRow("name prompt") << QStringLiteral("В поле ввода введите Ваше имя:");
         QTest::newRow("short") << QStringLiteral("Имя:");
-        QTest::newRow("two lines") << QStringLiteral("Первая строка\n\rи вторая, подлиннее первой строки");
+        QTest::newRow("two lines") << QStringLiteral("Первая строка\nи вторая, подлиннее первой строки");
         QTest::newRow("wraps at 700") << QStringLiteral("очень длинная подсказка ").repeated(12);
     }
     void inputDialogGeometry()
@@ -760,7 +754,7 @@ private Q_SLOTS:
             buttonIcon = !box->button(QMessageBox::Ok)->icon().isNull();
             Press(Qt::Key_Return);
         });
-        SystemMessageBox(u"Ошибка"_s, u"Строка <b>1</b>\n\rстрока 2"_s);
+        SystemMessageBox(u"Ошибка"_s, u"Строка <b>1</b>\nстрока 2"_s);
         QCOMPARE(shown, u"Строка <b>1</b>\nстрока 2"_s);
         QCOMPARE(format, Qt::PlainText);
         QVERIFY(!buttonIcon); // no picture anywhere in a plain box

@@ -34,6 +34,7 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -409,10 +410,9 @@ private Q_SLOTS:
         window->tick();
         QCOMPARE(ShownText(window->scorePanel()), "Счет: 0\nСкорость: 1\nТур: 1\nРазмер поля: 40*40");
         QCOMPARE(ShownText(window->statusLine()), "Вася, нажмите клавишу \"F2\" для игры");
-        // All four lines of the score panel lie within its 72 pixels, the last one's descenders too.
-        QVERIFY(window->scorePanel()->heightForWidth(window->scorePanel()->width())
-                    + QFontMetrics(window->scorePanel()->font()).descent()
-                <= 72);
+        // All four lines of the score panel lie within its 72 pixels, the last
+        // one's descenders too (the height a label asks for counts them).
+        QVERIFY(window->scorePanel()->heightForWidth(window->scorePanel()->width()) <= 72);
         // The game's period becomes the timer's.
         game.State().tickPeriod = 120;
         game.Publish();
@@ -427,6 +427,50 @@ private Q_SLOTS:
             game.Publish();
             QCOMPARE(window->tickTimer()->interval(), 10);
         }
+    }
+
+    // The texts beside the field stand at a fixed pitch, whatever line spacing
+    // the face and the toolkit would give, and the last line's descenders stay
+    // inside the label's box.
+    void theTextsBesideTheFieldKeepTheirPitch_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("pitch");
+        QTest::newRow("key help") << 0 << 22;
+        QTest::newRow("score panel") << 1 << 17;
+        QTest::newRow("status line") << 2 << 17;
+    }
+    void theTextsBesideTheFieldKeepTheirPitch()
+    {
+        QFETCH(int, part);
+        QFETCH(int, pitch);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        QLabel *label = QList<QLabel *>{window->keyHelp(), window->scorePanel(), window->statusLine()}.at(part);
+        const int box = label->height();
+        // Three equal short lines, then one that reaches below its baseline.
+        label->setText("а\nа\nа\nаруд");
+        // Drawn taller than its box, so that ink below the box would show.
+        label->resize(label->width(), box + 40);
+        const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = window->palette().color(QPalette::Window).rgb();
+        const auto rowHasInk = [&](int y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            return std::any_of(row, row + image.width(), [&](QRgb pixel) { return pixel != background; });
+        };
+        int top = 0;
+        while (top < image.height() && !rowHasInk(top))
+            ++top;
+        int bottom = image.height() - 1;
+        while (bottom > top && !rowHasInk(bottom))
+            --bottom;
+        QVERIFY2(top + 3 * pitch < image.height(), "no text drawn");
+        // The three equal lines are the same rows of pixels, one pitch apart.
+        for (int y = top; y < top + pitch; ++y)
+            for (int line = 1; line < 3; ++line)
+                QVERIFY2(image.copy(0, y, image.width(), 1) == image.copy(0, y + line * pitch, image.width(), 1),
+                         qPrintable(QStringLiteral("row %1 of line %2").arg(y - top).arg(line + 1)));
+        QVERIFY2(bottom < box, qPrintable(QStringLiteral("ink down to row %1 of %2").arg(bottom).arg(box)));
     }
 
     // A screen reader knows the field as "Игровое поле", described by the
@@ -471,6 +515,114 @@ private Q_SLOTS:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QVERIFY(field->state().focused);
+    }
+
+    // Where Qt can, the changes of the status line are said at once, the
+    // score's in their turn, and only the lines that changed; the window says
+    // nothing behind a dialog or hidden, though the field's description follows.
+    void theGameIsAnnouncedAsItChanges()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        using Politeness = QAccessible::AnnouncementPoliteness;
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        GameState &s = window->game().State();
+        window->tick();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCoreApplication::processEvents();
+        AnnouncementListener listener;
+        const auto step = [&] {
+            window->tick();
+            QCoreApplication::processEvents();
+            return listener.take();
+        };
+
+        QTest::keyClick(window, Qt::Key_F2);
+        QList<AnnouncementListener::Heard> heard = step();
+        QCOMPARE(heard.size(), 1);
+        QVERIFY2(heard[0].message.endsWith("Идет игра \"Брамвель\""), qPrintable(heard[0].message));
+        QCOMPARE(heard[0].politeness, Politeness::Assertive);
+
+        s.score = 7;
+        heard = step();
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].message, "Счет: 7");
+        QCOMPARE(heard[0].politeness, Politeness::Polite);
+
+        QTest::keyClick(window, Qt::Key_F3);
+        heard = step();
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].message, "Пауза игры \"Брамвель\"");
+        QCOMPARE(heard[0].politeness, Politeness::Assertive);
+
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(window->field());
+        bool heardBehindTheDialog = true;
+        OnModal<HelpViewer>([&](HelpViewer *help) {
+            heardBehindTheDialog = !step().isEmpty();
+            help->close();
+        });
+        window->openHelp();
+        QVERIFY(!heardBehindTheDialog);
+        QVERIFY(field->text(QAccessible::Description).startsWith("Вася, нажмите клавишу \"F2\" для игры"));
+
+        QTest::keyClick(window, Qt::Key_F2);
+        window->hide();
+        QVERIFY(step().isEmpty());
+        QVERIFY(field->text(QAccessible::Description).startsWith("Идет игра \"Брамвель\""));
+#else
+        QSKIP("Qt before 6.8 has no announcement event; the field tells the texts as its description");
+#endif
+    }
+
+    // A loss and a won tour are said as one message, the result and the
+    // status line, at once and before the game holds still.
+    void theGamesEndIsAnnouncedAsItHolds_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::newRow("a loss") << false;
+        QTest::newRow("a won tour") << true;
+    }
+    void theGamesEndIsAnnouncedAsItHolds()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QFETCH(bool, won);
+        OpenWindow open("Вася");
+        MainWindow *window = open.window.get();
+        window->tickTimer()->stop(); // the ticks below are the test's own
+        GameState &s = window->game().State();
+        if (won) // a figure without cubes: the first tick wins the tour
+            s.figureList[0] = s.figureFile = WriteFigure(open.root.path() + "/пустая.игра", {"0000"});
+        s.nextFigure = 1;
+        window->tick();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F2);
+        if (!won) { // the ball comes down beside the paddle at once
+            s.ballY = s.fieldHeight - 2;
+            s.ballX = 30;
+            s.ballDX = s.ballDY = 1;
+        }
+        AnnouncementListener listener;
+        QList<AnnouncementListener::Heard> heardAtTheHold;
+        QString shownAtTheHold;
+        open.clock.watch = [&](int wait) {
+            if (wait != 3000)
+                return;
+            // What the hold's own event loop would deliver at its start.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            heardAtTheHold = listener.take();
+            shownAtTheHold = ShownText(window->scorePanel()) + '\n' + ShownText(window->statusLine());
+        };
+        window->tick();
+        QVERIFY(!heardAtTheHold.isEmpty());
+        const AnnouncementListener::Heard &result = heardAtTheHold.last();
+        const QString outcome = won ? QString("Вася, Вы выиграли!\n") : QString("Вася, Вы проиграли!\n");
+        QVERIFY2(result.message.startsWith(outcome), qPrintable(result.message));
+        QCOMPARE(result.message, shownAtTheHold);
+        QCOMPARE(result.politeness, QAccessible::AnnouncementPoliteness::Assertive);
+#else
+        QSKIP("Qt before 6.8 has no announcement event; the field tells the texts as its description");
+#endif
     }
 
     // The picture of the moment the game holds at is on the screen, texts and

@@ -1,10 +1,11 @@
 // The program's pictures and its dialogs as drawn offscreen, each compared
 // pixel for pixel with a reference image that a person has looked at
-// (tests/pictures/NAME.png). When a drawing changes on purpose,
-// BRAMVEL_UPDATE_PICTURES=1 makes this test write the new references
-// instead; look at each, then commit them. The dialogs' texts are drawn in
-// the window face as the test machine has it (fonts-liberation, which
-// scripts/install-deps.sh installs).
+// (tests/pictures/NAME.png, as Qt 6.4 draws it; tests/pictures/qtX.Y/NAME.png
+// where Qt X.Y and later draw it otherwise). When a drawing changes on
+// purpose, BRAMVEL_UPDATE_PICTURES=1 makes this test write the new references
+// of the running Qt instead; look at each, then commit them. The dialogs'
+// texts are drawn in the window face as the test machine has it
+// (fonts-liberation, which scripts/install-deps.sh installs).
 #include "game/Game.h"
 #include "resources/Pictures.h"
 #include "testsupport/TestSupport.h"
@@ -12,8 +13,11 @@
 #include "windows/OptionsDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QVersionNumber>
 #include <QtTest>
 
 #include <functional>
@@ -23,13 +27,8 @@ namespace {
 using Drawing = std::function<QImage()>;
 
 const QString kReferences = QStringLiteral(BRAMVEL_REFERENCE_PICTURES);
-
-// The splash's author line is text in the system's sans face: its pixels
-// follow the fonts installed, so the band that holds it is left out of the
-// comparison and checked for what it must show.
-const QRect kAuthorBand(0, 260, 400, 40);
-
-QImage Drawn(const Drawing &draw) { return draw().convertToFormat(QImage::Format_RGB32); }
+// The Qt whose drawings the references at the top of kReferences are.
+const QVersionNumber kBaseQt(6, 4);
 
 // The pixels that differ, outside `ignored`.
 int DifferingPixels(const QImage &a, const QImage &b, const QRect &ignored)
@@ -41,6 +40,61 @@ int DifferingPixels(const QImage &a, const QImage &b, const QRect &ignored)
                 ++count;
     return count;
 }
+
+QString PictureIn(const QString &folder, const QString &name) { return folder + u'/' + name + QStringLiteral(".png"); }
+
+// The folder of the references that the running Qt draws otherwise than the
+// base set: qtMAJOR.MINOR.
+QString RunningQtFolder()
+{
+    const QVersionNumber running = QLibraryInfo::version();
+    return kReferences + QStringLiteral("/qt%1.%2").arg(running.majorVersion()).arg(running.minorVersion());
+}
+
+// The reference of a picture for the running Qt: the one of the newest set
+// not newer than it that holds the picture, else the base set's.
+QString ReferenceOf(const QString &name)
+{
+    const QVersionNumber running = QLibraryInfo::version();
+    QString chosen = PictureIn(kReferences, name);
+    QVersionNumber chosenVersion = kBaseQt;
+    for (const QString &folder : QDir(kReferences).entryList({QStringLiteral("qt*")}, QDir::Dirs)) {
+        const QVersionNumber version = QVersionNumber::fromString(folder.mid(2));
+        const QString path = PictureIn(kReferences + u'/' + folder, name);
+        if (version > chosenVersion && version <= running && QFile::exists(path)) {
+            chosen = path;
+            chosenVersion = version;
+        }
+    }
+    return chosen;
+}
+
+// Writes the drawing as the running Qt's reference: into the base set under
+// its Qt, else into the running Qt's own folder, and there only when it
+// differs from the base set's outside `ignored`.
+QString WriteReference(const QString &name, const QImage &drawn, const QRect &ignored)
+{
+    const QVersionNumber running = QLibraryInfo::version();
+    if (running.majorVersion() == kBaseQt.majorVersion() && running.minorVersion() == kBaseQt.minorVersion()) {
+        const QString path = PictureIn(kReferences, name);
+        return drawn.save(path) ? path : QString();
+    }
+    const QString path = PictureIn(RunningQtFolder(), name);
+    const QImage base = QImage(PictureIn(kReferences, name)).convertToFormat(QImage::Format_RGB32);
+    if (base.size() == drawn.size() && DifferingPixels(base, drawn, ignored) == 0) {
+        QFile::remove(path);
+        return QStringLiteral("the base set's ") + PictureIn(kReferences, name);
+    }
+    QDir().mkpath(RunningQtFolder());
+    return drawn.save(path) ? path : QString();
+}
+
+// The splash's author line is text in the system's sans face: its pixels
+// follow the fonts installed, so the band that holds it is left out of the
+// comparison and checked for what it must show.
+const QRect kAuthorBand(0, 260, 400, 40);
+
+QImage Drawn(const Drawing &draw) { return draw().convertToFormat(QImage::Format_RGB32); }
 
 // The options dialog as its first opening shows it: the run's defaults, the
 // speed of the first tick.
@@ -100,11 +154,12 @@ private Q_SLOTS:
         if (opaque)
             QVERIFY(!draw().hasAlphaChannel());
         const QString name = QString::fromLatin1(QTest::currentDataTag());
-        const QString path = kReferences + u'/' + name + QStringLiteral(".png");
+        const QString path = ReferenceOf(name);
         const QImage drawn = Drawn(draw);
         if (qEnvironmentVariableIntValue("BRAMVEL_UPDATE_PICTURES") == 1) {
-            QVERIFY(drawn.save(path));
-            QSKIP(qPrintable("written anew: " + path));
+            const QString written = WriteReference(name, drawn, ignored);
+            QVERIFY2(!written.isEmpty(), qPrintable("cannot write the reference of " + name));
+            QSKIP(qPrintable("the reference is " + written));
         }
 
         const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);

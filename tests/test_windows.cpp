@@ -890,6 +890,37 @@ private Q_SLOTS:
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description), number);
     }
 
+    // Where Qt can, the page turned to is read out, its number first, in its
+    // turn; a viewer that is not shown says nothing.
+    void aTurnedPageIsReadOut_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("page");
+        QTest::newRow("next") << true << 1;
+        QTest::newRow("back from the first") << false << 4;
+    }
+    void aTurnedPageIsReadOut()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QFETCH(bool, forward);
+        QFETCH(int, page);
+        HelpViewer viewer;
+        AnnouncementListener listener;
+        viewer.nextButton()->click();
+        viewer.backButton()->click();
+        QVERIFY(listener.take().isEmpty());
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QTest::mouseClick(forward ? viewer.nextButton() : viewer.backButton(), Qt::LeftButton);
+        const QList<AnnouncementListener::Heard> heard = listener.take();
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].message, QString("Страница %1 из 5\n").arg(page + 1) + HelpPages().at(page));
+        QCOMPARE(heard[0].politeness, QAccessible::AnnouncementPoliteness::Polite);
+#else
+        QSKIP("Qt before 6.8 has no announcement event; the page's name and the buttons' descriptions tell the page");
+#endif
+    }
+
     void pageKeptAfterClosing()
     {
         HelpViewer viewer;

@@ -75,34 +75,11 @@ InputDialogLayout LayoutInputDialog(QSize label, int editWidth)
     return l;
 }
 
-QStringList TextLines(const QString &text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r') {
-            line += c;
-            continue;
-        }
-        // LF CR (the program's own form) and CR LF are one break each.
-        const QChar pair = c == u'\n' ? u'\r' : u'\n';
-        if (i + 1 < text.size() && text[i + 1] == pair)
-            ++i;
-        lines << line;
-        line.clear();
-    }
-    lines << line;
-    return lines;
-}
-
-QString DisplayText(const QString &text) { return TextLines(text).join(u'\n'); }
-
 QStringList WrappedLines(const QString &text, const QFont &font, int wrapWidth)
 {
     const QFontMetrics fm(font);
     QStringList lines;
-    for (const QString &paragraph : TextLines(text))
+    for (const QString &paragraph : text.split(u'\n'))
         WrapParagraph(paragraph, fm, wrapWidth, lines);
     return lines;
 }

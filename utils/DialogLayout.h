@@ -69,15 +69,8 @@ struct InputDialogLayout {
 // InputLabelLeft on either side of it.
 InputDialogLayout LayoutInputDialog(QSize label, int editWidth = DialogEditWidth);
 
-// The text's own lines: LF CR, CR LF, a lone LF and a lone CR each end one.
-QStringList TextLines(const QString &text);
-
-// The text as Qt's widgets show it: each of its own line breaks (LF CR in
-// label and message texts, CR in the help pages) one '\n'.
-QString DisplayText(const QString &text);
-
 // The lines of a label of fixed width `wrapWidth` with word wrap: the text's
-// own line breaks (LF CR, CR LF, a lone LF or a lone CR) and, within each of
+// own line breaks ('\n') and, within each of
 // its lines, breaks at spaces so that a line stays within wrapWidth. A single
 // word wider than wrapWidth keeps a line of its own. The spaces at a break
 // are dropped.

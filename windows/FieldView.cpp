@@ -11,6 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 class FieldInterface : public QAccessibleWidget {
@@ -92,7 +94,61 @@ void FieldView::tellDescription()
 {
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The game tells its texts one by one at the end of a step; they are
+    // announced together once the step is over, as one message, since a
+    // screen reader may cut off one announcement with the next.
+    if (!std::exchange(announcing_, true))
+        QMetaObject::invokeMethod(this, &FieldView::announceChanges, Qt::QueuedConnection);
+#endif
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+namespace {
+
+// The lines of `now` that differ from those of `before`, or all of them when
+// the number of lines changed: a new score alone, a result whole.
+QString ChangedLines(const QString &before, const QString &now)
+{
+    const QStringList old = before.split(u'\n');
+    const QStringList lines = now.split(u'\n');
+    if (old.size() != lines.size())
+        return lines.join(u'\n');
+    QStringList changed;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i] != old[i])
+            changed << lines[i];
+    return changed.join(u'\n');
+}
+
+} // namespace
+
+void FieldView::announceChanges()
+{
+    announcing_ = false;
+    QStringList parts;
+    if (scoreText_ != announcedScore_)
+        parts << ChangedLines(announcedScore_, scoreText_);
+    // The status line changes with the game's state: a new game, the pause,
+    // a loss or a won tour, each the answer to a key or the end of play. It
+    // is said at once, cutting off whatever is being read; the score alone
+    // changes with every cube and waits its turn.
+    const bool stateChanged = statusText_ != announcedStatus_;
+    if (stateChanged)
+        parts << statusText_;
+    announcedScore_ = scoreText_;
+    announcedStatus_ = statusText_;
+    parts.removeAll(QString());
+    // Only the window the player is in speaks: not before it is shown, nor
+    // behind a dialog, whose own reading it would cut off.
+    if (parts.isEmpty() || !isVisible() || !isActiveWindow())
+        return;
+    QAccessibleAnnouncementEvent event(this, parts.join(u'\n'));
+    event.setPoliteness(stateChanged ? QAccessible::AnnouncementPoliteness::Assertive
+                                     : QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+}
+#endif
 
 bool FieldView::event(QEvent *event)
 {

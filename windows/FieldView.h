@@ -3,7 +3,8 @@
 // pixel ratio, and reports clicks. A screen reader knows it as "Игровое поле",
 // described by the game's status line and score panel; it holds the focus for
 // a screen reader while its window is active and no control has the keyboard's
-// focus, as the window takes the keys that play on it.
+// focus, as the window takes the keys that play on it. Where Qt can (6.8 and
+// later), it also announces what the two texts say anew as it happens.
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +20,10 @@ public:
     QString spokenDescription() const;
     // Whether a screen reader is told the field has the focus.
     bool spokenFocus() const;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Announces at once what the texts say anew, before the game holds still.
+    void announceChanges();
+#endif
 
 public Q_SLOTS:
     // Shows what the canvas changed in `area`.
@@ -42,4 +47,9 @@ private:
     const FieldCanvas &canvas_;
     QString statusText_;
     QString scoreText_;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QString announcedStatus_;
+    QString announcedScore_;
+    bool announcing_ = false; // an announcement waits for the step to end
+#endif
 };

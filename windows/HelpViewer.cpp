@@ -4,6 +4,7 @@
 #include "resources/Pictures.h"
 #include "utils/DialogLayout.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -132,4 +133,12 @@ void HelpViewer::showPage()
     pageText_->setAccessibleName(number);
     backButton_->setAccessibleDescription(number);
     nextButton_->setAccessibleDescription(number);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Where Qt can, the page the player turned to is read out, its number
+    // first; it waits for what is being said, as the player asked for it.
+    if (isVisible()) {
+        QAccessibleAnnouncementEvent turned(pageText_, number + u'\n' + pageText_->toPlainText());
+        QAccessible::updateAccessibility(&turned);
+    }
+#endif
 }

@@ -11,11 +11,11 @@
 #include "windows/HelpViewer.h"
 #include "windows/NamePrompt.h"
 #include "windows/OptionsDialog.h"
+#include "windows/PitchedLabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -40,36 +40,25 @@ constexpr int MenuBarHeight = 20;
 constexpr QSize ClientArea = ClientSize(807, 564, WindowFrame::Sizeable) - QSize(0, MenuBarHeight);
 constexpr int ClientWidth = ClientArea.width();
 constexpr int ClientHeight = ClientArea.height();
-constexpr int TextLinePitch = 17;
+// The key help's lines stand 22 pixels apart, as the window face spaced them
+// where the window was laid out; the score panel and the status line hold
+// four lines in 72 pixels, 17 apart.
+constexpr int KeyHelpPitch = 22;
+constexpr int PanelPitch = 17;
 
-QLabel *MakeLabel(QWidget *parent, const QColor &color, bool underline)
+QLabel *MakeLabel(QWidget *parent, int pitch, const QColor &color, bool underline)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PitchedLabel(pitch, parent);
     QFont font = WindowFont(19);
     font.setUnderline(underline);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFocusPolicy(Qt::NoFocus);
     label->hide();
     return label;
-}
-
-// The score panel and the status line are four lines of 19-pixel text high:
-// their lines are set 17 pixels apart, so four of them fit whatever face was
-// found.
-void SetPitchedText(QLabel *label, const QString &text)
-{
-    const int spacing = QFontMetrics(label->font()).lineSpacing();
-    const int percent = spacing > TextLinePitch ? 100 * TextLinePitch / spacing : 100;
-    QString html = text.toHtmlEscaped(); // the player's name is never markup
-    html.replace(u'\n', QStringLiteral("<br>"));
-    label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<p style=\"line-height:%1%; white-space:pre-wrap\">").arg(percent) + html
-                   + QStringLiteral("</p>"));
 }
 
 // The key help, four lines.
@@ -129,12 +118,12 @@ void MainWindow::buildWindow()
     field_->hide();
     connect(field_, &FieldView::clicked, this, &MainWindow::clickField);
 
-    keyHelp_ = MakeLabel(client, QColor(Qt::red), true);
+    keyHelp_ = MakeLabel(client, KeyHelpPitch, Qt::red, true);
     keyHelp_->move(504, 0);
-    scorePanel_ = MakeLabel(client, QColor(Qt::blue), false);
+    scorePanel_ = MakeLabel(client, PanelPitch, Qt::blue, false);
     scorePanel_->setGeometry(504, 100, 289, 72);
     scorePanel_->setWordWrap(true);
-    statusLine_ = MakeLabel(client, QColor(Qt::darkGreen), false);
+    statusLine_ = MakeLabel(client, PanelPitch, Qt::darkGreen, false);
     statusLine_->setGeometry(504, 175, 289, 72);
     statusLine_->setWordWrap(true);
 
@@ -151,9 +140,9 @@ void MainWindow::buildWindow()
 void MainWindow::connectGame()
 {
     connect(&game_, &core::Game::scoreTextChanged, scorePanel_,
-            [this](const QString &text) { SetPitchedText(scorePanel_, text); });
+            [this](const QString &text) { scorePanel_->setText(text); });
     connect(&game_, &core::Game::statusTextChanged, statusLine_,
-            [this](const QString &text) { SetPitchedText(statusLine_, text); });
+            [this](const QString &text) { statusLine_->setText(text); });
     // The field tells a screen reader what the two labels show.
     connect(&game_, &core::Game::scoreTextChanged, field_, &FieldView::setScoreText);
     connect(&game_, &core::Game::statusTextChanged, field_, &FieldView::setStatusText);

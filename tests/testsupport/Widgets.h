@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <utility>
+
 // The window's button with this caption, a shown one before a hidden one;
 // nullptr when there is none.
 inline QPushButton *FindButton(QWidget *window, const QString &caption)
@@ -79,3 +81,45 @@ inline bool CentredOnScreen(const QWidget *window)
     const QPoint centre = window->frameGeometry().center();
     return qAbs(centre.x() - screen.x()) <= 1 && qAbs(centre.y() - screen.y()) <= 1;
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessible>
+
+// What a widget announces to assistive technology, as Qt hands it on, while
+// the listener lives. Qt's offscreen platform has no active accessibility;
+// the listener takes Qt's events in its place.
+class AnnouncementListener {
+public:
+    struct Heard {
+        QString message;
+        QAccessible::AnnouncementPoliteness politeness;
+    };
+
+    AnnouncementListener() : previous_(QAccessible::installUpdateHandler(&AnnouncementListener::hear))
+    {
+        heard().clear();
+    }
+    ~AnnouncementListener() { QAccessible::installUpdateHandler(previous_); }
+    AnnouncementListener(const AnnouncementListener &) = delete;
+    AnnouncementListener &operator=(const AnnouncementListener &) = delete;
+
+    // The announcements so far, the oldest first; taking them empties the list.
+    QList<Heard> take() { return std::exchange(heard(), {}); }
+
+private:
+    static QList<Heard> &heard()
+    {
+        static QList<Heard> list;
+        return list;
+    }
+    static void hear(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::Announcement) {
+            const auto *announcement = static_cast<QAccessibleAnnouncementEvent *>(event);
+            heard().append({announcement->message(), announcement->politeness()});
+        }
+    }
+
+    QAccessible::UpdateHandler previous_;
+};
+#endif
