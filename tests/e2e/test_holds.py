@@ -101,10 +101,15 @@ def test_holds(scenario):
                     return read if LOST in read.text else None
 
                 first_loss = s.require(probe.until(reads_loss, 20), f'{said} the tree tells "…{LOST}"')
-                look = s.look(main)
-                red = look is not None and count_colour(look, RED, field(0, 0, 60, 25)) > 100
-                on_screen = probe.note("look", "score on red" if red else "")
-                s.keep(f"lost-{game}", look)
+                # A compositor may show the window's last frame for a while.
+                def score_on_red() -> responses.Answer | None:
+                    look = s.look(main)
+                    if look is not None and count_colour(look, RED, field(0, 0, 60, 25)) > 100:
+                        s.keep(f"lost-{game}", look)
+                        return probe.note("look", "score on red")
+                    return None
+
+                on_screen = probe.until(score_on_red, 2.5)
 
                 # While the game holds at its end: F2 in the first game, a
                 # screen reader's press of the help menu's item in the second.
@@ -149,7 +154,7 @@ def test_holds(scenario):
                         f"{said} the desktop's ping is answered while the game holds at its end",
                     )
                 s.check(
-                    on_screen.text and in_end_hold(on_screen),
+                    on_screen is not None and in_end_hold(on_screen),
                     f"{said} the loss text is in the tree while the score is on red",
                 )
                 in_hands = in_end_hold(act)
