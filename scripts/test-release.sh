@@ -91,13 +91,28 @@ fi
 in_tree bash /dev/stdin --test <scripts/install-deps.sh
 flock -u 8
 
-# The checkout's files, as git sees them; the build folders stay.
+# The checkout's files, as git sees them; the build folders stay. A file
+# whose content changed comes in with the time of the copy, so that the
+# build sees it whatever its own time says; the others keep theirs.
 name=$(basename "$PWD")
 work=$tree/root/$name
-mkdir -p "$work"
-find "$work" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+stage=$tree/root/.$name.incoming
+rm -rf "$stage"
+mkdir -p "$work" "$stage"
 git ls-files -z --cached --others --exclude-standard |
-  tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C "$work"
+  tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C "$stage"
+export LC_ALL=C
+sums() { (cd "$1" && find . -path './build*' -prune -o -type f -print0 | sort -z | xargs -0r md5sum); }
+# Files gone from the checkout go from the copy.
+comm -23 <(sums "$work" | cut -c35- | sort) <(sums "$stage" | cut -c35- | sort) |
+  while IFS= read -r file; do rm -f "$work/$file"; done
+# New and changed ones come in.
+comm -13 <(sums "$work" | sort) <(sums "$stage" | sort) | cut -c35- |
+  while IFS= read -r file; do
+    mkdir -p "$(dirname "$work/$file")"
+    cp "$stage/$file" "$work/$file"
+  done
+rm -rf "$stage"
 
 echo "test-release.sh: in $release: $*"
 in_tree bash -c 'cd "$1" && shift && exec "$@"' test-release "/root/$name" "$@"
