@@ -87,12 +87,6 @@ void Game::WindowClosing()
 
 void Game::NewRound() { core::NewRound(state_, *this); }
 
-void Game::EndGame(const QString &reason, bool won) { core::EndGame(state_, *this, reason, won); }
-
-void Game::SaveBoard() { core::SaveBoard(state_); }
-
-void Game::PrepareCounterFile() { core::PrepareCounterFile(state_); }
-
 void Game::Publish()
 {
     if (state_.scoreText != publishedScoreText_) {

@@ -57,12 +57,9 @@ public:
     // The main window's closing (GameEnd.h).
     void WindowClosing();
 
-    // Steps of the entry points, which tests and tools also call alone; they
-    // publish nothing themselves (Round.h, GameEnd.h).
+    // A round set up anew, as a won tour or F2 does it; it publishes nothing
+    // itself (Round.h). The game's benchmark times it.
     void NewRound();
-    void EndGame(const QString &reason, bool won);
-    void SaveBoard();
-    void PrepareCounterFile();
 
     // Publishes what changed since the last time: a text or the tick period
     // when it really changed, and the field's changed rectangle.

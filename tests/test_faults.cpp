@@ -365,7 +365,7 @@ private Q_SLOTS:
         const QStringList choices = QDir(folder).entryList({QStringLiteral("*Кубик*.игра")},
                                                            QDir::Files | QDir::Hidden);
         QCOMPARE(choices.size(), 10);
-        fixture.game.SaveBoard();
+        core::SaveBoard(fixture.state);
         QCOMPARE(s.archiveNumber, lastNumber + 1);
         QCOMPARE(ReadBytes(counterPath), CounterBytes(lastNumber + 1));
 
@@ -448,7 +448,7 @@ private Q_SLOTS:
         fixture.game.Prepare(s.programDir);
         s.playerName = "Игрок";
         AppendLine(NameEnteredLine(s.playerName, "07.03.2008 09:05:03"), s.logFile);
-        fixture.game.SaveBoard();
+        core::SaveBoard(fixture.state);
         AppendLine(GameEndLine("Мимо ползунка!", 5, 1, 1, 40, 40, s.archiveNumber), s.logFile);
         const auto before = Snapshot(s.programDir);
 
@@ -478,7 +478,11 @@ private Q_SLOTS:
         // A lost game: the counter cannot be replaced, so no number is used.
         s.mode = Mode::Playing;
         const QString counterRefused = "Не удается открыть для записи файл \"" + s.counterFile + "\": " + reason;
-        QCOMPARE(ErrorText([&] { fixture.game.EndGame("Мимо ползунка!", false); }), counterRefused);
+        QCOMPARE(ErrorText([&] {
+                     WindowStandIn window(s);
+                     core::EndGame(s, window, "Мимо ползунка!", false);
+                 }),
+                 counterRefused);
         QCOMPARE(s.mode, Mode::Stopped);
         QCOMPARE(s.archiveNumber, 1);
         // The window closed during a game: the same, and no closing line.
@@ -509,7 +513,7 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         fixture.game.Prepare(s.programDir);
-        fixture.game.SaveBoard();
+        core::SaveBoard(fixture.state);
         const auto before = Snapshot(s.programDir);
         // Only the way in is opened to others; nothing is theirs to write.
         QCOMPARE(::chmod(QFile::encodeName(QFileInfo(s.programDir).path()).constData(), 0755), 0);
@@ -552,7 +556,7 @@ private Q_SLOTS:
         std::function<void()> write;
         if (file == "counter") {
             path = s.counterFile;
-            write = [&] { fixture.game.SaveBoard(); };
+            write = [&] { core::SaveBoard(fixture.state); };
         } else if (file == "standard figure") {
             path = StandardFigurePath(s.programDir, 3);
             WriteBytes(path, "0\r\n"); // too short: written anew
@@ -697,13 +701,13 @@ private Q_SLOTS:
         WriteBytes(fixture.Path("2.игра"), "old two\r\n");
         WriteBytes(fixture.Path("4.игра"), "old four\r\n");
         WriteBytes(s.counterFile, "\r\n");
-        fixture.game.PrepareCounterFile();
+        core::PrepareCounterFile(fixture.state);
         QCOMPARE(ReadBytes(s.counterFile), CounterBytes(0));
 
         SetBoard(s, 10, 10, {"2"});
-        fixture.game.SaveBoard();
+        core::SaveBoard(fixture.state);
         QCOMPARE(s.archiveNumber, 3);
-        fixture.game.SaveBoard();
+        core::SaveBoard(fixture.state);
         QCOMPARE(s.archiveNumber, 5);
         QCOMPARE(ReadBytes(s.counterFile), CounterBytes(5));
         QCOMPARE(ReadBytes(fixture.Path("1.игра")), QByteArray("old one\r\n"));
@@ -778,7 +782,10 @@ private Q_SLOTS:
         SetBoard(s, 40, 40, {"2"});
         s.archiveNumber = 1;
         s.mode = Mode::Playing;
-        QCOMPARE(ErrorText([&] { fixture.game.EndGame("Мимо ползунка!", false); }),
+        QCOMPARE(ErrorText([&] {
+                     WindowStandIn window(s);
+                     core::EndGame(s, window, "Мимо ползунка!", false);
+                 }),
                  "Не удается записать файл \"" + s.counterFile + "\": диск заполнен");
         QCOMPARE(s.archiveNumber, 1);
         QCOMPARE(s.mode, Mode::Stopped);
@@ -854,7 +861,10 @@ private Q_SLOTS:
         const rlimit limit{2000, old.rlim_max};
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
         s.mode = Mode::Playing;
-        const QString error = ErrorText([&] { fixture.game.EndGame("Мимо ползунка!", false); });
+        const QString error = ErrorText([&] {
+            WindowStandIn window(s);
+            core::EndGame(s, window, "Мимо ползунка!", false);
+        });
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 

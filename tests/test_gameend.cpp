@@ -32,7 +32,7 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         QFile::remove(s.counterFile);
-        fixture.game.PrepareCounterFile();
+        core::PrepareCounterFile(fixture.state);
         QCOMPARE(ReadBytes(s.counterFile), QByteArray::fromHex("0d0ad4e0e9eb20b9300d0a"));
     }
 
@@ -54,7 +54,7 @@ private Q_SLOTS:
         GameFixture fixture;
         GameState &s = fixture.state;
         WriteBytes(s.counterFile, before);
-        fixture.game.PrepareCounterFile();
+        core::PrepareCounterFile(fixture.state);
         QCOMPARE(ReadBytes(s.counterFile), after);
     }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QFile::remove(s.counterFile);
         QDir().mkpath(fixture.Path("архив"));
         WriteBytes(fixture.Path("архив/Unit1.dat"), "old\r\n");
-        fixture.game.PrepareCounterFile();
+        core::PrepareCounterFile(fixture.state);
         QCOMPARE(ReadBytes(s.counterFile).size(), 11);
         QCOMPARE(ReadBytes(fixture.Path("архив/Unit1.dat")), QByteArray("old\r\n"));
     }
@@ -93,7 +93,7 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         WriteBytes(s.counterFile, counter);
         SetBoard(s, 10, 10, {"0000000002", "", "", "", "", "", "", "", "", "0011111000"});
-        fixture.game.SaveBoard();
+        core::SaveBoard(fixture.state);
         QCOMPARE(s.archiveNumber, number);
         QCOMPARE(ReadBytes(s.counterFile), counterAfter);
         const QByteArray board = "0000000002\r\n" + QByteArray("0000000000\r\n").repeated(8) + "0011111000\r\n";
@@ -118,7 +118,7 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         SetBoard(s, width, height, {});
         s.board[width - BoardMinX][0] = CellCube; // beyond the field: not archived
-        fixture.game.SaveBoard();
+        core::SaveBoard(fixture.state);
         QCOMPARE(ReadBytes(fixture.Path("1.игра")), (QByteArray(width, '0') + "\r\n").repeated(height));
     }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         WriteBytes(s.counterFile, counter);
         s.archiveNumber = 3;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.SaveBoard());
+        QVERIFY_THROWS_EXCEPTION(PlatformError, core::SaveBoard(fixture.state));
         QCOMPARE(ReadBytes(s.counterFile), counter);
         QCOMPARE(s.archiveNumber, 3);
         const QStringList archives = QDir(fixture.Path("")).entryList({"*.игра"});
@@ -153,7 +153,7 @@ private Q_SLOTS:
         GameState &s = fixture.state;
         QFile::remove(s.counterFile);
         try {
-            fixture.game.SaveBoard();
+            core::SaveBoard(fixture.state);
             QFAIL("no error");
         } catch (const PlatformError &e) {
             QCOMPARE(e.text(), "Не удается открыть файл \"" + s.counterFile + "\": файл не существует");
@@ -200,14 +200,14 @@ private Q_SLOTS:
         s.field.MoveTo(300, 300);
         s.field.LineTo(310, 300);
 
-        fixture.game.EndGame(reason, won);
+        WindowStandIn window(s);
+        core::EndGame(s, window, reason, won);
 
         QCOMPARE(s.scoreText, scoreText);
         QCOMPARE(s.statusText, QStringLiteral("Аня, хотите еще сыграть? Нажмите клавишу \"F2\" для новой игры"));
         QCOMPARE(s.mode, mode);
         QCOMPARE(ReadBytes(s.logFile), logLine);
-        QCOMPARE(fixture.clock.waits, std::vector<int>{3000});
-        QCOMPARE(fixture.holds.size(), 1);                          // the hold tells its end
+        QCOMPARE(window.holds, std::vector<int>{3000});
         QCOMPARE(s.field.Pixels().pixelColor(305, 300), Qt::white); // the repaint blanked the field
         QCOMPARE(s.field.Pixels().pixelColor(scoreAt.x(), scoreAt.y()), scoreBackground);
         QCOMPARE(QFile::exists(fixture.Path("1.игра")), !won);
@@ -226,7 +226,8 @@ private Q_SLOTS:
         s.field.SetPenColor(Qt::black);
         s.field.MoveTo(300, 300);
         s.field.LineTo(310, 300);
-        QVERIFY_THROWS_EXCEPTION(PlatformError, fixture.game.EndGame("Мимо ползунка!", false));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, WindowStandIn window(s);
+                                 core::EndGame(s, window, "Мимо ползунка!", false));
         QCOMPARE(s.mode, Mode::Stopped);
         QVERIFY(QFile::exists(fixture.Path("1.игра"))); // archived before the log line
         QVERIFY(fixture.clock.waits.empty());

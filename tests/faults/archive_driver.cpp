@@ -10,6 +10,7 @@
 // "error: <text>" and exits with 2.
 #include "files/EventLog.h"
 #include "game/Game.h"
+#include "game/GameEnd.h"
 #include "platform/PlatformError.h"
 #include "platform/WaitClock.h"
 #include "utils/FileHelpers.h"
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
             s.score = copy;
             s.speed = 1;
             s.tour = int(i % 1000000) + 1;
-            game.SaveBoard();
+            core::SaveBoard(game.State());
             AppendLine(GameEndLine(QStringLiteral("Мимо ползунка!"), s.score, s.speed, s.tour, s.fieldWidth,
                                    s.fieldHeight, s.archiveNumber),
                        s.logFile);

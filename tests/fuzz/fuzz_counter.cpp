@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "game/Game.h"
+#include "game/GameEnd.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
     WriteFileBytes(s.counterFile, input);
 
-    FuzzGame().PrepareCounterFile();
+    core::PrepareCounterFile(FuzzGame().State());
     const QByteArray prepared = ReadFileBytes(s.counterFile);
     FUZZ_CHECK(prepared == (SplitLines(input).size() >= 2 ? input : FreshCounter),
                QStringLiteral("start-up changed a counter of two lines, or kept one of fewer"));
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s.archiveNumber = -77;
     QString error;
     try {
-        FuzzGame().SaveBoard();
+        core::SaveBoard(FuzzGame().State());
     } catch (const PlatformError &e) {
         error = e.text();
     }

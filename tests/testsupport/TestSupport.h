@@ -72,6 +72,25 @@ public:
     QSignalSpy holds{&game, &core::Game::holdFinished};
 };
 
+// What the window does when a test calls one of the game's areas alone: a
+// hold passes at once and is recorded, a repaint blanks the field, a message
+// or a closing request is counted.
+class WindowStandIn : public core::GameActions {
+public:
+    explicit WindowStandIn(core::GameState &state) : state_(state) {}
+    void Hold(int milliseconds) override { holds.push_back(milliseconds); }
+    void ShowMessage(const QString &, const QString &, MessageKind) override { ++messages; }
+    void RepaintField() override { state_.field.Clear(core::FieldColor); }
+    void RequestClose() override { ++closes; }
+
+    std::vector<int> holds;
+    int messages = 0;
+    int closes = 0;
+
+private:
+    core::GameState &state_;
+};
+
 // The text of the PlatformError the call raised, or "" when it raised none.
 QString ErrorText(const std::function<void()> &call);
 
