@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, MessageKind kind)
-    : CentredDialog(nullptr, FixedDialogFrame)
+    : CentredDialog(nullptr, DialogFrame)
 {
     setWindowTitle(caption);
     setResult(int(MessageResult::Cancel));
