@@ -13,9 +13,9 @@ void CentreOnScreen(QWidget *window);
 // is fixed too (setFixedSize): a window manager gives a window that can be
 // resized a maximise button whatever the frame asks for (KWin, on X and on
 // Wayland alike), and a narrow dialog's title loses its middle to it.
-inline constexpr Qt::WindowFlags DialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                                               | Qt::MSWindowsFixedSizeDialogHint;
+inline constexpr Qt::WindowFlags FixedDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
 // A dialog of the game: it opens in the centre of the screen at every
 // showing, and Escape does not close it, since none of them has a cancel key.

@@ -115,7 +115,7 @@ QString TrimSpaces(const QString &text)
 class InputWindow : public CentredDialog {
 public:
     InputWindow(const QString &caption, const QString &prompt, const QString &mask)
-        : CentredDialog(nullptr, DialogFrame)
+        : CentredDialog(nullptr, FixedDialogFrame)
     {
         setWindowTitle(caption);
 

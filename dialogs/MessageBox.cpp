@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 MessageBoxDialog::MessageBoxDialog(const QString &caption, const QString &text, MessageKind kind)
-    : CentredDialog(nullptr, DialogFrame)
+    : CentredDialog(nullptr, FixedDialogFrame)
 {
     setWindowTitle(caption);
     setResult(int(MessageResult::Cancel));

@@ -70,7 +70,7 @@ const QStringList &HelpPages()
     return pages;
 }
 
-HelpViewer::HelpViewer(QWidget *parent) : CentredDialog(parent, DialogFrame)
+HelpViewer::HelpViewer(QWidget *parent) : CentredDialog(parent, FixedDialogFrame)
 {
     setWindowTitle(QStringLiteral("Справка по программе \"Брамвель\""));
     setFont(WindowFont(11));

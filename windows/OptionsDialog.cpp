@@ -56,7 +56,7 @@ void ListByMask(QFileDialog &dialog, const QString &mask)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(parent, DialogFrame), game_(game)
+OptionsDialog::OptionsDialog(core::Game &game, QWidget *parent) : CentredDialog(parent, FixedDialogFrame), game_(game)
 {
     setWindowTitle(QStringLiteral("Параметры"));
     setFont(WindowFont(11));
