@@ -24,8 +24,10 @@ QPoint CentredFrameOrigin(const QWidget *window, QSize frame)
 // A window manager frames a window as it is shown, and only then does the
 // toolkit learn how thick the frame is: a window centred before that is
 // centred for its bare size, and its frame lies off the centre by half the
-// frame. The frame is in place by the time the window is first painted;
-// the window is centred once more then if it has one.
+// frame. The window is centred once more when it is painted, moved or
+// activated with its frame round it: on X, KWin shows a new window in a frame
+// one pixel wide first (its margins come out negative), and grows the frame
+// round it a moment later.
 class CentreWhenFramed : public QObject {
 public:
     explicit CentreWhenFramed(QWidget *window) : QObject(window) { window->installEventFilter(this); }
@@ -34,18 +36,29 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = static_cast<QWidget *>(watched);
-        const bool painted = event->type() == QEvent::Paint && window->isVisible();
-        if (!painted && event->type() != QEvent::Hide)
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Hide) {
+            stop(window);
             return false;
-        window->removeEventFilter(this);
-        deleteLater();
+        }
+        if ((type != QEvent::Paint && type != QEvent::Move && type != QEvent::WindowActivate) || !window->isVisible())
+            return false;
         // The window system's own word on the frame: the widget's copy of it
         // may have been taken before the window was framed.
         QWindow *handle = window->windowHandle();
         const QMargins frame = handle ? handle->frameMargins() : QMargins();
-        if (painted && !frame.isNull())
-            handle->setFramePosition(CentredFrameOrigin(window, window->size().grownBy(frame)));
+        if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+            return false;
+        stop(window);
+        handle->setFramePosition(CentredFrameOrigin(window, window->size().grownBy(frame)));
         return false;
+    }
+
+private:
+    void stop(QWidget *window)
+    {
+        window->removeEventFilter(this);
+        deleteLater();
     }
 };
 

@@ -9,10 +9,10 @@ class QShowEvent;
 // screen it is on.
 void CentreOnScreen(QWidget *window);
 
-// The frames of the dialogs: a sizeable one with the system's buttons, and
-// the fixed frame of a message, its title bar with a close button only.
-inline constexpr Qt::WindowFlags SizeableFrame = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                                 | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+// The frame of every dialog: a title bar with a close button only. The size
+// is fixed too (setFixedSize): a window manager gives a window that can be
+// resized a maximise button whatever the frame asks for (KWin, on X and on
+// Wayland alike), and a narrow dialog's title loses its middle to it.
 inline constexpr Qt::WindowFlags FixedDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                                     | Qt::MSWindowsFixedSizeDialogHint;

@@ -1,6 +1,10 @@
 // The options dialog, the help viewer, the splash screen and the spin
-// arrows, driven as the player would drive them. Their looks are compared
-// with reference pictures in test_pictures.
+// arrows, driven as the player would drive them, and the frame of every
+// dialog of the game. Their looks are compared with reference pictures in
+// test_pictures.
+#include "dialogs/InputDialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/SystemMessageBox.h"
 #include "platform/QtTexts.h"
 #include "resources/Pictures.h"
 #include "testsupport/Modal.h"
@@ -8,6 +12,7 @@
 #include "testsupport/Widgets.h"
 #include "utils/DialogLayout.h"
 #include "windows/ColorSwatch.h"
+#include "windows/ErrorHandler.h"
 #include "windows/HelpViewer.h"
 #include "windows/OptionsDialog.h"
 #include "windows/SpinArrows.h"
@@ -565,6 +570,72 @@ private Q_SLOTS:
             dialog->move(5, 5);
             dialog->hide();
         }
+    }
+
+    // Every dialog is framed as a dialog: a title bar with a close button
+    // only, and a size fixed for the window manager too. KWin gives every
+    // window that can be resized a maximise button, whatever its frame asks
+    // for, and the narrow options dialog's title then loses its middle.
+    void framedAsDialogs_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("options dialog") << "options";
+        QTest::newRow("help viewer") << "help";
+        QTest::newRow("name prompt") << "prompt";
+        QTest::newRow("game's message box") << "message";
+        QTest::newRow("plain message box") << "plain";
+        QTest::newRow("plain box beside a dialog") << "beside";
+        QTest::newRow("error box") << "error";
+    }
+    void framedAsDialogs()
+    {
+        QFETCH(QString, which);
+        const auto expectDialogFrame = [](QWidget *w) {
+            QCOMPARE(w->windowType(), Qt::Dialog);
+            const Qt::WindowFlags flags = w->windowFlags();
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            // What the window system is told.
+            const QWindow *handle = w->windowHandle();
+            QVERIFY(handle);
+            QCOMPARE(handle->minimumSize(), w->size());
+            QCOMPARE(handle->maximumSize(), w->size());
+        };
+        GameFixture fixture;
+        if (which == "options" || which == "help") {
+            QWidget owner;
+            owner.show();
+            QString chooserFolder = fixture.state.programDir;
+            const auto dialog = MakeDialog(which, fixture.game, chooserFolder, &owner);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            expectDialogFrame(dialog.get());
+            return;
+        }
+        bool checked = false;
+        const auto check = [&](QDialog *w) {
+            expectDialogFrame(w);
+            checked = true;
+        };
+        if (which == "prompt") {
+            OnModal<QDialog>(check);
+            InputDialog(QStringLiteral("Ввод имени"), QStringLiteral("В поле ввода введите Ваше имя:"));
+        } else if (which == "message") {
+            OnModal<QDialog>(check);
+            ShowMessageBox(ProgramTitle, QStringLiteral("Текст"), MessageKind(7));
+        } else if (which == "plain") {
+            OnModal<QMessageBox>(check);
+            SystemMessageBox(QStringLiteral("Ввод скорости"), QStringLiteral("Текст"));
+        } else if (which == "beside") {
+            OnShown<QMessageBox>(check);
+            SystemMessageBoxBeside(nullptr, QStringLiteral("Ввод"), QStringLiteral("Текст"));
+        } else {
+            OnModal<QMessageBox>(check);
+            ShowErrorText(QStringLiteral("Текст"));
+        }
+        StopModalWatches();
+        QVERIFY(checked);
     }
 
     void optionsLayout()

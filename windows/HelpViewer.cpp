@@ -71,11 +71,13 @@ const QStringList &HelpPages()
     return pages;
 }
 
-HelpViewer::HelpViewer(QWidget *parent) : CentredDialog(parent, SizeableFrame)
+HelpViewer::HelpViewer(QWidget *parent) : CentredDialog(parent, FixedDialogFrame)
 {
     setWindowTitle(QStringLiteral("Справка по программе \"Брамвель\""));
     setFont(WindowFont(11));
-    resize(ClientSize(392, 302, WindowFrame::Sizeable));
+    // The client area of a layout made in a sizeable frame, kept in the
+    // dialog's fixed one.
+    setFixedSize(ClientSize(392, 302, WindowFrame::Sizeable));
 
     closeButton_ = GlyphButton(QStringLiteral("Закрыть"), CloseGlyph(), 120, this);
 

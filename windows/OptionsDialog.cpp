@@ -56,10 +56,12 @@ void ListByMask(QFileDialog &dialog, const QString &mask)
 } // namespace
 
 OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *parent)
-    : CentredDialog(parent, SizeableFrame), game_(game), chooserFolder_(chooserFolder)
+    : CentredDialog(parent, FixedDialogFrame), game_(game), chooserFolder_(chooserFolder)
 {
     setWindowTitle(QStringLiteral("Параметры"));
     setFont(WindowFont(11));
+    // The client area of a layout made in a sizeable frame, kept in the
+    // dialog's fixed one.
     resize(ClientSize(201, 267, WindowFrame::Sizeable));
 
     colorSwatch_ = new ColorSwatch(QStringLiteral("Цвет кубиков"), this);
@@ -117,7 +119,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *
     QRect used;
     for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         used |= child->geometry();
-    resize(std::max(width(), used.right() + 1 + margin), std::max(height(), used.bottom() + 1 + margin));
+    setFixedSize(std::max(width(), used.right() + 1 + margin), std::max(height(), used.bottom() + 1 + margin));
 
     // The swatch comes round before the speed box, after "Закрыть окно".
     setTabOrder(colorSwatch_, speedBox_);
