@@ -164,13 +164,14 @@ private Q_SLOTS:
 
         const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!reference.isNull(), qPrintable("no reference picture " + path));
-        QCOMPARE(drawn.size(), reference.size());
-        const int differing = DifferingPixels(drawn, reference, ignored);
+        const bool sameSize = drawn.size() == reference.size();
+        const int differing = sameSize ? DifferingPixels(drawn, reference, ignored) : -1;
         if (differing != 0) {
             const QString shown = QDir::currentPath() + u'/' + name + QStringLiteral("-drawn.png");
             drawn.save(shown);
-            QFAIL(qPrintable(
-                QStringLiteral("%1 pixels differ from %2; the drawing is in %3").arg(differing).arg(path, shown)));
+            const QString what = sameSize ? QStringLiteral("%1 pixels differ from").arg(differing)
+                                          : QStringLiteral("the size differs from that of");
+            QFAIL(qPrintable(QStringLiteral("%1 %2; the drawing is in %3").arg(what, path, shown)));
         }
     }
 

@@ -117,9 +117,19 @@ OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *
     // left of the boxes and below the last button.
     constexpr int margin = 8;
     QRect used;
-    for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *child : controls)
         used |= child->geometry();
-    setFixedSize(std::max(width(), used.right() + 1 + margin), std::max(height(), used.bottom() + 1 + margin));
+    const QSize laidOut(std::max(width(), used.right() + 1 + margin), std::max(height(), used.bottom() + 1 + margin));
+    // A desktop's frame keeps some 121 pixels of the title bar for the
+    // window's icon and buttons (KWin's): the window is wide enough for
+    // "Параметры" beside them in the desktops' title faces, its controls
+    // centred in it.
+    constexpr int TitleFitWidth = 209;
+    const int widened = std::max(laidOut.width(), TitleFitWidth);
+    for (QWidget *child : controls)
+        child->move(child->pos() + QPoint((widened - laidOut.width()) / 2, 0));
+    setFixedSize(widened, laidOut.height());
 
     // The swatch comes round before the speed box, after "Закрыть окно".
     setTabOrder(colorSwatch_, speedBox_);

@@ -23,7 +23,7 @@ from .pictures import (
 
 OPTIONS = "Параметры"
 HELP = 'Справка по программе "Брамвель"'
-SWATCH = (40, 0, 120, 24)
+SWATCH = (48, 0, 120, 24)
 MEMO = (104, 8, 273, 249)
 OPTIONS_LINE = (
     "   Изменение параметров: цвет кубиков: 16711680; скорость кубика: 25; размер поля: 40*40; "
@@ -87,7 +87,7 @@ def test_session(scenario):
         s.expect_centred(options, "the options dialog")
         s.expect_framed(options, "the options dialog")
         s.shot_frame(f"session-options-in-{s.session.name}.png", options)
-        s.expect_client_size(options, (193, 233), (201, 267), "the options dialog")
+        s.expect_client_size(options, (209, 233), (217, 267), "the options dialog")
         s.expect_names(options, names.OPTIONS)
         s.press(options, "ctrl+a")
         s.type(options, "0")
