@@ -47,7 +47,7 @@ class Window:
     message boxes)."""
 
     title: str
-    role: str
+    role: a11y.Role
     node: a11y.Node
     pinned: Rect | None = None
 
@@ -231,7 +231,7 @@ class Scenario:
     def find_window(
         self,
         title: str,
-        roles: set[str] | None = None,
+        roles: set[a11y.Role] | None = None,
         size: tuple[int, int] | None = None,
         not_size: tuple[int, int] | None = None,
     ) -> Window | None:
@@ -278,7 +278,7 @@ class Scenario:
     def others_shown(self, window: Window) -> list[str]:
         """The titles of the program's other shown windows."""
         found = a11y.retrying(lambda: a11y.shown_windows(self.app), 10)
-        return [f"{role} \"{name}\"" for role, name, node in found if node != window.node]
+        return [f"{a11y.role_name(role)} \"{name}\"" for role, name, node in found if node != window.node]
 
     def dump(self, window: Window) -> str | None:
         """Keeps the window's tree, as a screen reader can tell it, in
@@ -289,7 +289,7 @@ class Scenario:
             self.fail(f"the accessibility tree of \"{window.title}\" cannot be read: {error}")
             return None
         with open(self.artefacts / f"{self.name}-a11y.txt", "a") as out:
-            out.write(f"--- {window.role} \"{window.title}\"\n{dump}\n")
+            out.write(f"--- {a11y.role_name(window.role)} \"{window.title}\"\n{dump}\n")
         return dump
 
     def expect_names(self, window: Window, table: list) -> None:
@@ -307,7 +307,7 @@ class Scenario:
         self.check(
             not missing,
             f"the accessibility tree names \"{window.title}\"'s parts as the player must hear them"
-            + (": missing " + "; ".join(map(str, missing)) + "\n    the tree:\n" + _indent(dump) if missing else ""),
+            + (": missing " + "; ".join(map(names.shown, missing)) + "\n    the tree:\n" + _indent(dump) if missing else ""),
         )
         for row in pending:
             self.say(f"     (not named yet: {row})")
