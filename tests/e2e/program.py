@@ -35,6 +35,12 @@ SANITIZER_REPORT = re.compile(
 )
 
 
+# Columns between the words of a title are fewer; between a title and a
+# button's glyph (GNOME 48 draws minimise and maximise beside a dialog's
+# close button), more.
+TITLE_GAP = 12
+
+
 class Stop(Exception):
     """A step that the rest of the scenario needs has failed."""
 
@@ -445,8 +451,9 @@ class Scenario:
     def framed(self, window: Window) -> str | None:
         """None when the window lies in the desktop's frame, a title bar above
         its client area and borders alike on both sides, with its title drawn
-        whole: the dark pixels of the title centred in the bar between the
-        buttons' squares at its ends. Else what is wrong."""
+        whole: the title, the widest run of dark pixels in the bar between the
+        squares at its ends (a button's glyph is narrower, and stands apart
+        from it), centred in the bar. Else what is wrong."""
         frame, client = self.session.frame_rect(window.title), self.session.client_rect(window.title)
         if frame is None or client is None:
             return "not shown"
@@ -458,10 +465,10 @@ class Scenario:
         except SessionError as error:
             return str(error)
         inside = Rect(frame.x + bar, frame.y + 4, frame.w - 2 * bar, bar - 8)
-        title = pictures.dark_bounds(picture, (inside.x, inside.y, inside.w, inside.h))
-        if title is None:
+        runs = pictures.dark_runs(picture, (inside.x, inside.y, inside.w, inside.h), TITLE_GAP)
+        if not runs:
             return "no title drawn in the bar"
-        left, right = title[0], title[2]
+        left, right = max(runs, key=lambda run: run[1] - run[0])
         if abs(left + right - inside.w) > 6:
             return f"the title is not whole: drawn from {left} to {right} of the bar's {inside.w} pixels"
         return None
