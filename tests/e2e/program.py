@@ -36,9 +36,10 @@ SANITIZER_REPORT = re.compile(
 
 
 # Columns between the words of a title are fewer; between a title and a
-# button's glyph (GNOME 48 draws minimise and maximise beside a dialog's
-# close button), more.
+# button's glyph, more.
 TITLE_GAP = 12
+# The title bar's ends left out: its rounded corners.
+TITLE_MARGIN = 12
 
 
 class Stop(Exception):
@@ -451,9 +452,12 @@ class Scenario:
     def framed(self, window: Window) -> str | None:
         """None when the window lies in the desktop's frame, a title bar above
         its client area and borders alike on both sides, with its title drawn
-        whole: the title, the widest run of dark pixels in the bar between the
-        squares at its ends (a button's glyph is narrower, and stands apart
-        from it), centred in the bar. Else what is wrong."""
+        whole. The title is the widest run of dark pixels in the bar (a
+        button's glyph is narrower, and stands apart from it); whole, it lies
+        about the bar's middle: GNOME 43 draws it there, GNOME 48's frames
+        (GTK 4) move it off the middle by a few pixels where the buttons' side
+        needs the room, and draw a title cut short from the left end of its
+        room. Else what is wrong."""
         frame, client = self.session.frame_rect(window.title), self.session.client_rect(window.title)
         if frame is None or client is None:
             return "not shown"
@@ -464,12 +468,13 @@ class Scenario:
             picture = self.session.screenshot()
         except SessionError as error:
             return str(error)
-        inside = Rect(frame.x + bar, frame.y + 4, frame.w - 2 * bar, bar - 8)
+        # Not the rounded corners, where the desktop behind shows.
+        inside = Rect(frame.x + TITLE_MARGIN, frame.y + 4, frame.w - 2 * TITLE_MARGIN, bar - 8)
         runs = pictures.dark_runs(picture, (inside.x, inside.y, inside.w, inside.h), TITLE_GAP)
         if not runs:
             return "no title drawn in the bar"
         left, right = max(runs, key=lambda run: run[1] - run[0])
-        if abs(left + right - inside.w) > 6:
+        if abs(left + right - inside.w) > max(6, inside.w // 10):
             return f"the title is not whole: drawn from {left} to {right} of the bar's {inside.w} pixels"
         return None
 

@@ -4,10 +4,12 @@ started as a player's launcher starts it there, no platform forced: both
 WAYLAND_DISPLAY and DISPLAY are set, and the program chooses.
 
 GNOME Shell stops at start without a system bus; a private bus of the
-session's own stands in for it. Everything talks to the shell on its session
-bus: keys through mutter's remote-desktop interface, pictures through the
-shell's screenshot interface, and the pointer and windows (their frames,
-activation, close requests, moves) through the shell's own evaluator. The evaluator and the screenshot interface are open only in the
+session's own stands in for it. Beside the shell runs the settings daemon's X
+settings service, as in a player's session. Everything talks to the shell on
+its session bus: keys through mutter's remote-desktop interface, pictures
+through the shell's screenshot interface, and the pointer and windows (their
+frames, activation, close requests, moves) through the shell's own
+evaluator. The evaluator and the screenshot interface are open only in the
 shell's "unsafe" mode, which a small extension of the session's own switches
 on (written for the shell's version: GNOME Shell 45 made extensions modules);
 the session mode that loads it is the ordinary user session otherwise. The
@@ -41,6 +43,7 @@ SCREEN = (1280, 1024)
 # The pointer rests in the corner that opens nothing, out of the windows' way.
 REST = (SCREEN[0] - 1, SCREEN[1] - 1)
 X11_SOCKETS = pathlib.Path("/tmp/.X11-unix")
+XSETTINGS = pathlib.Path("/usr/libexec/gsd-xsettings")
 MODE = "bramvel-e2e"
 EXTENSION = "bramvel-e2e@bramvel.ru"
 
@@ -141,6 +144,7 @@ class GnomeSession(Session):
         self.system_bus: Process | None = None
         self.bus = SessionBus()
         self.shell: Process | None = None
+        self.xsettings: Process | None = None
         self.dbus: Gio.DBusConnection | None = None
         self.remote: str | None = None
         self.runtime: pathlib.Path | None = None
@@ -155,6 +159,7 @@ class GnomeSession(Session):
 
     def start(self, workdir: pathlib.Path) -> None:
         missing = [tool for tool in ("gnome-shell", "Xwayland", "dbus-daemon") if not shutil.which(tool)]
+        missing += [str(XSETTINGS)] if not XSETTINGS.exists() else []
         if missing:
             raise SessionUnavailable(f"{', '.join(missing)} missing (scripts/install-deps.sh --test installs them)")
         self.workdir = workdir
@@ -238,6 +243,28 @@ class GnomeSession(Session):
         # XWayland's display and key, which mutter gives the session's programs.
         self.x11_display = self._eval("imports.gi.GLib.getenv('DISPLAY')") or ""
         self.xauthority = self._eval("imports.gi.GLib.getenv('XAUTHORITY')") or ""
+        # The X settings of the desktop, which a GNOME session serves its X
+        # programs once XWayland is up: the title bar's buttons (GNOME 48
+        # frames X windows in a GTK program of its own, which shows
+        # minimise and maximise without them), the faces' rendering.
+        self.xsettings = Process(
+            [str(XSETTINGS)],
+            workdir / "xsettings.log",
+            env=self.bus.env | {"DISPLAY": self.x11_display, "XAUTHORITY": self.xauthority},
+            cwd=home,
+        )
+        self._until(
+            lambda: self._call(
+                "org.freedesktop.DBus",
+                "/org/freedesktop/DBus",
+                "org.freedesktop.DBus",
+                "NameHasOwner",
+                "(s)",
+                ("org.gnome.SettingsDaemon.XSettings",),
+            )[0],
+            30,
+            "the X settings service did not start",
+        )
 
         (self.remote,) = self._call(
             "org.gnome.Mutter.RemoteDesktop",
@@ -273,6 +300,9 @@ class GnomeSession(Session):
             except Exception:
                 pass
             self.x = None
+        if self.xsettings:
+            self.xsettings.stop()
+            self.xsettings = None
         # The shell takes its XWayland with it; the buses go after it.
         if self.shell:
             self.shell.stop()
