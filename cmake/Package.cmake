@@ -31,11 +31,12 @@ places them, it runs through XWayland so that GNOME frames its windows and
 its dialogs open in the centre of the screen. QT_QPA_PLATFORM or -platform
 chooses otherwise.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded by name, so invisible to shlibdeps: the X11 platform plugin, the
-# faces the windows ask for (platform/FontFaces.h), the sound library and
-# the sound theme the message box plays, and Qt's Russian texts.
+# Loaded by name, so invisible to shlibdeps: the faces the windows ask for
+# (platform/FontFaces.h), the sound library and the sound theme the message
+# box plays, and Qt's Russian texts. The X11 platform plugin comes with Qt
+# Gui's own package, which shlibdeps names.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation, libcanberra0, sound-theme-freedesktop, qt6-translations-l10n")
+    "fonts-liberation2 | fonts-liberation, libcanberra0, sound-theme-freedesktop, qt6-translations-l10n")
 # Where the desktop session is Wayland and its compositor frames windows,
 # the game runs there natively with Qt's Wayland plugin; without the plugin,
 # or under a compositor that frames none (GNOME's), it runs on X through the
@@ -55,5 +56,20 @@ add_custom_command(
 add_custom_target(bramvel_package_doc ALL DEPENDS ${package_doc}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright ${package_doc}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The game has no home page. Where this release's AppStream warns of that
+# (1.0, Debian 13) and its lintian reports the metainfo's validation (Debian
+# 13's does, 12's knows no such report and would call the override an
+# error), the package says why it is so.
+set(metainfo ${PROJECT_SOURCE_DIR}/resources/ru.bramvel.bramvel.metainfo.xml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metainfo})
+execute_process(COMMAND appstreamcli validate --no-net ${metainfo} OUTPUT_VARIABLE appstream_report ERROR_QUIET)
+execute_process(COMMAND lintian-explain-tags appstream-metadata-validation-failed RESULT_VARIABLE lintian_explained
+                OUTPUT_QUIET ERROR_QUIET)
+if(appstream_report MATCHES "url-homepage-missing" AND lintian_explained EQUAL 0)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME bramvel)
+endif()
 
 include(CPack)

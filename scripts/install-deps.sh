@@ -26,10 +26,11 @@ if ((${testing:-0})); then
   # compiler is the release's own).
   # The end-to-end lanes are pytest scenarios (Pillow reads the pictures)
   # that find the game's windows in the accessibility tree (GLib's D-Bus
-  # client, Atspi's names) in four sessions, each with a session bus and its
-  # accessibility bus: bare Xvfb; Xvfb with a window manager (openbox); a
-  # headless sway (keys by wtype, pictures by grim, a pointer of the tests'
-  # own built against the Wayland client library), where the game runs on
+  # client, Atspi's AT-SPI tables) in four sessions, each with a session bus
+  # and its accessibility bus: bare Xvfb; Xvfb with a window manager
+  # (openbox); a headless sway (keys by wtype, pictures by grim, a pointer and
+  # a keyboard of the tests' own built against the Wayland client and keyboard
+  # libraries), where the game runs on
   # Qt's Wayland plugin; a headless GNOME Shell with XWayland, driven over its
   # session bus, where the game goes to X by itself. On X keys go in by
   # xdotool and python3-xlib reads the windows' frames and icons and sends
@@ -41,7 +42,7 @@ if ((${testing:-0})); then
   packages+=(qt6-base-private-dev xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-dev llvm util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
-             sway wtype grim qt6-wayland libwayland-dev
+             sway wtype grim qt6-wayland libwayland-dev libxkbcommon-dev
              clang-format-19 dpkg-dev lintian desktop-file-utils appstream
              gnome-shell xwayland)
 fi

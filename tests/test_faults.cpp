@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -270,6 +271,29 @@ private Q_SLOTS:
             latestKill = clock.elapsed() * 5 / 4 + 5;
         }
         QCOMPARE(ReadBytes(counterPath), CounterBytes(2));
+        // The kills among boards strike within the time of a few of them,
+        // taken here in a folder of its own: on a fast disk (a /tmp in
+        // memory, as Debian 13 has it) a fixed time would let each run
+        // archive dozens, and the checks below go over every archive after
+        // every run.
+        qint64 boardsMicroseconds = 0;
+        {
+            QTemporaryDir other;
+            QProcess driver;
+            driver.start(Driver(), {other.path(), QStringLiteral("1"), QStringLiteral("0")});
+            QVERIFY(driver.waitForReadyRead(60000)); // the first board, after start-up
+            driver.readAll();
+            QElapsedTimer clock;
+            clock.start();
+            int boards = 0;
+            while (boards < 20) {
+                QVERIFY(driver.waitForReadyRead(60000));
+                boards += int(driver.readAll().count('\n'));
+            }
+            boardsMicroseconds = clock.nsecsElapsed() / 1000 * 4 / boards;
+            ::kill(pid_t(driver.processId()), SIGKILL);
+            QVERIFY(driver.waitForFinished(60000));
+        }
 
         const int runs = 240;
         int lastNumber = 2;
@@ -289,18 +313,25 @@ private Q_SLOTS:
             }
             const QByteArray logBefore = ReadBytes(logPath);
 
+            // A start-up archives its first board and ends: a kill that
+            // comes after that strikes nothing, instead of a run of boards
+            // as long as the rest of the time (on a fast disk, hundreds).
             QProcess driver;
-            driver.start(Driver(), {folder, QStringLiteral("1"), QStringLiteral("0")});
+            driver.start(Driver(),
+                         {folder, QStringLiteral("1"), archiving ? QStringLiteral("0") : QStringLiteral("1")});
             QVERIFY(driver.waitForStarted());
             if (archiving) {
                 QVERIFY(driver.waitForReadyRead(60000)); // a first board is archived
-                QThread::usleep(random.bounded(20000u));
+                QThread::usleep(random.bounded(quint32(boardsMicroseconds) + 1));
             } else {
                 QThread::usleep(random.bounded(quint32(latestKill * 1000)));
             }
             ::kill(pid_t(driver.processId()), SIGKILL);
             QVERIFY(driver.waitForFinished(60000));
-            QCOMPARE(driver.exitStatus(), QProcess::CrashExit); // it never stops by itself
+            if (driver.exitStatus() == QProcess::NormalExit) {
+                QVERIFY(!archiving); // only a start-up ends by itself, its board archived
+                QCOMPARE(driver.exitCode(), 0);
+            }
 
             // The counter: its two lines and a number that never went back.
             const QByteArray counter = ReadBytes(counterPath);

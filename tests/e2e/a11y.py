@@ -3,7 +3,10 @@ it: applications, their windows, the controls in them, each with its role, name,
 description, states and extents.
 
 The tree is read over the session's accessibility bus with GLib's D-Bus client
-(the calls libatspi makes, with Atspi's own tables for role and state names).
+(the calls libatspi makes, with Atspi's own tables for roles and states). A
+role is an Atspi.Role, the number on the bus, which every AT-SPI version
+means alike; its name is only for reading (AT-SPI 2.46 names the button role
+"push button", 2.56 "button").
 libatspi itself keeps one connection for the whole process, which cannot be
 opened anew for another session, and caches what it has read; here each
 session has its own connection, every read asks the program afresh, and every
@@ -34,10 +37,15 @@ LISTENED = ("object:text-changed", "object:property-change")
 # Long enough for a busy program under the sanitizers to answer.
 CALL_MS = 1500
 
+Role = Atspi.Role
+
 #: The roles of top-level windows.
-WINDOW_ROLES = {"frame", "dialog", "alert", "window", "file chooser", "color chooser"}
-#: Roles that only group others: a screen reader passes over them silently.
-CONTAINER_ROLES = {"filler", "panel", "scroll pane", "viewport", "layered pane", "split pane", "unknown", "redundant object"}
+WINDOW_ROLES = {Role.FRAME, Role.DIALOG, Role.ALERT, Role.WINDOW, Role.FILE_CHOOSER, Role.COLOR_CHOOSER}
+#: Tables whose cells are not read while the table is not showing, as a
+#: screen reader reads none: Qt 6.8 ends the program when asked for the state
+#: of a cell of a table that was never shown (the file dialog's detail view,
+#: behind its list).
+TABLE_ROLES = {Role.TABLE, Role.TREE, Role.TREE_TABLE}
 
 
 class A11yError(RuntimeError):
@@ -49,11 +57,21 @@ class A11yError(RuntimeError):
         self.timed_out = timed_out
 
 
-def role_name(number: int) -> str:
+def role_of(number: int) -> Role | int:
+    """The role of a number on the bus (the number itself where this AT-SPI
+    knows none)."""
     try:
-        return Atspi.role_get_name(Atspi.Role(number))
+        return Role(number)
     except ValueError:
-        return f"role {number}"
+        return number
+
+
+def role_name(role: Role | int) -> str:
+    """The role's name as this AT-SPI version prints it: for reading only."""
+    try:
+        return Atspi.role_get_name(Role(role))
+    except ValueError:
+        return f"role {int(role)}"
 
 
 def state_names(words: list[int]) -> frozenset[str]:
@@ -175,9 +193,9 @@ class Node:
         return self._property("Description")
 
     @property
-    def role(self) -> str:
+    def role(self) -> Role | int:
         (number,) = self._call(ACCESSIBLE, "GetRole", None, "(u)")
-        return role_name(number)
+        return role_of(number)
 
     @property
     def states(self) -> frozenset[str]:
@@ -212,12 +230,15 @@ class Node:
         return {"showing", "visible"} <= self.states
 
     def walk(self, depth: int = 0) -> Iterator[tuple[int, Node]]:
-        """This node and all below it, depth first, each with its depth."""
+        """This node and all below it, depth first, each with its depth; not
+        the cells of a table that is not showing (TABLE_ROLES)."""
         yield depth, self
+        if self.role in TABLE_ROLES and "showing" not in self.states:
+            return
         for child in self.children:
             yield from child.walk(depth + 1)
 
-    def find(self, role: str, name: str | Callable[[str], bool] | None = None) -> Node | None:
+    def find(self, role: Role, name: str | Callable[[str], bool] | None = None) -> Node | None:
         """The first node below this one of the role whose name is name (or
         for which name(text) holds)."""
         for _, node in self.walk():
@@ -273,7 +294,7 @@ def windows(app: Node) -> list[Node]:
     return [child for child in app.children if child.role in WINDOW_ROLES]
 
 
-def shown_windows(app: Node) -> list[tuple[str, str, Node]]:
+def shown_windows(app: Node) -> list[tuple[Role | int, str, Node]]:
     """(role, name, node) of each top-level window that is shown."""
     found = []
     for window in windows(app):
@@ -289,7 +310,7 @@ def dump(node: Node) -> str:
     lines = []
     for depth, each in node.walk():
         description = each.description
-        line = f"{'  ' * depth}[{each.role}] {each.name!r}"
+        line = f"{'  ' * depth}[{role_name(each.role)}] {each.name!r}"
         if description:
             line += f" ({description!r})"
         if "showing" not in each.states:

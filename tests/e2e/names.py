@@ -1,5 +1,7 @@
 """What a screen reader tells of each window of the program: one table per
-window of (role, name, description), every part the player hears about.
+window of (role, name, description), every part the player hears about. A
+role is what AT-SPI means by it (a11y.Role), whatever name the AT-SPI version
+gives it.
 
 Rows of Later mark a part whose name is still to come: listed, not asserted.
 Whoever names such a part replaces its row with the (role, name, description)
@@ -12,51 +14,52 @@ import collections
 import dataclasses
 
 from . import a11y
+from .a11y import Role
 
 
 @dataclasses.dataclass(frozen=True)
 class Later:
     """A part whose name is still to come."""
 
-    role: str | None
+    role: Role | None
     what: str
 
     def __str__(self) -> str:
-        return f"{self.role or 'a part'}: {self.what}"
+        return f"{a11y.role_name(self.role) if self.role is not None else 'a part'}: {self.what}"
 
 
-Row = tuple[str, str, str]
+Row = tuple[Role | int, str, str]
 
 KEY_HELP = "F1 - справка\nF2 - новая игра\nF3 - пауза/возобновление игры\nF5 - параметры"
 
 NAME_PROMPT: list = [
-    ("dialog", "Ввод имени", ""),
-    ("label", "В поле ввода введите Ваше имя:", ""),
+    (Role.DIALOG, "Ввод имени", ""),
+    (Role.LABEL, "В поле ввода введите Ваше имя:", ""),
     # The field, named by its question.
-    ("text", "В поле ввода введите Ваше имя:", ""),
-    ("push button", "OK", ""),
-    ("push button", "Отмена", ""),
+    (Role.TEXT, "В поле ввода введите Ваше имя:", ""),
+    (Role.PUSH_BUTTON, "OK", ""),
+    (Role.PUSH_BUTTON, "Отмена", ""),
 ]
 
 AUTHOR = "Автор: Команда разработчиков игры «Брамвель»"
 
 SPLASH: list = [
     # The window says what its picture says, as it is announced.
-    ("dialog", "Брамвель", f"Игра Брамвель. {AUTHOR}"),
-    ("image", "Игра Брамвель", AUTHOR),
+    (Role.DIALOG, "Брамвель", f"Игра Брамвель. {AUTHOR}"),
+    (Role.IMAGE, "Игра Брамвель", AUTHOR),
 ]
 
 
 #: The main window without a name: no labels, no field, the menu alone.
 MAIN_WINDOW_NO_NAME: list = [
-    ("frame", "Брамвель", ""),
-    ("menu bar", "", ""),
-    ("menu item", "Параметры", ""),
-    ("menu item", "Вызов параметров", ""),
-    ("separator", "", ""),
-    ("menu item", "Выход", ""),
-    ("menu item", "Справка", ""),
-    ("menu item", "Вызов справки", ""),
+    (Role.FRAME, "Брамвель", ""),
+    (Role.MENU_BAR, "", ""),
+    (Role.MENU_ITEM, "Параметры", ""),
+    (Role.MENU_ITEM, "Вызов параметров", ""),
+    (Role.SEPARATOR, "", ""),
+    (Role.MENU_ITEM, "Выход", ""),
+    (Role.MENU_ITEM, "Справка", ""),
+    (Role.MENU_ITEM, "Вызов справки", ""),
 ]
 
 
@@ -64,26 +67,26 @@ def main_window(status: str, state: str) -> list:
     """The main window with its menu and labels, in a state whose status and
     state texts are given; the field is described by both, the state first."""
     return MAIN_WINDOW_NO_NAME + [
-        ("label", KEY_HELP, ""),
-        ("label", status, ""),
-        ("label", state, ""),
-        ("canvas", "Игровое поле", f"{state}\n{status}"),
+        (Role.LABEL, KEY_HELP, ""),
+        (Role.LABEL, status, ""),
+        (Role.LABEL, state, ""),
+        (Role.CANVAS, "Игровое поле", f"{state}\n{status}"),
     ]
 
 BOXES = ("Скорость кубика", "Ширина поля", "Высота поля", "Длина нижнего ползунка")
 
 OPTIONS: list = [
-    ("dialog", "Параметры", ""),
+    (Role.DIALOG, "Параметры", ""),
     # The swatch is a button described by its colour (blue), then its hint.
-    ("push button", "Цвет кубиков", "Красный 0, зелёный 0, синий 255. Измените цвет? Нажмите на меня!"),
+    (Role.PUSH_BUTTON, "Цвет кубиков", "Красный 0, зелёный 0, синий 255. Измените цвет? Нажмите на меня!"),
     # The heading wraps where the dialog shows it wrapped.
-    ("label", "Скорость     Размер поля:\nкубика:        Ширина:     Высота:", ""),
-    ("label", "Длина нижнего ползунка:", ""),
+    (Role.LABEL, "Скорость     Размер поля:\nкубика:        Ширина:     Высота:", ""),
+    (Role.LABEL, "Длина нижнего ползунка:", ""),
     # Each box by its caption, and its arrows described by the box.
-    *[("spin button", box, "") for box in BOXES],
-    *[("push button", arrow, box) for box in BOXES for arrow in ("Больше", "Меньше")],
-    ("push button", "Выбрать фигуру", ""),
-    ("push button", "Закрыть окно", ""),
+    *[(Role.SPIN_BUTTON, box, "") for box in BOXES],
+    *[(Role.PUSH_BUTTON, arrow, box) for box in BOXES for arrow in ("Больше", "Меньше")],
+    (Role.PUSH_BUTTON, "Выбрать фигуру", ""),
+    (Role.PUSH_BUTTON, "Закрыть окно", ""),
 ]
 
 
@@ -92,30 +95,30 @@ def help_viewer(page: int) -> list:
     number, which the paging buttons tell too."""
     number = f"Страница {page} из 5"
     return [
-        ("dialog", 'Справка по программе "Брамвель"', ""),
-        ("push button", "Закрыть", ""),
-        ("text", number, ""),
-        ("push button", "Назад", number),
-        ("push button", "Далее", number),
+        (Role.DIALOG, 'Справка по программе "Брамвель"', ""),
+        (Role.PUSH_BUTTON, "Закрыть", ""),
+        (Role.TEXT, number, ""),
+        (Role.PUSH_BUTTON, "Назад", number),
+        (Role.PUSH_BUTTON, "Далее", number),
     ]
 
 
 def message_box(title: str, text: str) -> list:
     """The game's own message box: its text and three buttons."""
     return [
-        ("dialog", title, ""),
-        ("label", text, ""),
-        ("push button", "Да", ""),
-        ("push button", "Нет", ""),
-        ("push button", "Отмена", ""),
+        (Role.DIALOG, title, ""),
+        (Role.LABEL, text, ""),
+        (Role.PUSH_BUTTON, "Да", ""),
+        (Role.PUSH_BUTTON, "Нет", ""),
+        (Role.PUSH_BUTTON, "Отмена", ""),
     ]
 
 
-def system_box(role: str, title: str, text: str | None) -> list:
+def system_box(role: Role, title: str, text: str | None) -> list:
     """The platform's plain message box: its text (None: a text of the
     platform's own, checked apart) and the one button."""
-    rows = [(role, title, ""), ("push button", "OK", "")]
-    return rows + [("label", text, "")] if text is not None else rows
+    rows = [(role, title, ""), (Role.PUSH_BUTTON, "OK", "")]
+    return rows + [(Role.LABEL, text, "")] if text is not None else rows
 
 
 def read(window: a11y.Node) -> list[Row]:
@@ -126,7 +129,14 @@ def read(window: a11y.Node) -> list[Row]:
 def heard(row: Row) -> Row:
     """A row as it is heard: a screen reader reads a line break as a space
     (a message box breaks its text where it wraps)."""
-    return tuple(text.replace("\n", " ") for text in row)
+    role, name, description = row
+    return (role, name.replace("\n", " "), description.replace("\n", " "))
+
+
+def shown(row: Row) -> str:
+    """A row as a report prints it, the role by its name."""
+    role, name, description = row
+    return str((a11y.role_name(role), name, description))
 
 
 def compare(table: list, found: list[Row]) -> tuple[list[Row], list[Later]]:

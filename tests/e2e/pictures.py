@@ -46,6 +46,23 @@ def dark_bounds(picture: Image.Image, box: Box | None = None) -> tuple[int, int,
     return crop(picture, box).convert("L").point(lambda v: 255 if v < 128 else 0).getbbox()
 
 
+def dark_runs(picture: Image.Image, box: Box | None = None, gap: int = 1) -> list[tuple[int, int]]:
+    """The runs of columns with pixels darker than middle grey, in the picture
+    or a part of it, as (left, right) with right past the run's last column;
+    runs less than gap columns apart count as one (the words of a title)."""
+    part = crop(picture, box).convert("L").point(lambda v: 255 if v < 128 else 0)
+    dark = [part.crop((x, 0, x + 1, part.height)).getbbox() is not None for x in range(part.width)]
+    runs: list[tuple[int, int]] = []
+    for x, on in enumerate(dark):
+        if not on:
+            continue
+        if runs and x - runs[-1][1] < gap:
+            runs[-1] = (runs[-1][0], x + 1)
+        else:
+            runs.append((x, x + 1))
+    return runs
+
+
 def count_changed(a: Image.Image, b: Image.Image, box: Box | None = None) -> int:
     """Pixels that differ between two pictures of the same size, or between
     the same part of both."""

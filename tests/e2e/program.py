@@ -35,6 +35,13 @@ SANITIZER_REPORT = re.compile(
 )
 
 
+# Columns between the words of a title are fewer; between a title and a
+# button's glyph, more.
+TITLE_GAP = 12
+# The title bar's ends left out: its rounded corners.
+TITLE_MARGIN = 12
+
+
 class Stop(Exception):
     """A step that the rest of the scenario needs has failed."""
 
@@ -47,7 +54,7 @@ class Window:
     message boxes)."""
 
     title: str
-    role: str
+    role: a11y.Role
     node: a11y.Node
     pinned: Rect | None = None
 
@@ -231,7 +238,7 @@ class Scenario:
     def find_window(
         self,
         title: str,
-        roles: set[str] | None = None,
+        roles: set[a11y.Role] | None = None,
         size: tuple[int, int] | None = None,
         not_size: tuple[int, int] | None = None,
     ) -> Window | None:
@@ -278,7 +285,7 @@ class Scenario:
     def others_shown(self, window: Window) -> list[str]:
         """The titles of the program's other shown windows."""
         found = a11y.retrying(lambda: a11y.shown_windows(self.app), 10)
-        return [f"{role} \"{name}\"" for role, name, node in found if node != window.node]
+        return [f"{a11y.role_name(role)} \"{name}\"" for role, name, node in found if node != window.node]
 
     def dump(self, window: Window) -> str | None:
         """Keeps the window's tree, as a screen reader can tell it, in
@@ -289,7 +296,7 @@ class Scenario:
             self.fail(f"the accessibility tree of \"{window.title}\" cannot be read: {error}")
             return None
         with open(self.artefacts / f"{self.name}-a11y.txt", "a") as out:
-            out.write(f"--- {window.role} \"{window.title}\"\n{dump}\n")
+            out.write(f"--- {a11y.role_name(window.role)} \"{window.title}\"\n{dump}\n")
         return dump
 
     def expect_names(self, window: Window, table: list) -> None:
@@ -307,7 +314,7 @@ class Scenario:
         self.check(
             not missing,
             f"the accessibility tree names \"{window.title}\"'s parts as the player must hear them"
-            + (": missing " + "; ".join(map(str, missing)) + "\n    the tree:\n" + _indent(dump) if missing else ""),
+            + (": missing " + "; ".join(map(names.shown, missing)) + "\n    the tree:\n" + _indent(dump) if missing else ""),
         )
         for row in pending:
             self.say(f"     (not named yet: {row})")
@@ -445,8 +452,12 @@ class Scenario:
     def framed(self, window: Window) -> str | None:
         """None when the window lies in the desktop's frame, a title bar above
         its client area and borders alike on both sides, with its title drawn
-        whole: the dark pixels of the title centred in the bar between the
-        buttons' squares at its ends. Else what is wrong."""
+        whole. The title is the widest run of dark pixels in the bar (a
+        button's glyph is narrower, and stands apart from it); whole, it lies
+        about the bar's middle: GNOME 43 draws it there, GNOME 48's frames
+        (GTK 4) move it off the middle by a few pixels where the buttons' side
+        needs the room, and draw a title cut short from the left end of its
+        room. Else what is wrong."""
         frame, client = self.session.frame_rect(window.title), self.session.client_rect(window.title)
         if frame is None or client is None:
             return "not shown"
@@ -457,12 +468,13 @@ class Scenario:
             picture = self.session.screenshot()
         except SessionError as error:
             return str(error)
-        inside = Rect(frame.x + bar, frame.y + 4, frame.w - 2 * bar, bar - 8)
-        title = pictures.dark_bounds(picture, (inside.x, inside.y, inside.w, inside.h))
-        if title is None:
+        # Not the rounded corners, where the desktop behind shows.
+        inside = Rect(frame.x + TITLE_MARGIN, frame.y + 4, frame.w - 2 * TITLE_MARGIN, bar - 8)
+        runs = pictures.dark_runs(picture, (inside.x, inside.y, inside.w, inside.h), TITLE_GAP)
+        if not runs:
             return "no title drawn in the bar"
-        left, right = title[0], title[2]
-        if abs(left + right - inside.w) > 6:
+        left, right = max(runs, key=lambda run: run[1] - run[0])
+        if abs(left + right - inside.w) > max(6, inside.w // 10):
             return f"the title is not whole: drawn from {left} to {right} of the bar's {inside.w} pixels"
         return None
 

@@ -6,6 +6,7 @@ from __future__ import annotations
 import time
 
 from . import a11y, names
+from .a11y import Role
 from .pictures import Box
 from .program import Scenario, Window
 
@@ -70,7 +71,7 @@ def expect_program_icon(s: Scenario, what: str, window: Window) -> None:
 def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
     """The name prompt, then the splash, then the main window, each alone on
     the screen. answer: "type" a name, or "cancel" the prompt."""
-    prompt = s.require(s.wait_window(PROMPT, 60, roles={"dialog"}), f'the name prompt "{PROMPT}" appears')
+    prompt = s.require(s.wait_window(PROMPT, 60, roles={Role.DIALOG}), f'the name prompt "{PROMPT}" appears')
     others = s.others_shown(prompt)
     s.check(not others, "nothing else is shown with the name prompt" + (f": {others}" if others else ""))
     expect_program_icon(s, "the name prompt", prompt)
@@ -81,7 +82,7 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
     # In the session's frame, which shows the icon where there is one.
     s.shot_frame(f"{s.name}-name-prompt-in-{s.session.name}.png", prompt)
     if answer == "type":
-        field = a11y.retrying(lambda: prompt.node.find("text"), 10)
+        field = a11y.retrying(lambda: prompt.node.find(Role.TEXT), 10)
         told = s.tree.events("TextChanged")
         # The mask makes the first letter upper case and the others lower
         # case. Latin letters: xdotool types letters outside the keyboard map
@@ -116,7 +117,7 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
 
     # The splash bears the game's name too; it is the dialog of its size.
     splash = s.require(
-        s.wait_window(GAME, 60, roles={"dialog"}, size=SPLASH_SIZE), f'the splash "{GAME}" appears (400 x 300)'
+        s.wait_window(GAME, 60, roles={Role.DIALOG}, size=SPLASH_SIZE), f'the splash "{GAME}" appears (400 x 300)'
     )
     seen = time.monotonic()
     # Its three seconds are short: where it lies and its picture first.
@@ -129,12 +130,12 @@ def start_up(s: Scenario, answer: str) -> tuple[Window, Field]:
     s.require(s.wait_gone(splash, 60), "the splash closes")
     s.say(f"     (splash seen for about {time.monotonic() - seen:.1f} s)")
 
-    main = s.require(s.wait_window(GAME, 60, roles={"frame"}), "the main window appears after the splash")
+    main = s.require(s.wait_window(GAME, 60, roles={Role.FRAME}), "the main window appears after the splash")
     expect_program_icon(s, "the main window", main)
 
     def menu_bottom() -> int | None:
         try:
-            menu = main.node.find("menu bar")
+            menu = main.node.find(Role.MENU_BAR)
             if menu is None:
                 return None
             _, y, _, h = s.offset(main, menu)

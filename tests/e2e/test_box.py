@@ -7,6 +7,7 @@ game played through."""
 from __future__ import annotations
 
 from . import a11y, names, steps
+from .a11y import Role
 from .files import cp1251_lines, write_lines
 from .pictures import LIME
 
@@ -54,12 +55,12 @@ def test_box(scenario):
         # window is looked at where it lies now.
         s.require(s.pin(main), "the main window is shown to the session")
         s.press(main, "F2")
-        box = s.wait_window(steps.GAME, 30, roles={"dialog", "alert"}, not_size=steps.SPLASH_SIZE)
+        box = s.wait_window(steps.GAME, 30, roles={Role.DIALOG, Role.ALERT}, not_size=steps.SPLASH_SIZE)
         if s.check(box, f'the won tour whose next figure has gone shows the error box "{steps.GAME}"'):
             s.check(s.wait_dark(box, None, 200, 10), "the box shows its text")
             s.keep("error-box", s.last_look)
             s.expect_names(box, names.system_box(box.role, steps.GAME, None))
-            text = a11y.retrying(lambda: [n.name for _, n in box.node.walk() if n.role == "label"], 10)
+            text = a11y.retrying(lambda: [n.name for _, n in box.node.walk() if n.role == Role.LABEL], 10)
             s.check(any(GONE in line for line in text), f"the box names the file that has gone ({text})")
             s.check(s.wait_log(log, "Мимо ползунка!", 60), "behind the open box the game goes on to its miss")
             s.check(s.still_shown(box), "the box is still open")

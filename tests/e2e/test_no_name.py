@@ -4,6 +4,7 @@ shows the box and ends the program."""
 from __future__ import annotations
 
 from . import a11y, names, steps
+from .a11y import Role
 from .files import cp1251_lines
 from .pictures import BTN_FACE, count_dark
 
@@ -28,14 +29,14 @@ def test_no_name(scenario):
         s.keep("no-labels", s.last_look)
         s.check(count_dark(s.last_look, (0, 0, 300, field.top)) > 20, "the main window has its menu")
         shown_labels = a11y.retrying(
-            lambda: [node.name for _, node in main.node.walk() if node.role == "label" and node.shown], 10
+            lambda: [node.name for _, node in main.node.walk() if node.role == Role.LABEL and node.shown], 10
         )
         s.check(not shown_labels, f"the tree shows no labels either ({shown_labels})")
         s.expect_names(main, names.MAIN_WINDOW_NO_NAME)
         s.expect_lines("the log holds the name-missing line", log, "ДАННЫЕ НЕ ВВЕДЕНЫ! - <stamp>")
 
         s.press(main, "a")
-        box = s.wait_window(steps.GAME, 20, roles={"dialog", "alert"})
+        box = s.wait_window(steps.GAME, 20, roles={Role.DIALOG, Role.ALERT})
         if s.check(box, f'a key shows the box "{steps.GAME}"'):
             s.check(s.wait_dark(box, None, 200, 10), "the box shows its text")
             s.keep("no-name-box", s.last_look)

@@ -5,6 +5,7 @@ figure chosen in the file dialog, the help viewer paged, Alt+F4."""
 from __future__ import annotations
 
 from . import a11y, names, steps
+from .a11y import Role
 from .files import cp1251_lines, read_lines, write_lines
 from .sessions import SessionError
 from .pictures import (
@@ -33,7 +34,7 @@ OPTIONS_LINE = (
 
 def status_text(window, text: str):
     """The status label's text as the tree tells it, once it holds text."""
-    label = window.node.find("label", lambda name: name.startswith("Счет:"))
+    label = window.node.find(Role.LABEL, lambda name: name.startswith("Счет:"))
     return label is not None and text in label.name
 
 
@@ -105,7 +106,7 @@ def test_session(scenario):
             s.check(s.still_shown(options), "the options dialog stays open")
 
         # A click on the swatch opens the chooser (the keyboard, below).
-        swatch = a11y.retrying(lambda: options.node.find("push button", "Цвет кубиков"), 10)
+        swatch = a11y.retrying(lambda: options.node.find(Role.PUSH_BUTTON, "Цвет кубиков"), 10)
         s.click(options, swatch)
         colours = s.wait_window("Выбор цвета", 20)
         if s.check(colours, 'a click on the swatch opens the colour chooser "Выбор цвета"'):
@@ -133,12 +134,12 @@ def test_session(scenario):
         )
         s.check(s.wait(lambda: status_text(main, "Скорость: 25"), 10), 'the tree tells the status "Скорость: 25"')
         # The field tells it too, and a screen reader hears of both changes.
-        field_node = a11y.retrying(lambda: main.node.find("canvas", "Игровое поле"), 10)
+        field_node = a11y.retrying(lambda: main.node.find(Role.CANVAS, "Игровое поле"), 10)
         s.check(
             s.wait(lambda: "Скорость: 25" in field_node.description, 10),
             'the field\'s description tells "Скорость: 25"',
         )
-        score_label = a11y.retrying(lambda: main.node.find("label", lambda name: name.startswith("Счет:")), 10)
+        score_label = a11y.retrying(lambda: main.node.find(Role.LABEL, lambda name: name.startswith("Счет:")), 10)
         s.check(changed(told, field_node, "accessible-description"), "the field tells that its description changed")
         s.check(changed(told, score_label, "accessible-name"), "the score panel tells that its text changed")
         told.stop()
@@ -306,7 +307,7 @@ def test_session(scenario):
             s.shot_frame(f"session-help-in-{s.session.name}.png", help_viewer)
             s.expect_client_size(help_viewer, (384, 268), (392, 302), "the help viewer")
             s.expect_names(help_viewer, names.help_viewer(1))
-            page = a11y.retrying(lambda: help_viewer.node.find("text"), 10)
+            page = a11y.retrying(lambda: help_viewer.node.find(Role.TEXT), 10)
             s.check(page and page.text.startswith('Игра "Брамвель"'), "the tree tells the first page's text")
             paged = s.tree.events("PropertyChange")
             # Закрыть, the page, Назад, Далее in the tab order.
@@ -319,7 +320,7 @@ def test_session(scenario):
             )
             # The new page is named by its number, and "Далее", which keeps the
             # focus, tells it; a screen reader hears of both changes.
-            forward = a11y.retrying(lambda: help_viewer.node.find("push button", "Далее"), 10)
+            forward = a11y.retrying(lambda: help_viewer.node.find(Role.PUSH_BUTTON, "Далее"), 10)
             s.check(
                 page and s.wait(lambda: page.name == "Страница 2 из 5", 10) and forward.description == page.name,
                 'the page is named "Страница 2 из 5", and "Далее" tells it',

@@ -133,7 +133,7 @@ def lintian(package: Package, deb: pathlib.Path, player):
     shutil.copy(deb, copy)
     copy.chmod(0o644)
     home = user_dir(package.tmp / "lintian-home", player[1:3])
-    run = Process(player[3] + ["lintian", "--fail-on", "error", str(copy)], package.artefacts / "lintian.txt",
+    run = Process(player[3] + ["lintian", "--fail-on", "error,warning", str(copy)], package.artefacts / "lintian.txt",
                   env={"PATH": "/usr/bin:/bin", "HOME": str(home)}, cwd=home)
     yield run
     run.stop()

@@ -14,18 +14,20 @@ import pytest
 
 from e2e.files import STAMP, cp1251_lines
 
-# Found by shlibdeps in the binary, and named because they are loaded by name.
-DEPENDS = [
-    "libc6",
-    "libstdc++6",
-    "libqt6core6",
-    "libqt6gui6",
-    "libqt6widgets6",
-    "libcanberra0",
-    "qt6-qpa-plugins",
-    "fonts-liberation2 | fonts-liberation",
-    "sound-theme-freedesktop",
-    "qt6-translations-l10n",
+# What the game loads, by the files a system has it in ("{lib}": the
+# libraries' folder, /lib or /usr/lib): linked, or loaded by name. Whatever
+# name this release gives the package that holds such a file here, the
+# Depends field must name it (Debian 13's Qt Core is libqt6core6t64, Debian
+# 12's libqt6core6).
+LOADED = [
+    ("Qt Widgets", "{lib}/libQt6Widgets.so.6"),
+    ("Qt Gui", "{lib}/libQt6Gui.so.6"),
+    ("Qt Core", "{lib}/libQt6Core.so.6"),
+    ("the X platform plugin", "{lib}/qt6/plugins/platforms/libqxcb.so"),
+    ("the sound library", "{lib}/libcanberra.so.0"),
+    ("the message boxes' sounds", "/usr/share/sounds/freedesktop/stereo/dialog-warning.oga"),
+    ("Qt's Russian texts", "*/qt6/translations/qtbase_ru.qm"),
+    ("a face of the windows' widths", "*/LiberationSans-Regular.ttf"),
 ]
 
 FOLDERS = [
@@ -42,6 +44,7 @@ FILES = [
     ("-rw-r--r--", "/usr/share/metainfo/ru.bramvel.bramvel.metainfo.xml"),
 ]
 ICON_SIZES = (16, 32, 48, 64, 128)
+METAINFO = "usr/share/metainfo/ru.bramvel.bramvel.metainfo.xml"
 
 
 def run(*command: str, **kwargs) -> subprocess.CompletedProcess:
@@ -69,11 +72,39 @@ def test_a_maintainer(fields):
     assert fields["Maintainer"]
 
 
-@pytest.mark.parametrize("dependency", DEPENDS)
-def test_depends_names(fields, dependency):
-    # One dependency a comma apart, versions left out.
-    named = [re.sub(r" \([^)]*\)", "", d) for d in fields["Depends"].split(", ")]
-    assert dependency in named
+def depended(fields) -> set[str]:
+    """Every package the Depends field names, alternatives too, versions
+    left out."""
+    return {re.sub(r"\(.*\)", "", name).strip() for one in fields["Depends"].split(",") for name in one.split("|")}
+
+
+def holders(pattern: str) -> set[str]:
+    """The packages that hold a file of the path pattern on this system."""
+    found = set()
+    for line in run("dpkg-query", "-S", pattern).stdout.splitlines():
+        if not line.startswith("diversion "):
+            found |= {name.strip().split(":")[0] for name in line.split(": ")[0].split(",")}
+    return found
+
+
+@pytest.fixture(scope="module")
+def lib() -> str:
+    """The libraries' folder, as a pattern for /lib and /usr/lib alike."""
+    return "*/" + run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").stdout.strip()
+
+
+@pytest.mark.parametrize("pattern", [pattern for _, pattern in LOADED], ids=[what for what, _ in LOADED])
+def test_depends_on_the_package_that_holds(fields, lib, pattern):
+    held = holders(pattern.format(lib=lib))
+    assert held, f"no package holds {pattern} here"
+    assert held & depended(fields), f"{sorted(held)} not in {fields['Depends']}"
+
+
+def test_depends_on_every_library_it_links(fields, lib, unpacked):
+    linked = re.findall(r"^\s*NEEDED\s+(\S+)", run("objdump", "-p", str(unpacked / "usr/games/bramvel")).stdout, re.M)
+    assert "libQt6Core.so.6" in linked
+    held = {name: holders(f"{lib}/{name}") for name in linked}
+    assert {name: sorted(by) for name, by in held.items() if not by & depended(fields)} == {}
 
 
 def test_no_multimedia_in_depends(fields):
@@ -83,6 +114,18 @@ def test_no_multimedia_in_depends(fields):
 def test_recommends_the_wayland_plugin(fields):
     # Recommended, not required: the X one is what every session can fall back on.
     assert fields["Recommends"] == "qt6-wayland"
+
+
+def lintian_validates_a_metainfo_without_home_page(package) -> bool:
+    """Whether this release's lintian reports the metainfo's validation and
+    its AppStream warns that the metainfo names no home page (Debian 13):
+    the package then carries a lintian override that says why."""
+    if not shutil.which("appstreamcli"):
+        return False
+    source = package.source / "resources" / pathlib.PurePath(METAINFO).name
+    warned = run("appstreamcli", "validate", "--no-net", str(source))
+    explained = run("lintian-explain-tags", "appstream-metadata-validation-failed")
+    return "url-homepage-missing" in warned.stdout and explained.returncode == 0
 
 
 def test_files_in_the_games_layout_owned_by_root(deb, package):
@@ -100,6 +143,10 @@ def test_files_in_the_games_layout_owned_by_root(deb, package):
             ("-rw-r--r--", "root/root", f"/usr/share/icons/hicolor/{size}x{size}/apps/bramvel.png"),
         ]
     expected += [(mode, "root/root", path) for mode, path in FILES]
+    if lintian_validates_a_metainfo_without_home_page(package):
+        expected += [("drwxr-xr-x", "root/root", "/usr/share/lintian/"),
+                     ("drwxr-xr-x", "root/root", "/usr/share/lintian/overrides/"),
+                     ("-rw-r--r--", "root/root", "/usr/share/lintian/overrides/bramvel")]  # fmt: skip
     assert found == sorted(expected)
 
 
@@ -112,8 +159,15 @@ def test_desktop_entry(unpacked):
 
 @pytest.mark.skipif(not shutil.which("appstreamcli"), reason="no appstreamcli")
 def test_metainfo(unpacked):
-    result = run("appstreamcli", "validate", "--no-net", "--pedantic", "--explain",
-                 str(unpacked / "usr/share/metainfo/ru.bramvel.bramvel.metainfo.xml"))
+    command = ["appstreamcli", "validate", "--no-net", "--pedantic", "--explain"]
+    metainfo = str(unpacked / METAINFO)
+    # The game has no home page. AppStream 1.0 warns of a missing one, and
+    # lets that warning be lowered for a component that has none; 0.16 does
+    # not know the warning, and refuses to lower it.
+    english = {"PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8"}
+    result = run(*command, "--override=url-homepage-missing=info", metainfo, env=english)
+    if "'url-homepage-missing' is not recognized" in result.stderr:
+        result = run(*command, metainfo, env=english)
     assert result.returncode == 0, result.stdout + result.stderr
 
 
@@ -202,7 +256,7 @@ def test_every_file_as_in_the_program_folder(plays, package):
     assert differ == []
 
 
-def test_lintian_reports_no_errors(lintian, plays, package):
+def test_lintian_reports_no_errors_or_warnings(lintian, plays, package):
     try:
         lintian.popen.wait(300)
     except subprocess.TimeoutExpired:

@@ -16,7 +16,7 @@ boxes all bear "Брамвель"), the one shown last, on top, is meant.
 
 A session is made with ``SESSIONS[name]()`` (sessions/__init__.py: no
 argument is needed), and may be told before it starts where the helpers built
-with the tests lie (``session.tools``, a folder with e2e_wlpointer, or None).
+with the tests lie (``session.tools``, a folder with e2e_wlseat, or None).
 It is started once, runs any number of programs one after another, and is
 stopped once:
 

@@ -4,13 +4,15 @@ started as a player's launcher starts it there, no platform forced: both
 WAYLAND_DISPLAY and DISPLAY are set, and the program chooses.
 
 GNOME Shell stops at start without a system bus; a private bus of the
-session's own stands in for it. Everything talks to the shell on its session
-bus: keys and the mouse button through mutter's remote-desktop interface,
-pictures through the shell's screenshot interface, and the pointer and windows
-(their frames, activation, close requests, moves) through the shell's own
+session's own stands in for it. Beside the shell runs the settings daemon's X
+settings service, as in a player's session. Everything talks to the shell on
+its session bus: keys through mutter's remote-desktop interface, pictures
+through the shell's screenshot interface, and the pointer and windows (their
+frames, activation, close requests, moves) through the shell's own
 evaluator. The evaluator and the screenshot interface are open only in the
 shell's "unsafe" mode, which a small extension of the session's own switches
-on; the session mode that loads it is the ordinary user session otherwise. The
+on (written for the shell's version: GNOME Shell 45 made extensions modules);
+the session mode that loads it is the ordinary user session otherwise. The
 icon of an X window is read from XWayland, as the shell reads it.
 """
 
@@ -20,6 +22,7 @@ import ctypes
 import json
 import os
 import pathlib
+import re
 import shutil
 import time
 from typing import Callable
@@ -33,30 +36,64 @@ from Xlib.protocol import request as xrequest
 from .base import Rect, Session, SessionError, SessionUnavailable
 from .bus import SessionBus
 from .ping import Pinger
-from .processes import PATH, Process, wait_for
+from .processes import PATH, Process, run, wait_for
 from .x11 import icon_picture
 
 SCREEN = (1280, 1024)
+# The pointer rests in the corner that opens nothing, out of the windows' way.
+REST = (SCREEN[0] - 1, SCREEN[1] - 1)
+X11_SOCKETS = pathlib.Path("/tmp/.X11-unix")
+XSETTINGS = pathlib.Path("/usr/libexec/gsd-xsettings")
 MODE = "bramvel-e2e"
 EXTENSION = "bramvel-e2e@bramvel.ru"
 
 # The ordinary user session, but for the extension; no welcome dialog.
 MODE_JSON = {"parentMode": "user", "enabledExtensions": [EXTENSION], "showWelcomeDialog": False}
 
-EXTENSION_METADATA = {
-    "uuid": EXTENSION,
-    "name": "Bramvel end-to-end",
-    "description": "Opens the shell's evaluator and screenshots to the end-to-end tests.",
-    "shell-version": ["43"],
-}
-
-EXTENSION_JS = """
-class Extension {
-    enable() { global.context.unsafe_mode = true; }
+# The extension opens the evaluator and the screenshots, and leaves the
+# shell's keyboard layouts where the evaluator reaches them.
+EXTENSION_BODY = """
+    enable() {
+        global.context.unsafe_mode = true;
+        global.bramvelInputSources = getInputSourceManager();
+    }
     disable() { global.context.unsafe_mode = false; }
-}
-function init() { return new Extension(); }
 """
+
+# Before GNOME Shell 45 an extension is a script that the shell asks for an
+# object by init(); from 45 on, a module whose default export is its class.
+EXTENSION_SCRIPT = (
+    "const {getInputSourceManager} = imports.ui.status.keyboard;\n"
+    f"class Extension {{{EXTENSION_BODY}}}\n"
+    "function init() { return new Extension(); }\n"
+)
+EXTENSION_MODULE = (
+    "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';\n"
+    "import {getInputSourceManager} from 'resource:///org/gnome/shell/ui/status/keyboard.js';\n"
+    f"export default class BramvelEndToEnd extends Extension {{{EXTENSION_BODY}}}\n"
+)
+
+
+def shell_version() -> int:
+    """The major version of the GNOME Shell installed."""
+    result = run(["gnome-shell", "--version"], 20, env={"PATH": PATH})
+    found = re.search(rb"GNOME Shell (\d+)", result.stdout)
+    if not found:
+        raise SessionError(f"gnome-shell --version: {result.stdout!r} {result.stderr!r}")
+    return int(found.group(1))
+
+
+def write_extension(folder: pathlib.Path, version: int) -> None:
+    """The extension, as the shell of that major version loads it."""
+    folder.mkdir(parents=True)
+    metadata = {
+        "uuid": EXTENSION,
+        "name": "Bramvel end-to-end",
+        "description": "Opens the shell's evaluator and screenshots to the end-to-end tests.",
+        "shell-version": [str(version)],
+    }
+    (folder / "metadata.json").write_text(json.dumps(metadata))
+    (folder / "extension.js").write_text(EXTENSION_MODULE if version >= 45 else EXTENSION_SCRIPT)
 
 # Both keyboard layouts, so that Latin and Cyrillic text can be typed: a
 # remote-desktop key is pressed only where the current layout has it.
@@ -107,6 +144,7 @@ class GnomeSession(Session):
         self.system_bus: Process | None = None
         self.bus = SessionBus()
         self.shell: Process | None = None
+        self.xsettings: Process | None = None
         self.dbus: Gio.DBusConnection | None = None
         self.remote: str | None = None
         self.runtime: pathlib.Path | None = None
@@ -121,6 +159,7 @@ class GnomeSession(Session):
 
     def start(self, workdir: pathlib.Path) -> None:
         missing = [tool for tool in ("gnome-shell", "Xwayland", "dbus-daemon") if not shutil.which(tool)]
+        missing += [str(XSETTINGS)] if not XSETTINGS.exists() else []
         if missing:
             raise SessionUnavailable(f"{', '.join(missing)} missing (scripts/install-deps.sh --test installs them)")
         self.workdir = workdir
@@ -139,13 +178,16 @@ class GnomeSession(Session):
         share = workdir / "share"
         (share / "gnome-shell" / "modes").mkdir(parents=True)
         (share / "gnome-shell" / "modes" / f"{MODE}.json").write_text(json.dumps(MODE_JSON))
-        extension = share / "gnome-shell" / "extensions" / EXTENSION
-        extension.mkdir(parents=True)
-        (extension / "metadata.json").write_text(json.dumps(EXTENSION_METADATA))
-        (extension / "extension.js").write_text(EXTENSION_JS)
+        write_extension(share / "gnome-shell" / "extensions" / EXTENSION, shell_version())
         keyfile = home / ".config" / "glib-2.0" / "settings" / "keyfile"
         keyfile.parent.mkdir(parents=True)
         keyfile.write_text(KEYFILE_SETTINGS)
+
+        # The folder of X's sockets, which a desktop machine makes at boot
+        # (systemd-tmpfiles): mutter 48 starts no XWayland without it.
+        if not X11_SOCKETS.is_dir() and os.geteuid() == 0:
+            X11_SOCKETS.mkdir(exist_ok=True)
+            X11_SOCKETS.chmod(0o1777)
 
         socket = workdir / "system-bus"
         self.system_bus = Process(
@@ -201,6 +243,28 @@ class GnomeSession(Session):
         # XWayland's display and key, which mutter gives the session's programs.
         self.x11_display = self._eval("imports.gi.GLib.getenv('DISPLAY')") or ""
         self.xauthority = self._eval("imports.gi.GLib.getenv('XAUTHORITY')") or ""
+        # The X settings of the desktop, which a GNOME session serves its X
+        # programs once XWayland is up: the title bar's buttons (GNOME 48
+        # frames X windows in a GTK program of its own, which shows
+        # minimise and maximise without them), the faces' rendering.
+        self.xsettings = Process(
+            [str(XSETTINGS)],
+            workdir / "xsettings.log",
+            env=self.bus.env | {"DISPLAY": self.x11_display, "XAUTHORITY": self.xauthority},
+            cwd=home,
+        )
+        self._until(
+            lambda: self._call(
+                "org.freedesktop.DBus",
+                "/org/freedesktop/DBus",
+                "org.freedesktop.DBus",
+                "NameHasOwner",
+                "(s)",
+                ("org.gnome.SettingsDaemon.XSettings",),
+            )[0],
+            30,
+            "the X settings service did not start",
+        )
 
         (self.remote,) = self._call(
             "org.gnome.Mutter.RemoteDesktop",
@@ -213,6 +277,9 @@ class GnomeSession(Session):
         # tap, which nothing acts on, is that key.
         self._key(keysym("Shift_L"), True)
         self._key(keysym("Shift_L"), False)
+        # Mutter 48 loses the first click of a new pointer: one on the bare
+        # desktop, where the pointer rests between clicks, is that click.
+        self._press(*REST)
 
     def stop(self) -> None:
         if self.remote and self.dbus:
@@ -233,6 +300,9 @@ class GnomeSession(Session):
             except Exception:
                 pass
             self.x = None
+        if self.xsettings:
+            self.xsettings.stop()
+            self.xsettings = None
         # The shell takes its XWayland with it; the buses go after it.
         if self.shell:
             self.shell.stop()
@@ -321,7 +391,7 @@ class GnomeSession(Session):
     def _use_layout(self, index: int) -> None:
         if self.layout == index:
             return
-        manager = "imports.ui.status.keyboard.getInputSourceManager()"
+        manager = "global.bramvelInputSources"
         self._eval(f"{manager}.inputSources[{index}].activate(false); true")
         self._until(lambda: self._eval(f"{manager}.currentSource.index") == index, 10, "the layout did not change")
         self.layout = index
@@ -346,28 +416,30 @@ class GnomeSession(Session):
             self._key(sym, False)
         self._use_layout(0)
 
-    def _point(self, x: int, y: int) -> None:
-        # The remote desktop moves the pointer only by steps, and a step into
-        # the top left corner would open the overview: the pointer is moved
-        # by a pointer of the shell's own.
+    def _pointer(self, action: str) -> None:
+        """An action of a pointer of the shell's own (p), made once: the
+        remote desktop moves its pointer only by steps, and a step into the
+        top left corner would open the overview; and mutter 48 presses a
+        remote desktop's button where that pointer is, not where another
+        device moved it."""
         self._eval(
             "(() => { const Clutter = imports.gi.Clutter;"
-            " global.bramvelPointer ??= Clutter.get_default_backend().get_default_seat()"
+            " const p = global.bramvelPointer ??= Clutter.get_default_backend().get_default_seat()"
             ".create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
-            f" global.bramvelPointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), {x}, {y});"
-            " return true; })()"
+            " const now = imports.gi.GLib.get_monotonic_time();"
+            f" {action}; return true; }})()"
         )
         time.sleep(KEY_DELAY)
 
+    def _press(self, x: int, y: int) -> None:
+        """The left button pressed and released at a point."""
+        self._pointer(f"p.notify_absolute_motion(now, {x}, {y})")
+        for state in ("PRESSED", "RELEASED"):
+            self._pointer(f"p.notify_button(now, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.{state})")
+
     def click(self, x: int, y: int) -> None:
-        self._point(x, y)
-        left = 0x110  # BTN_LEFT of the kernel's input codes
-        self._remote("NotifyPointerButton", "(ib)", (left, True))
-        time.sleep(KEY_DELAY)
-        self._remote("NotifyPointerButton", "(ib)", (left, False))
-        time.sleep(KEY_DELAY)
-        # Out of the windows' way, in the corner that opens nothing.
-        self._point(SCREEN[0] - 1, SCREEN[1] - 1)
+        self._press(x, y)
+        self._pointer(f"p.notify_absolute_motion(now, {REST[0]}, {REST[1]})")
 
     # --- pictures -----------------------------------------------------------------
 

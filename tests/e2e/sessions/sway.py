@@ -3,9 +3,11 @@ program reaches the session only as a Wayland client. Sway refuses to run as
 root, so a root caller runs it, its session bus and the session's programs as
 nobody. Windows are found in sway's tree, activated and closed through its
 commands; keys come through the virtual-keyboard protocol (wtype), clicks
-through a virtual pointer (e2e_wlpointer, built with the tests: no standard
-tool offers one for a compositor without input devices), pictures through the
-screen-copy protocol (grim).
+through a virtual pointer, pictures through the screen-copy protocol (grim).
+The seat has its pointer and a keyboard throughout, as a player's has
+(e2e_wlseat, built with the tests: no standard tool offers them for a
+compositor without input devices); wtype's keyboard comes and goes with each
+call.
 """
 
 from __future__ import annotations
@@ -31,7 +33,8 @@ REST = (SCREEN[0] - 1, SCREEN[1] - 1)
 
 class SwaySession(Session):
     """Beside the interface: accessibility=False, a session bus without AT-SPI
-    switched on (for measuring). Without tools, no pointer: click() fails."""
+    switched on (for measuring). Without tools, no seat of the tests' own:
+    click() fails, and the seat has a keyboard only while keys are sent."""
 
     name = "wayland"
     places_windows = False
@@ -56,9 +59,9 @@ class SwaySession(Session):
                 raise SessionUnavailable(f"{tool} is missing (scripts/install-deps.sh --test installs it)")
         if not list(pathlib.Path("/usr/lib").glob("*/qt6/plugins/platforms/libqwayland-generic.so")):
             raise SessionUnavailable("Qt's Wayland platform plugin (qt6-wayland) is missing")
-        pointer_tool = self.tools / "e2e_wlpointer" if self.tools else None
-        if pointer_tool and not os.access(pointer_tool, os.X_OK):
-            raise SessionUnavailable(f"no pointer helper e2e_wlpointer in {self.tools} (built with the tests)")
+        seat_tool = self.tools / "e2e_wlseat" if self.tools else None
+        if seat_tool and not os.access(seat_tool, os.X_OK):
+            raise SessionUnavailable(f"no seat helper e2e_wlseat in {self.tools} (built with the tests)")
         self.workdir = workdir
         try:
             # The session's programs reach their folders through workdir.
@@ -93,19 +96,19 @@ class SwaySession(Session):
                 self.prefix,
                 {"PATH": PATH, "HOME": str(home), "WAYLAND_DISPLAY": self.socket, "XDG_CURRENT_DESKTOP": "sway"},
             )
-            # One pointer for the whole run, there before any program: a client
-            # that sees a pointer appear binds it only after a round trip.
-            if pointer_tool is None:
+            # One pointer and one keyboard for the whole run, there before any
+            # program (e2e_wlseat tells why).
+            if seat_tool is None:
                 return
             self.pointer = Process(
-                [str(pointer_tool), str(SCREEN[0]), str(SCREEN[1])],
-                workdir / "wlpointer.log",
+                [str(seat_tool), str(SCREEN[0]), str(SCREEN[1])],
+                workdir / "wlseat.log",
                 env=self._tool_env(),
                 stdin=subprocess.PIPE,
                 stdout=subprocess.PIPE,
             )
             if self._pointer_answer() != "ok":
-                raise SessionError("the virtual pointer did not start")
+                raise SessionError("the seat's pointer and keyboard did not start")
             self._pointer("move", *REST)
         except Exception as error:
             logs = "\n".join(f"--- {p.name}\n{p.read_text(errors='replace')[-1500:]}" for p in workdir.glob("*.log"))
