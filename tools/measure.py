@@ -17,12 +17,13 @@ fresh HOME, and an X server of its own with no window manager, so that the
 map event of its first window can be timed. The launch figures have a second
 column, "bare display": no bus, no bus address, a fresh runtime folder for
 every start. The sessions are those of the end-to-end tests
-(tests/e2e/sessions).
+(tools/desktop/sessions).
 
 Phases (-m):
   launch   Launch to the first window, timed by launch_timer from the X
-           server's map event, in both columns: a bare Qt window
-           (bare_window), each peer, and each game build to its name prompt
+           server's map event, in both columns: a plain Qt dialog with the
+           name prompt's title, words, edit and buttons (bare_dialog), each
+           peer, and each game build to its name prompt
            "Ввод имени", once in a fresh folder (it writes its files first)
            and once more in the same folder (its files already there).
   x11      In the desktop session, one X server per program: a bare widget
@@ -42,59 +43,42 @@ Phases (-m):
            root), with the session's bus, one at a time; sway's CPU beside
            each.
 
-Targets, judged on the medians: launch <= 1.10 x the bare Qt window and
+Targets, judged on the medians: launch <= 1.05 x the bare Qt dialog and
 <= 1.0 x the faster peer; play at speed 30 <= 1.0 x bare_repaint in CPU;
 RSS with the main window <= 40 MiB; CPU in "Стоп" <= 20 ms per 10 s.
 
-usage: tools/measure.py [options] BUILD-DIR
-  BUILD-DIR    a build holding bramvel, labelled "game", and the yardsticks
-               tools/bare_window, bare_repaint and launch_timer (cmake -S .
-               -B build-measure -DCMAKE_BUILD_TYPE=Release
-               -DBRAMVEL_TESTS=OFF -DBRAMVEL_TOOLS=ON)
-options:
-  -g LABEL=DIR one more build of the game (say, the one before a change):
-               DIR holds an executable bramvel; repeatable
-  -p 'TITLE=COMMAND WORDS'
-               a peer program launched beside the game, with the exact
-               title of its first window, the command as words (no quoting
-               inside; PATH has /usr/games); repeatable
-  -m PHASES    which phases, comma separated (default launch,x11,wayland)
-  -G LABELS    the builds that take part in the x11 and wayland sessions,
-               comma separated (default all; a session costs ~35 s)
-  -r ROUNDS    launch rounds (default 15)
-  -s N         sessions of each of x11 and wayland (default 15)
-  -o OUTDIR    results and screenshots (default /tmp/bramvel-measure)
-example, with two peers from Debian's archive (apt-get install peg-e
-gnome-mines):
-  tools/measure.py -g before=../build-before -p 'Peg-E=/usr/games/peg-e' \\
-      -p 'Mines=/usr/games/gnome-mines' build-measure
+Run it with -h for its options. Example, with two peers from Debian's
+archive (apt-get install peg-e gnome-mines):
+
+    tools/measure.py -g before=../build-before -p 'Peg-E=/usr/games/peg-e' \\
+        -p 'Mines=/usr/games/gnome-mines' build-measure
+
 Needs Xvfb, xdotool, dbus and at-spi2-core, python3-pil and python3-xlib; for
 the wayland phase sway, wtype and grim.
 """
 
 from __future__ import annotations
 
-import getopt
+import argparse
 import os
 import pathlib
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-# The sessions are those of the end-to-end tests; reading them leaves nothing
-# in the checkout.
+# The desktop sessions are shared with the end-to-end tests; importing them
+# leaves no bytecode in the checkout.
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
 
-from e2e.files import has_text  # noqa: E402
-from e2e.sessions.base import SessionError  # noqa: E402
-from e2e.sessions.bus import SessionBus  # noqa: E402
-from e2e.sessions.processes import Process, user_dir, wait_for  # noqa: E402
-from e2e.sessions.sway import SwaySession  # noqa: E402
-from e2e.sessions.x11 import X11Session, start_xvfb  # noqa: E402
+from desktop.sessions.base import SessionError  # noqa: E402
+from desktop.sessions.bus import SessionBus  # noqa: E402
+from desktop.sessions.processes import Process, user_dir, wait_for  # noqa: E402
+from desktop.sessions.sway import SwaySession  # noqa: E402
+from desktop.sessions.x11 import X11Session, start_xvfb  # noqa: E402
 
 PATH = "/usr/local/bin:/usr/bin:/bin:/usr/games"
 HZ = os.sysconf("SC_CLK_TCK")
@@ -105,8 +89,12 @@ GAME = "Брамвель"
 BARE = "Пустое окно"
 
 
-def usage(out=sys.stdout) -> None:
-    print(__doc__.rstrip(), file=out)
+def has_text(path: pathlib.Path, text: str) -> bool:
+    """Whether a file of the game's (Windows-1251) holds the text."""
+    try:
+        return text.encode("cp1251") in path.read_bytes()
+    except OSError:
+        return False
 
 
 def die(message: str) -> None:
@@ -126,12 +114,10 @@ class Figures:
 
     def stats(self, key: str) -> tuple[float, float, float] | None:
         """min, median, max."""
-        v = sorted(self.values.get(key, []))
+        v = self.values.get(key)
         if not v:
             return None
-        n = len(v)
-        median = v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
-        return v[0], median, v[-1]
+        return min(v), statistics.median(v), max(v)
 
     def median(self, key: str) -> float | None:
         s = self.stats(key)
@@ -351,7 +337,7 @@ class Measure:
 
     def launch_phase(self) -> None:
         kinds = ["bare"]
-        what = {"bare": "bare Qt window"}
+        what = {"bare": "bare Qt dialog"}
         short = {"bare": "bare"}
         for p, title in enumerate(self.peer_titles):
             kinds.append(f"peer{p}")
@@ -398,7 +384,7 @@ class Measure:
                     got[f"{column}/{key}"] = ms
 
             for column in order:
-                launch(column, "bare", f"bare-{r}", BARE, [str(self.bare)])
+                launch(column, "bare", f"bare-{r}", PROMPT, [str(self.bare)])
             for p, (title, command) in enumerate(zip(self.peer_titles, self.peer_cmds)):
                 for column in order:
                     launch(column, f"peer{p}", f"peer{p}-{r}", title, command.split())
@@ -441,10 +427,10 @@ class Measure:
         for label in self.labels:
             for kind in ("fresh", "again"):
                 k = f"{label}-{kind}"
-                line = f"  {label + ' ' + kind + ' / bare Qt window (medians; target <= 1.10)':<62}"
+                line = f"  {label + ' ' + kind + ' / bare Qt dialog (medians; target <= 1.05)':<62}"
                 for column in COLUMNS:
                     a = f.ratio(f"launch/{column}/{k}", f"launch/{column}/bare")
-                    line += f"  {a:>5} {verdict(a, 1.10):<10}"
+                    line += f"  {a:>5} {verdict(a, 1.05):<10}"
                 out(line)
                 if not self.peer_titles:
                     continue
@@ -651,47 +637,58 @@ class Measure:
         print(f"Tables in {self.outdir}/summary.txt, every figure in {self.outdir}/figures.txt", flush=True)
 
 
+def phases_of(text: str) -> set[str]:
+    phases = set(filter(None, text.split(",")))
+    unknown = phases - {"launch", "x11", "wayland"}
+    if unknown:
+        raise argparse.ArgumentTypeError(f"no phase {', '.join(sorted(unknown))} (launch, x11, wayland)")
+    return phases
+
+
+def labelled(text: str) -> tuple[str, str]:
+    label, sign, value = text.partition("=")
+    if not sign or not label or not value:
+        raise argparse.ArgumentTypeError(f"wants NAME=VALUE: {text}")
+    return label, value
+
+
 def parse(argv: list[str]) -> dict:
-    try:
-        opts, args = getopt.getopt(argv, "g:p:m:G:r:s:o:h")
-    except getopt.GetoptError:
-        usage()
-        sys.exit(2)
-    labels, games, peer_titles, peer_cmds = ["game"], [], [], []
-    rounds, sessions, outdir, phases, chosen = "15", "15", "/tmp/bramvel-measure", "launch,x11,wayland", ""
-    for opt, value in opts:
-        if opt == "-g":
-            if not re.match(r"^[A-Za-z0-9_-]+=.", value):
-                die(f"-g wants LABEL=DIR: {value}")
-            label, _, folder = value.partition("=")
-            labels.append(label)
-            games.append(folder)
-        elif opt == "-p":
-            if not re.match(r"^.+=.+$", value):
-                die(f"-p wants 'TITLE=COMMAND': {value}")
-            title, _, command = value.partition("=")
-            peer_titles.append(title)
-            peer_cmds.append(command)
-        elif opt == "-m":
-            phases = value
-        elif opt == "-G":
-            chosen = value
-        elif opt == "-r":
-            rounds = value
-        elif opt == "-s":
-            sessions = value
-        elif opt == "-o":
-            outdir = value
-        else:
-            usage()
-            sys.exit(2)
-    if len(args) != 1:
-        usage(sys.stderr)
-        sys.exit(2)
-    if not (rounds.isdigit() and sessions.isdigit()):
-        die("-r and -s want numbers")
-    build = pathlib.Path(args[0]).resolve()
-    tools = {name: build / "tools" / name for name in ("bare_window", "bare_repaint", "launch_timer")}
+    parser = argparse.ArgumentParser(
+        prog="tools/measure.py",
+        description=__doc__.split("\n\n")[0],
+        epilog="The phases, the figures and the targets are described at the head of tools/measure.py.",
+    )
+    parser.add_argument(
+        "build",
+        metavar="BUILD-DIR",
+        help="a build holding bramvel, labelled \"game\", and the yardsticks tools/bare_dialog, bare_repaint and "
+        "launch_timer (cmake -S . -B build-measure -DCMAKE_BUILD_TYPE=Release -DBRAMVEL_TESTS=OFF -DBRAMVEL_TOOLS=ON)",
+    )
+    parser.add_argument("-g", dest="games", metavar="LABEL=DIR", type=labelled, action="append", default=[],
+                        help="one more build of the game (say, the one before a change): DIR holds an executable "
+                        "bramvel; repeatable")
+    parser.add_argument("-p", dest="peers", metavar="'TITLE=COMMAND WORDS'", type=labelled, action="append",
+                        default=[], help="a peer program launched beside the game, with the exact title of its first "
+                        "window, the command as words (no quoting inside; PATH has /usr/games); repeatable")
+    parser.add_argument("-m", dest="phases", metavar="PHASES", type=phases_of, default={"launch", "x11", "wayland"},
+                        help="which phases, comma separated (default launch,x11,wayland)")
+    parser.add_argument("-G", dest="chosen", metavar="LABELS", default="",
+                        help="the builds that take part in the x11 and wayland sessions, comma separated "
+                        "(default all; a session costs ~35 s)")
+    parser.add_argument("-r", dest="rounds", metavar="ROUNDS", type=int, default=15,
+                        help="launch rounds (default 15)")
+    parser.add_argument("-s", dest="sessions", metavar="N", type=int, default=15,
+                        help="sessions of each of x11 and wayland (default 15)")
+    parser.add_argument("-o", dest="outdir", metavar="OUTDIR", default="/tmp/bramvel-measure",
+                        help="results and screenshots (default /tmp/bramvel-measure)")
+    options = parser.parse_args(argv)
+    labels = ["game"] + [label for label, _ in options.games]
+    games = [folder for _, folder in options.games]
+    peer_titles = [title for title, _ in options.peers]
+    peer_cmds = [command for _, command in options.peers]
+    phase_set, chosen = options.phases, options.chosen
+    build = pathlib.Path(options.build).resolve()
+    tools = {name: build / "tools" / name for name in ("bare_dialog", "bare_repaint", "launch_timer")}
     for path in tools.values():
         if not os.access(path, os.X_OK):
             die(f"{path} is not built")
@@ -709,11 +706,6 @@ def parse(argv: list[str]) -> dict:
         if label not in seen:
             die(f"-G: no build labelled {label}")
     session_labels = [label for label in labels if not chosen or label in chosen.split(",")]
-    phase_set = set()
-    for phase in filter(None, phases.split(",")):
-        if phase not in ("launch", "x11", "wayland"):
-            die(f'no phase "{phase}" (launch, x11, wayland)')
-        phase_set.add(phase)
     needed = []
     if phase_set & {"launch", "x11"}:
         needed += ["Xvfb", "xdotool", "dbus-daemon", "dbus-send"]
@@ -724,7 +716,7 @@ def parse(argv: list[str]) -> dict:
     for tool in needed:
         if not shutil.which(tool):
             die(f"{tool} not found")
-    out = pathlib.Path(outdir)
+    out = pathlib.Path(options.outdir)
     out.mkdir(parents=True, exist_ok=True)
     out = out.resolve()
     for old in out.iterdir():
@@ -739,10 +731,10 @@ def parse(argv: list[str]) -> dict:
         "peer_cmds": peer_cmds,
         "phases": phase_set,
         "session_labels": session_labels,
-        "rounds": int(rounds),
-        "sessions": int(sessions),
+        "rounds": options.rounds,
+        "sessions": options.sessions,
         "outdir": out,
-        "bare": tools["bare_window"],
+        "bare": tools["bare_dialog"],
         "repaint": tools["bare_repaint"],
         "timer": tools["launch_timer"],
     }

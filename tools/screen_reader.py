@@ -18,6 +18,7 @@ for the times a listener would, not for events: the listing is for reading.
 
 from __future__ import annotations
 
+import argparse
 import datetime
 import pathlib
 import re
@@ -25,14 +26,13 @@ import shutil
 import sys
 import time
 
-# The sessions are those of the end-to-end tests; reading them leaves nothing
-# in the checkout.
+# The desktop sessions are shared with the end-to-end tests; importing them
+# leaves no bytecode in the checkout.
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
 
-from e2e import a11y  # noqa: E402
-from e2e.sessions import x11  # noqa: E402
-from e2e.sessions.processes import Process, wait_for  # noqa: E402
+from desktop import a11y  # noqa: E402
+from desktop.sessions import x11  # noqa: E402
+from desktop.sessions.processes import Process, wait_for  # noqa: E402
 
 # Displays of its own, away from those the end-to-end tests take first.
 x11.FIRST_DISPLAY = 86
@@ -156,7 +156,9 @@ def main(program: pathlib.Path, work: pathlib.Path, swatch: bool) -> None:
 
 
 if __name__ == "__main__":
-    arguments = [a for a in sys.argv[1:] if a != "--no-swatch"]
-    if len(arguments) != 2:
-        sys.exit(__doc__)
-    main(pathlib.Path(arguments[0]).resolve(), pathlib.Path(arguments[1]).resolve(), "--no-swatch" not in sys.argv)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("program", type=pathlib.Path, help="the game's executable")
+    parser.add_argument("work", type=pathlib.Path, help="a folder made anew for Orca's log and the listing")
+    parser.add_argument("--no-swatch", action="store_true", help="leave out the colour swatch's steps")
+    options = parser.parse_args()
+    main(options.program.resolve(), options.work.resolve(), not options.no_swatch)

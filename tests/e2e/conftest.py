@@ -20,9 +20,10 @@ import tempfile
 
 import pytest
 
-from . import a11y
+from desktop import a11y
+from desktop.sessions import SESSIONS, SessionUnavailable
+
 from .program import Scenario
-from .sessions import SESSIONS, SessionUnavailable
 
 SANITIZER_VARS = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 #: The order the scenarios run in within a session.

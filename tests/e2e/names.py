@@ -13,8 +13,9 @@ from __future__ import annotations
 import collections
 import dataclasses
 
-from . import a11y
-from .a11y import Role
+from desktop import a11y
+from desktop.a11y import Role
+
 
 
 @dataclasses.dataclass(frozen=True)

@@ -24,9 +24,11 @@ from typing import Callable, TypeVar
 
 from PIL import Image
 
-from . import a11y, files, names, pictures
-from .sessions.base import Rect, Session, SessionError
-from .sessions.processes import Process, dump_stacks, user_dir, wait_for
+from desktop import a11y
+from desktop.sessions.base import Rect, Session, SessionError
+from desktop.sessions.processes import Process, dump_stacks, user_dir, wait_for
+
+from . import files, names, pictures
 
 T = TypeVar("T")
 

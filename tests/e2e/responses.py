@@ -16,7 +16,8 @@ from typing import Callable, TypeVar
 
 from gi.repository import Gio, GLib
 
-from . import a11y
+from desktop import a11y
+
 from .program import Scenario, Window
 
 T = TypeVar("T")

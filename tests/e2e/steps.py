@@ -5,8 +5,10 @@ from __future__ import annotations
 
 import time
 
-from . import a11y, names
-from .a11y import Role
+from desktop import a11y
+from desktop.a11y import Role
+
+from . import names
 from .pictures import Box
 from .program import Scenario, Window
 

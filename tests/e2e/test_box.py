@@ -6,8 +6,10 @@ game played through."""
 
 from __future__ import annotations
 
-from . import a11y, names, steps
-from .a11y import Role
+from desktop import a11y
+from desktop.a11y import Role
+
+from . import names, steps
 from .files import cp1251_lines, write_lines
 from .pictures import LIME
 

@@ -12,7 +12,9 @@ from __future__ import annotations
 
 import pathlib
 
-from . import a11y, responses, steps
+from desktop import a11y
+
+from . import responses, steps
 from .files import cp1251_lines, write_lines
 from .pictures import FUCHSIA, RED, count_colour
 

@@ -3,8 +3,10 @@ shows the box and ends the program."""
 
 from __future__ import annotations
 
-from . import a11y, names, steps
-from .a11y import Role
+from desktop import a11y
+from desktop.a11y import Role
+
+from . import names, steps
 from .files import cp1251_lines
 from .pictures import BTN_FACE, count_dark
 

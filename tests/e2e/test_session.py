@@ -4,10 +4,12 @@ figure chosen in the file dialog, the help viewer paged, Alt+F4."""
 
 from __future__ import annotations
 
-from . import a11y, names, steps
-from .a11y import Role
+from desktop import a11y
+from desktop.a11y import Role
+from desktop.sessions import SessionError
+
+from . import names, steps
 from .files import cp1251_lines, read_lines, write_lines
-from .sessions import SessionError
 from .pictures import (
     BLACK,
     BLUE,

@@ -20,18 +20,15 @@ import fcntl
 import pathlib
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
 import pytest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-
-from e2e import pictures  # noqa: E402
-from e2e.sessions import SessionError  # noqa: E402
-from e2e.sessions.processes import Process, session_user, user_dir, wait_for  # noqa: E402
-from e2e.sessions.x11 import X11Session  # noqa: E402
+from desktop.sessions import SessionError
+from desktop.sessions.processes import Process, session_user, user_dir, wait_for
+from desktop.sessions.x11 import X11Session
+from e2e import pictures
 
 TOOLS = ("cmake", "cpack", "dpkg-deb", "dpkg-shlibdeps", "lintian", "desktop-file-validate", "Xvfb", "xdotool",
          "setpriv")

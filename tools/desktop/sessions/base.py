@@ -7,7 +7,7 @@ org.a11y.Status IsEnabled property, never by a variable in the program's
 environment), and the user the session's programs run as.
 
 The tests find windows and controls through the accessibility tree (AT-SPI), one
-way in every session (tests/e2e/a11y.py reads it with what a11y_env() gives).
+way in every session (desktop/a11y.py reads it with what a11y_env() gives).
 A session gives only what the tree cannot: keys, clicks, pictures of the
 screen, and the window system's side of a window (where it lies, its frame, the
 focus, the close request). Those calls name a window by its title; when several
