@@ -517,9 +517,9 @@ private Q_SLOTS:
         QVERIFY(field->state().focused);
     }
 
-    // Where Qt can, the changes of the status line are said at once, the
-    // score's in their turn, and only the lines that changed; the window says
-    // nothing behind a dialog or hidden, though the field's description follows.
+    // Where Qt can, a change of the game's state is said at once, with the
+    // score's lines that changed; the window says nothing behind a dialog or
+    // hidden, though the field's description follows.
     void theGameIsAnnouncedAsItChanges()
     {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -532,6 +532,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCoreApplication::processEvents();
         AnnouncementListener listener;
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(window->field());
         const auto step = [&] {
             window->tick();
             QCoreApplication::processEvents();
@@ -544,11 +545,11 @@ private Q_SLOTS:
         QVERIFY2(heard[0].message.endsWith("Идет игра \"Брамвель\""), qPrintable(heard[0].message));
         QCOMPARE(heard[0].politeness, Politeness::Assertive);
 
+        // A score alone is left to the field's description, which a screen
+        // reader says as it changes.
         s.score = 7;
-        heard = step();
-        QCOMPARE(heard.size(), 1);
-        QCOMPARE(heard[0].message, "Счет: 7");
-        QCOMPARE(heard[0].politeness, Politeness::Polite);
+        QVERIFY(step().isEmpty());
+        QVERIFY(field->text(QAccessible::Description).contains("Счет: 7"));
 
         QTest::keyClick(window, Qt::Key_F3);
         heard = step();
@@ -556,7 +557,6 @@ private Q_SLOTS:
         QCOMPARE(heard[0].message, "Пауза игры \"Брамвель\"");
         QCOMPARE(heard[0].politeness, Politeness::Assertive);
 
-        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(window->field());
         bool heardBehindTheDialog = true;
         OnModal<HelpViewer>([&](HelpViewer *help) {
             heardBehindTheDialog = !step().isEmpty();

@@ -985,7 +985,7 @@ private Q_SLOTS:
         QTest::mouseClick(forward ? viewer.nextButton() : viewer.backButton(), Qt::LeftButton);
         const QList<AnnouncementListener::Heard> heard = listener.take();
         QCOMPARE(heard.size(), 1);
-        QCOMPARE(heard[0].message, QString("Страница %1 из 5\n").arg(page + 1) + HelpPages().at(page));
+        QCOMPARE(heard[0].message, HelpPages().at(page));
         QCOMPARE(heard[0].politeness, QAccessible::AnnouncementPoliteness::Polite);
 #else
         QSKIP("Qt before 6.8 has no announcement event; the page's name and the buttons' descriptions tell the page");

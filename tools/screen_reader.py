@@ -3,13 +3,14 @@
 (Xvfb, openbox, a session bus with AT-SPI on), and the lines Orca would speak,
 step by step, read from its debug log (speech itself needs no sound server).
 
-    /usr/bin/python3 tools/screen_reader.py PROGRAM WORKDIR [--no-swatch]
+    /usr/bin/python3 tools/screen_reader.py PROGRAM WORKDIR [--no-swatch] [--game loss|win]
 
 Needs orca (the Debian package; scripts/install-deps.sh does not install it:
 no test uses it). WORKDIR is made anew; it keeps Orca's log (orca.out), the
 program's output and the listing (heard.txt), which is also printed.
 --no-swatch leaves out the colour swatch's steps, for a program whose swatch
-takes no keyboard focus. The steps: the name prompt (a name typed, a letter
+takes no keyboard focus; --game loss or --game win plays only a game lost or
+a tour won at once. The steps: the name prompt (a name typed, a letter
 erased), the splash, a game with Orca's "where am I" (keypad Enter) while it
 runs and paused, the options dialog (Up and Down in the speed box, Tab round
 it, the swatch and its chooser, Enter), the help pages, Alt+F4. Steps wait
@@ -68,6 +69,28 @@ NO_SWATCH_STEPS: list[Step] = [
     ("options: shift+Tab from the speed box", ["shift+Tab"]),
     ("options: Tab back to the speed box", ["Tab"]),
 ]
+# A game decided at once, by the figure of the first slot (written before
+# the start): the ball meets the cube at (23, 34) at its fourth step and turns
+# down. With a second cube left at (0, 5) it then misses at its seventh step
+# (the game holds a second on the miss and three on the result); with that
+# cube alone, its first tour is won (three seconds on the result).
+FIGURES = {
+    "loss": ["2" + "0" * 39, *["0" * 40] * 28, "0" * 23 + "2" + "0" * 16],
+    "win": [*["0" * 40] * 29, "0" * 23 + "2" + "0" * 16],
+}
+OUTCOME_STEPS: dict[str, list[Step]] = {
+    "loss": [
+        ("F2 new game, lost at its miss", ["F2/4.2"]),
+        ("Orca's where am I (KP_Enter) while the loss holds", ["KP_Enter/5"]),
+        ("Alt+F4", ["alt+F4/3"]),
+    ],
+    "win": [
+        ("F2 new game, its first tour won", ["F2/1.6"]),
+        ("Orca's where am I (KP_Enter) while the won tour holds", ["KP_Enter/4"]),
+        ("F3 pause", ["F3/2"]),
+        ("Alt+F4", ["alt+F4/3"]),
+    ],
+}
 HELP_STEPS: list[Step] = [
     ("options: Return (Закрыть окно)", ["Return/3"]),
     ("F1 help", ["F1/3"]),
@@ -80,11 +103,14 @@ HELP_STEPS: list[Step] = [
 ]
 
 
-def main(program: pathlib.Path, work: pathlib.Path, swatch: bool) -> None:
+def main(program: pathlib.Path, work: pathlib.Path, swatch: bool, outcome: str | None) -> None:
     shutil.rmtree(work, ignore_errors=True)
     for folder in (work / "home", work / "game"):
         folder.mkdir(parents=True)
     shutil.copy(program, work / "game" / "bramvel")
+    if outcome:
+        figure = "".join(line + "\r\n" for line in FIGURES[outcome])
+        (work / "game" / "Стандарт - Кубик-1.игра").write_bytes(figure.encode("cp1251"))
     session = x11.X11DesktopSession()
     session.start(work)
     steps: list[tuple[str, str]] = []
@@ -132,7 +158,10 @@ def main(program: pathlib.Path, work: pathlib.Path, swatch: bool) -> None:
         time.sleep(3.5)
         step("main window")
         time.sleep(2)
-        play(GAME_STEPS + (SWATCH_STEPS if swatch else NO_SWATCH_STEPS) + HELP_STEPS)
+        if outcome:
+            play(OUTCOME_STEPS[outcome])
+        else:
+            play(GAME_STEPS + (SWATCH_STEPS if swatch else NO_SWATCH_STEPS) + HELP_STEPS)
         step("end")
     finally:
         for process in (game, orca):
@@ -160,5 +189,6 @@ if __name__ == "__main__":
     parser.add_argument("program", type=pathlib.Path, help="the game's executable")
     parser.add_argument("work", type=pathlib.Path, help="a folder made anew for Orca's log and the listing")
     parser.add_argument("--no-swatch", action="store_true", help="leave out the colour swatch's steps")
+    parser.add_argument("--game", choices=sorted(FIGURES), help="only a game lost or a tour won at once")
     options = parser.parse_args()
-    main(options.program.resolve(), options.work.resolve(), not options.no_swatch)
+    main(options.program.resolve(), options.work.resolve(), not options.no_swatch, options.game)

@@ -92,12 +92,13 @@ void FieldView::setScoreText(const QString &text)
 
 void FieldView::tellDescription()
 {
+    // A screen reader says the new description of the field it has in focus,
+    // and reads the field anew with it.
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // The game tells its texts one by one at the end of a step; they are
-    // announced together once the step is over, as one message, since a
-    // screen reader may cut off one announcement with the next.
+    // The game tells its texts one by one at the end of a step; a change of
+    // the game's state is announced once the step is over, as one message.
     if (!std::exchange(announcing_, true))
         QMetaObject::invokeMethod(this, &FieldView::announceChanges, Qt::QueuedConnection);
 #endif
@@ -126,16 +127,15 @@ QString ChangedLines(const QString &before, const QString &now)
 void FieldView::announceChanges()
 {
     announcing_ = false;
-    QStringList parts;
-    if (scoreText_ != announcedScore_)
-        parts << ChangedLines(announcedScore_, scoreText_);
     // The status line changes with the game's state: a new game, the pause,
-    // a loss or a won tour, each the answer to a key or the end of play. It
-    // is said at once, cutting off whatever is being read; the score alone
-    // changes with every cube and waits its turn.
+    // a loss or a won tour, each the answer to a key or the end of play. That
+    // is said at once, cutting off the description's reading, with the
+    // score's lines that changed (a result whole). A score alone, which
+    // changes with every cube, is left to the description's reading.
     const bool stateChanged = statusText_ != announcedStatus_;
+    QStringList parts;
     if (stateChanged)
-        parts << statusText_;
+        parts << ChangedLines(announcedScore_, scoreText_) << statusText_;
     announcedScore_ = scoreText_;
     announcedStatus_ = statusText_;
     parts.removeAll(QString());
@@ -144,8 +144,7 @@ void FieldView::announceChanges()
     if (parts.isEmpty() || !isVisible() || !isActiveWindow())
         return;
     QAccessibleAnnouncementEvent event(this, parts.join(u'\n'));
-    event.setPoliteness(stateChanged ? QAccessible::AnnouncementPoliteness::Assertive
-                                     : QAccessible::AnnouncementPoliteness::Polite);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
     QAccessible::updateAccessibility(&event);
 }
 #endif

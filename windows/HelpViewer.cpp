@@ -136,10 +136,11 @@ void HelpViewer::showPage()
     backButton_->setAccessibleDescription(number);
     nextButton_->setAccessibleDescription(number);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Where Qt can, the page the player turned to is read out, its number
-    // first; it waits for what is being said, as the player asked for it.
+    // Where Qt can, the page the player turned to is read out after what is
+    // being said (the paging button's new description, its number), as the
+    // player asked for it.
     if (isVisible()) {
-        QAccessibleAnnouncementEvent turned(pageText_, number + u'\n' + pageText_->toPlainText());
+        QAccessibleAnnouncementEvent turned(pageText_, pageText_->toPlainText());
         QAccessible::updateAccessibility(&turned);
     }
 #endif
