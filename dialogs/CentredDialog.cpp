@@ -24,10 +24,14 @@ QPoint CentredFrameOrigin(const QWidget *window, QSize frame)
 // A window manager frames a window as it is shown, and only then does the
 // toolkit learn how thick the frame is: a window centred before that is
 // centred for its bare size, and its frame lies off the centre by half the
-// frame. The window is centred once more when it is painted, moved or
-// activated with its frame round it: on X, KWin shows a new window in a frame
-// one pixel wide first (its margins come out negative), and grows the frame
-// round it a moment later.
+// frame. The window is centred once more, when it is painted, moved or
+// activated, for each new frame that the window system tells of, until its
+// frame is seen in the centre. The frames before the last one vary: on X,
+// KWin shows a new window in a frame one pixel wide first (its margins come
+// out negative) and grows it a moment later; mutter 48, whose frames are
+// drawn by a process of its own, reports the window minimised for a moment
+// while its frame is made, and until the frame's extents are published the
+// toolkit measures the frame window, shadows and all.
 class CentreWhenFramed : public QObject {
 public:
     explicit CentreWhenFramed(QWidget *window) : QObject(window) { window->installEventFilter(this); }
@@ -37,7 +41,9 @@ protected:
     {
         auto *window = static_cast<QWidget *>(watched);
         const QEvent::Type type = event->type();
-        if (type == QEvent::Hide) {
+        // Hidden by the program: its next showing centres it anew. A hide
+        // that the window system tells of (minimised) is no end.
+        if (type == QEvent::Hide && !event->spontaneous()) {
             stop(window);
             return false;
         }
@@ -49,8 +55,17 @@ protected:
         const QMargins frame = handle ? handle->frameMargins() : QMargins();
         if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
             return false;
-        stop(window);
-        handle->setFramePosition(CentredFrameOrigin(window, window->size().grownBy(frame)));
+        const QPoint centred = CentredFrameOrigin(window, window->size().grownBy(frame));
+        if (handle->framePosition() == centred) {
+            stop(window);
+            return false;
+        }
+        // Asked once for each frame: a window manager that keeps the window
+        // elsewhere is not asked again and again.
+        if (frame != centredFor_) {
+            centredFor_ = frame;
+            handle->setFramePosition(centred);
+        }
         return false;
     }
 
@@ -60,6 +75,8 @@ private:
         window->removeEventFilter(this);
         deleteLater();
     }
+
+    QMargins centredFor_;
 };
 
 } // namespace
