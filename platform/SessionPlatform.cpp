@@ -1,12 +1,8 @@
 #include "platform/SessionPlatform.h"
 
-#include "platform/LibrarySymbol.h"
+#include <wayland-client.h>
 
-#include <QLibrary>
-
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 SessionPlatform ChooseSessionPlatform(const SessionFacts &facts, const FramesProbe &compositorFrames)
 {
@@ -30,75 +26,26 @@ bool NamesPlatform(int argc, const char *const *argv)
     return false;
 }
 
-namespace {
-
-// The few calls of the Wayland client library that one look at the registry
-// needs. The library is loaded only in a Wayland session, and not linked: the
-// game does not depend on it where the toolkit's Wayland platform is not
-// installed.
-struct WaylandClient {
-    void *(*connect)(const char *) = nullptr;
-    void (*disconnect)(void *) = nullptr;
-    int (*roundtrip)(void *) = nullptr;
-    void *(*marshalConstructor)(void *, uint32_t, const void *, ...) = nullptr;
-    int (*addListener)(void *, void (**)(), void *) = nullptr;
-    void (*destroy)(void *) = nullptr;
-    const void *registryInterface = nullptr;
-};
-
-std::optional<WaylandClient> LoadWaylandClient()
-{
-    // A QLibrary going out of scope leaves the library loaded; the toolkit's
-    // Wayland platform uses the same one.
-    QLibrary library(QStringLiteral("wayland-client"), 0);
-    if (!library.load())
-        return std::nullopt;
-    // The registry's interface description is data: looked up like a function.
-    const auto resolve = [&library](auto &symbol, const char *name) { return ResolveSymbol(library, symbol, name); };
-    WaylandClient w;
-    if (!resolve(w.connect, "wl_display_connect") || !resolve(w.disconnect, "wl_display_disconnect")
-        || !resolve(w.roundtrip, "wl_display_roundtrip")
-        || !resolve(w.marshalConstructor, "wl_proxy_marshal_constructor")
-        || !resolve(w.addListener, "wl_proxy_add_listener") || !resolve(w.destroy, "wl_proxy_destroy")
-        || !resolve(w.registryInterface, "wl_registry_interface"))
-        return std::nullopt;
-    return w;
-}
-
-// wl_registry's events, in the protocol's order.
-struct RegistryListener {
-    void (*global)(void *data, void *registry, uint32_t name, const char *interface, uint32_t version);
-    void (*globalRemove)(void *data, void *registry, uint32_t name);
-};
-
-constexpr uint32_t DisplayGetRegistry = 1; // wl_display's request
-
-} // namespace
-
 std::optional<bool> CompositorFramesWindows()
 {
-    static const std::optional<WaylandClient> loaded = LoadWaylandClient();
-    if (!loaded)
-        return std::nullopt;
-    const WaylandClient &w = *loaded;
-    void *display = w.connect(nullptr);
+    wl_display *display = wl_display_connect(nullptr);
     if (!display)
         return std::nullopt;
     bool decorations = false;
-    static const RegistryListener listener = {[](void *data, void *, uint32_t, const char *interface, uint32_t) {
-                                                  if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                                                      *static_cast<bool *>(data) = true;
-                                              },
-                                              [](void *, void *, uint32_t) {}};
-    void *registry = w.marshalConstructor(display, DisplayGetRegistry, w.registryInterface, nullptr);
+    static const wl_registry_listener listener = {
+        [](void *data, wl_registry *, uint32_t, const char *interface, uint32_t) {
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                *static_cast<bool *>(data) = true;
+        },
+        [](void *, wl_registry *, uint32_t) {}};
     std::optional<bool> answer;
-    if (registry) {
-        w.addListener(registry, reinterpret_cast<void (**)()>(const_cast<RegistryListener *>(&listener)), &decorations);
-        if (w.roundtrip(display) >= 0)
+    if (wl_registry *registry = wl_display_get_registry(display)) {
+        wl_registry_add_listener(registry, &listener, &decorations);
+        if (wl_display_roundtrip(display) >= 0)
             answer = decorations;
-        w.destroy(registry);
+        wl_registry_destroy(registry);
     }
-    w.disconnect(display);
+    wl_display_disconnect(display);
     return answer;
 }
 

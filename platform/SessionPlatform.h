@@ -38,7 +38,7 @@ bool NamesPlatform(int argc, const char *const *argv);
 
 // Asks the compositor of WAYLAND_DISPLAY whether it offers server-side
 // decorations (zxdg_decoration_manager_v1): one connection and one round
-// trip. No value when the client library or the compositor is not there.
+// trip. No value when there is no compositor to ask.
 std::optional<bool> CompositorFramesWindows();
 
 // The program's arguments with the platform chosen for this session: when X

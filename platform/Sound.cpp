@@ -1,46 +1,10 @@
 #include "platform/Sound.h"
 
-#include "platform/LibrarySymbol.h"
-
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <canberra.h>
 
-#include <optional>
-
 namespace {
-
-// The library is loaded by the first sound, not with the program: most runs
-// show no box, and its own libraries (the decoders, the sound database) would
-// otherwise be loaded and linked at every start.
-struct Canberra {
-    decltype(&ca_context_create) create = nullptr;
-    decltype(&ca_context_change_props) changeProps = nullptr;
-    decltype(&ca_context_play) play = nullptr;
-    decltype(&ca_context_cancel) cancel = nullptr;
-};
-
-std::optional<Canberra> LoadCanberra()
-{
-    // A QLibrary going out of scope leaves the library loaded.
-    QLibrary library(QStringLiteral("canberra"), 0);
-    if (!library.load())
-        return std::nullopt;
-    const auto resolve = [&library](auto &symbol, const char *name) { return ResolveSymbol(library, symbol, name); };
-    Canberra c;
-    if (!resolve(c.create, "ca_context_create") || !resolve(c.changeProps, "ca_context_change_props")
-        || !resolve(c.play, "ca_context_play") || !resolve(c.cancel, "ca_context_cancel"))
-        return std::nullopt;
-    return c;
-}
-
-// Null when the library is missing or lacks a function: sounds stay silent.
-const Canberra *Library()
-{
-    static const std::optional<Canberra> loaded = LoadCanberra();
-    return loaded ? &*loaded : nullptr;
-}
 
 // Kept until the process ends: destroying it would unload the sound driver
 // the library loaded in the middle of the program's shutdown, and free
@@ -57,12 +21,11 @@ ca_context *OpenContext()
 {
     auto &context = Context();
     if (!context) {
-        const Canberra *canberra = Library();
         ca_context *made = nullptr;
-        if (!canberra || canberra->create(&made) != CA_SUCCESS)
+        if (ca_context_create(&made) != CA_SUCCESS)
             return nullptr;
-        canberra->changeProps(made, CA_PROP_APPLICATION_NAME, "Брамвель", CA_PROP_APPLICATION_ID, "ru.bramvel.bramvel",
-                              CA_PROP_APPLICATION_ICON_NAME, "bramvel", nullptr);
+        ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Брамвель", CA_PROP_APPLICATION_ID,
+                                "ru.bramvel.bramvel", CA_PROP_APPLICATION_ICON_NAME, "bramvel", nullptr);
         context = made;
     }
     return context;
@@ -80,7 +43,7 @@ uint32_t PlayEventSound(const QString &path)
     const uint32_t sound = ++last == 0 ? ++last : last;
     const QByteArray event = QFileInfo(path).completeBaseName().toUtf8();
     const QByteArray file = QFile::encodeName(path);
-    if (Library()->play(context, sound, CA_PROP_EVENT_ID, event.constData(), CA_PROP_MEDIA_FILENAME, file.constData(),
+    if (ca_context_play(context, sound, CA_PROP_EVENT_ID, event.constData(), CA_PROP_MEDIA_FILENAME, file.constData(),
                         CA_PROP_MEDIA_ROLE, "event", nullptr)
         != CA_SUCCESS)
         return 0;
@@ -90,5 +53,5 @@ uint32_t PlayEventSound(const QString &path)
 void StopEventSound(uint32_t sound)
 {
     if (sound != 0 && Context())
-        Library()->cancel(Context(), sound);
+        ca_context_cancel(Context(), sound);
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libcanberra-dev libfontconfig-dev
+  libcanberra-dev libwayland-dev libfontconfig-dev
   sound-theme-freedesktop fonts-dejavu-core fonts-liberation
 )
 for arg in "$@"; do
@@ -42,7 +42,7 @@ if ((${testing:-0})); then
   packages+=(qt6-base-private-dev xvfb xauth xdotool libxcb1-dev clang lld libclang-rt-dev llvm util-linux
              openbox dbus-daemon dbus-bin at-spi2-core
              python3-pytest python3-pil python3-gi gir1.2-atspi-2.0 python3-xlib
-             sway wtype grim qt6-wayland libwayland-dev libxkbcommon-dev
+             sway wtype grim qt6-wayland libxkbcommon-dev
              clang-format-19 dpkg-dev lintian desktop-file-utils appstream
              gnome-shell xwayland)
 fi

@@ -35,20 +35,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether a shared library whose file name starts so is mapped into this process.
-bool LibraryLoaded(const QByteArray &name)
-{
-    QFile maps(u"/proc/self/maps"_s);
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : maps.readAll().split('\n'))
-        if (line.mid(line.lastIndexOf('/') + 1).startsWith(name))
-            return true;
-    return false;
-}
-
 // What the sound library was asked, one call a line, as the stand-in of
-// fakes/canberra.cpp records it. Asking loads the library: only after a box.
+// fakes/canberra.cpp records it.
 QStringList SoundCalls()
 {
     using Record = const char *(*)();
@@ -115,19 +103,18 @@ class TestDialogs : public QObject {
 
 private Q_SLOTS:
     // Nothing has played before the first box with a sound, so the sound
-    // library is not even loaded; that box loads it and names the program.
-    void theFirstSoundLoadsTheSoundLibrary()
+    // library has no context yet; that box makes it and names the program.
+    void theFirstSoundMakesTheSoundContext()
     {
         const QString sound = MessageSoundPath(MessageKind::Information);
         if (!QFileInfo::exists(sound))
             QSKIP("the desktop's sound theme is not installed");
-        QVERIFY(!LibraryLoaded("libcanberra.so"));
+        QCOMPARE(SoundCalls(), QStringList());
         OnModal<MessageBoxDialog>([](MessageBoxDialog *box) { box->close(); });
         ShowMessageBox(u"Без звука"_s, u"Текст"_s, MessageKind(7));
-        QVERIFY(!LibraryLoaded("libcanberra.so"));
+        QCOMPARE(SoundCalls(), QStringList());
         OnModal<MessageBoxDialog>([](MessageBoxDialog *box) { box->close(); });
         ShowMessageBox(u"Звук"_s, u"Текст"_s, MessageKind::Information);
-        QVERIFY(LibraryLoaded("libcanberra.so"));
         const QStringList calls = SoundCalls();
         const QString props =
             u"props application.name=Брамвель application.id=ru.bramvel.bramvel application.icon_name=bramvel"_s;
@@ -888,12 +875,11 @@ private Q_SLOTS:
         const QString theme = themeFile.isEmpty() ? QString() : SystemSoundFolder + u'/' + themeFile;
         if (!theme.isEmpty() && !QFileInfo::exists(theme))
             QSKIP("the desktop's sound theme is not installed");
-        const qsizetype before = LibraryLoaded("libcanberra.so") ? SoundCalls().size() : 0;
+        const qsizetype before = SoundCalls().size();
         QStringList whileOpen;
         OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
             QVERIFY(box->isVisible());
-            if (LibraryLoaded("libcanberra.so"))
-                whileOpen = SoundCalls().mid(before);
+            whileOpen = SoundCalls().mid(before);
         });
         ShowMessageBox(u"Звук"_s, u"Текст"_s, MessageKind(kind));
         if (theme.isEmpty()) {
