@@ -6,9 +6,6 @@
 #include "game/Round.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstddef>
 
 namespace core {
 
@@ -126,36 +123,15 @@ void DrawPauseMark(GameState &s)
     field.DrawText(0, 0, QStringLiteral("Пауза"));
 }
 
-// The score panel's text: score, speed, tour and field size. From one tick to
-// the next it mostly reads the same, so it is put together on the stack and
-// replaces the state's text only when it differs.
+// The score panel's text: score, speed, tour and field size.
 void SetScoreText(GameState &s)
 {
-    std::array<char16_t, 160> text;
-    std::size_t n = 0;
-    const auto put = [&](QStringView part) {
-        for (const QChar c : part)
-            text[n++] = c.unicode();
-    };
-    const auto number = [&](int value) {
-        std::array<char, 16> digits;
-        const char *end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-        for (const char *d = digits.data(); d != end; ++d)
-            text[n++] = char16_t(*d);
-    };
-    put(u"Счет: ");
-    number(s.score);
-    put(u"\nСкорость: ");
-    number(s.speed);
-    put(u"\nТур: ");
-    number(s.tour);
-    put(u"\nРазмер поля: ");
-    number(s.fieldWidth);
-    put(u"*");
-    number(s.fieldHeight);
-    const QStringView composed(text.data(), qsizetype(n));
-    if (composed != s.scoreText)
-        s.scoreText = composed.toString();
+    s.scoreText = QStringLiteral("Счет: %1\nСкорость: %2\nТур: %3\nРазмер поля: %4*%5")
+                      .arg(s.score)
+                      .arg(s.speed)
+                      .arg(s.tour)
+                      .arg(s.fieldWidth)
+                      .arg(s.fieldHeight);
 }
 
 void WinTour(GameState &s, GameActions &actions)

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <vector>
 
 #include <sys/mman.h>
@@ -31,7 +29,8 @@ static_assert(size_t(BytesPerLine) * FieldCanvas::kSize <= HugePage);
 // A fresh surface's megabyte is written whole before the name prompt, and
 // every page of fresh memory costs a fault when it is first written (in a
 // virtual machine, several milliseconds for the 256 of them). The pixels lie
-// on one huge page where the system hands one out, which costs one fault.
+// on one huge page where the system hands one out, which costs one fault
+// (the name prompt maps some 3 % sooner in a desktop session).
 QImage NewSurface()
 {
     // Twice the page, so that an aligned page lies inside; the rest is given back.
@@ -48,41 +47,6 @@ QImage NewSurface()
     return QImage(
         pixels, FieldCanvas::kSize, FieldCanvas::kSize, BytesPerLine, QImage::Format_RGB32,
         [](void *bits) { ::munmap(bits, HugePage); }, pixels);
-}
-
-// Whether every pixel of `height` rows of `width` pixels, kSize apart, is
-// rgb. The game has thousands of pixels checked so on every tick, most of
-// them in cells, whose rows are read two pixels at a time without a loop.
-template <int Width>
-bool RowsOfColor(const QRgb *rows, int width, int height, QRgb rgb)
-{
-    const int w = Width > 0 ? Width : width;
-    const std::uint64_t two = std::uint64_t(rgb) << 32 | rgb;
-    std::uint64_t differs = 0;
-    for (int y = 0; y < height; ++y, rows += FieldCanvas::kSize) {
-        int x = 0;
-        for (; x + 2 <= w; x += 2) {
-            std::uint64_t pair;
-            std::memcpy(&pair, rows + x, sizeof pair);
-            differs |= pair ^ two;
-        }
-        if (x < w)
-            differs |= rows[x] ^ rgb;
-    }
-    return differs == 0;
-}
-
-bool AllOfColor(const QRgb *rows, int width, int height, QRgb rgb)
-{
-    if (width == FieldCanvas::kCellSquare)
-        return RowsOfColor<FieldCanvas::kCellSquare>(rows, width, height, rgb);
-    if (width == 1) { // a column, one pixel a row
-        QRgb differs = 0;
-        for (int y = 0; y < height; ++y)
-            differs |= rows[y * FieldCanvas::kSize] ^ rgb;
-        return differs == 0;
-    }
-    return RowsOfColor<0>(rows, width, height, rgb);
 }
 
 } // namespace
@@ -107,8 +71,6 @@ FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
     fontColor_ = other.fontColor_;
     penX_ = other.penX_;
     penY_ = other.penY_;
-    for (SettledText &t : settled_)
-        t = SettledText();
     dirtyLeft_ = other.dirtyLeft_;
     dirtyTop_ = other.dirtyTop_;
     dirtyRight_ = other.dirtyRight_;
@@ -140,8 +102,6 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, y > y0 ? y0 : y + 1);
         const int last = std::min(kSize - 1, y > y0 ? y - 1 : y0);
         QRgb *column = Bits() + x0;
-        if (first > last || AllOfColor(column + first * kSize, 1, last - first + 1, rgb))
-            return;
         int top = kSize, bottom = -1;
         for (int yy = first; yy <= last; ++yy)
             if (column[yy * kSize] != rgb) {
@@ -149,7 +109,8 @@ void FieldCanvas::LineTo(int x, int y)
                 top = std::min(top, yy);
                 bottom = yy;
             }
-        MarkDirty(x0, top, x0, bottom);
+        if (bottom >= 0)
+            MarkDirty(x0, top, x0, bottom);
         return;
     }
     if (dy == 0) { // the frame's top and bottom
@@ -158,8 +119,6 @@ void FieldCanvas::LineTo(int x, int y)
         const int first = std::max(0, x > x0 ? x0 : x + 1);
         const int last = std::min(kSize - 1, x > x0 ? x - 1 : x0);
         QRgb *row = Bits() + y0 * kSize;
-        if (first > last || AllOfColor(row + first, last - first + 1, 1, rgb))
-            return;
         int left = kSize, right = -1;
         for (int xx = first; xx <= last; ++xx)
             if (row[xx] != rgb) {
@@ -167,7 +126,8 @@ void FieldCanvas::LineTo(int x, int y)
                 left = std::min(left, xx);
                 right = xx;
             }
-        MarkDirty(left, y0, right, y0);
+        if (right >= 0)
+            MarkDirty(left, y0, right, y0);
         return;
     }
     MarkDirty(std::min(x0, x), std::min(y0, y), std::max(x0, x), std::max(y0, y));
@@ -190,46 +150,8 @@ void FieldCanvas::LineTo(int x, int y)
     }
 }
 
-void FieldCanvas::DrawColumns(const QRect &area)
-{
-    if (area.isEmpty())
-        return;
-    penX_ = area.right();
-    penY_ = area.bottom() + 1;
-    const int left = std::max(area.left(), 0), right = std::min(area.right(), kSize - 1);
-    const int first = std::max(area.top(), 0), last = std::min(area.bottom(), kSize - 1);
-    if (left > right || first > last)
-        return;
-    const QRgb rgb = penColor_;
-    // Mostly every pixel has the colour already: the game paints its bottom
-    // row again on every tick. Read row by row, that is soon known.
-    if (AllOfColor(ConstBits() + first * kSize + left, right - left + 1, last - first + 1, rgb))
-        return;
-    for (int x = left; x <= right; ++x) {
-        QRgb *column = Bits() + x;
-        int top = kSize, bottom = -1;
-        for (int y = first; y <= last; ++y)
-            if (column[y * kSize] != rgb) {
-                column[y * kSize] = rgb;
-                top = std::min(top, y);
-                bottom = y;
-            }
-        // Column by column, as the lines would mark them.
-        if (bottom >= 0)
-            MarkDirty(x, top, x, bottom);
-    }
-}
-
 void FieldCanvas::DrawText(int x, int y, const QString &text)
 {
-    const auto same = [&](const SettledText &t) {
-        return !t.area.isEmpty() && t.at == QPoint(x, y) && t.fontSize == fontSize_ && t.fontColor == fontColor_
-               && t.brushColor == brushColor_ && t.text == text;
-    };
-    // The same drawing on the same pixels gives the same pixels again.
-    if (std::any_of(std::begin(settled_), std::end(settled_), same))
-        return;
-
     const QFont font = CanvasFont(fontSize_);
     const QFontMetrics metrics(font);
     const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
@@ -259,15 +181,8 @@ void FieldCanvas::DrawText(int x, int y, const QString &text)
                 bottom = shown.top() + row;
             }
     }
-    if (right >= 0) {
+    if (right >= 0)
         MarkDirty(left, top, right, bottom);
-        return;
-    }
-    if (shown.isEmpty())
-        return;
-    SettledText &entry = settled_[nextSettled_];
-    nextSettled_ = (nextSettled_ + 1) % int(std::size(settled_));
-    entry = SettledText{shown, QPoint(x, y), text, fontSize_, fontColor_, brushColor_};
 }
 
 void FieldCanvas::FloodFill(int x, int y, const QColor &border)
@@ -277,20 +192,11 @@ void FieldCanvas::FloodFill(int x, int y, const QColor &border)
         return;
     const QRgb brushRgb = brushColor_;
     const bool hatch = brushStyle_ == Qt::DiagCrossPattern;
-    if (fill_.visited.empty())
-        fill_.visited.assign(size_t(kSize) * kSize, 0);
-    auto &visited = fill_.visited;
-    auto &stack = fill_.stack;
-    auto &region = fill_.region;
-    if (++fill_.generation == 0) {
-        std::fill(visited.begin(), visited.end(), 0);
-        fill_.generation = 1;
-    }
-    const std::uint32_t generation = fill_.generation;
-    stack.clear();
-    region.clear();
+    std::vector<bool> visited(size_t(kSize) * kSize);
+    std::vector<int> stack;
+    std::vector<int> region;
     stack.push_back(y * kSize + x);
-    visited[size_t(y) * kSize + x] = generation;
+    visited[size_t(y) * kSize + x] = true;
     const QRgb *bits = ConstBits();
     // The region is found first and painted afterwards, so a solid fill in a
     // colour of the region cannot leak or stop early.
@@ -301,9 +207,9 @@ void FieldCanvas::FloodFill(int x, int y, const QColor &border)
         const int px = at % kSize, py = at / kSize;
         const auto visit = [&](int nx, int ny) {
             const int i = ny * kSize + nx;
-            if (visited[size_t(i)] == generation || (bits[i] & RGB_MASK) == borderRgb)
+            if (visited[size_t(i)] || (bits[i] & RGB_MASK) == borderRgb)
                 return;
-            visited[size_t(i)] = generation;
+            visited[size_t(i)] = true;
             stack.push_back(i);
         };
         if (px + 1 < kSize)

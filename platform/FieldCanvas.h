@@ -10,8 +10,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 class FieldCanvas {
 public:
@@ -37,12 +35,6 @@ public:
     void SetPenColor(const QColor &color) { penColor_ = color.rgb(); }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
-    // The area drawn as the pen draws it one column after another, each from
-    // its top down past its bottom row: every pixel in the pen colour, the pen
-    // left below the last column. The game paints every cell so, many times a
-    // tick, which this does without a line's setup per column.
-    void DrawColumns(const QRect &area);
-
     // The brush: Qt::SolidPattern or Qt::DiagCrossPattern.
     void SetBrushColor(const QColor &color) { brushColor_ = color.rgb(); }
     void SetBrushStyle(Qt::BrushStyle style) { brushStyle_ = style; }
@@ -52,9 +44,8 @@ public:
     void SetFontColor(const QColor &color) { fontColor_ = color.rgb(); }
 
     // The text with its top-left corner at (x, y), on an opaque background of
-    // the brush colour (Qt::OpaqueMode). The game draws the same text on every
-    // tick; once a drawing has changed no pixel, the same text over the same
-    // pixels is skipped until something else draws there (copies start afresh).
+    // the brush colour (Qt::OpaqueMode). Only the pixels that change count as
+    // changed: the game draws the same text on every tick.
     void DrawText(int x, int y, const QString &text);
 
     // Fills the 4-connected region around (x, y) bounded by pixels of the
@@ -82,23 +73,7 @@ private:
         dirtyTop_ = std::min(dirtyTop_, std::max(top, 0));
         dirtyRight_ = std::max(dirtyRight_, std::min(right, kSize - 1));
         dirtyBottom_ = std::max(dirtyBottom_, std::min(bottom, kSize - 1));
-        for (SettledText &t : settled_)
-            if (!t.area.isEmpty() && t.area.intersects(QRect(QPoint(left, top), QPoint(right, bottom))))
-                t.area = QRect();
     }
-
-    // A text whose last drawing changed no pixel of `area`, and nothing has
-    // drawn there since; an empty area marks a free entry.
-    struct SettledText {
-        QRect area;
-        QPoint at;
-        QString text;
-        int fontSize = 0;
-        QRgb fontColor = 0;
-        QRgb brushColor = 0;
-    };
-    SettledText settled_[4];
-    int nextSettled_ = 0;
 
     QImage image_;
     // The pixels, rows of kSize without padding; Bits() detaches first.
@@ -113,15 +88,4 @@ private:
     int penY_ = 0;
     // The changed area, inclusive; empty while left > right.
     int dirtyLeft_ = kSize, dirtyTop_ = kSize, dirtyRight_ = -1, dirtyBottom_ = -1;
-    // The flood fill's working memory, this canvas's own, made at its first
-    // fill and kept: the game fills on every tick, mostly a small piece
-    // between hatch lines, so the visited marks are reused from call to call
-    // instead of cleared. Copies of a canvas make their own.
-    struct FillScratch {
-        std::vector<std::uint32_t> visited;
-        std::uint32_t generation = 0;
-        std::vector<int> stack;
-        std::vector<int> region;
-    };
-    FillScratch fill_;
 };
