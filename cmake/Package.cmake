@@ -32,11 +32,11 @@ its dialogs open in the centre of the screen. QT_QPA_PLATFORM or -platform
 chooses otherwise.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by name, so invisible to shlibdeps: the faces the windows ask for
-# (platform/FontFaces.h), the sound theme the message box plays, and Qt's
-# Russian texts. The X11 platform plugin comes with Qt
+# (platform/FontFaces.h), the sound library and the sound theme the message
+# box plays, and Qt's Russian texts. The X11 platform plugin comes with Qt
 # Gui's own package, which shlibdeps names.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2 | fonts-liberation, sound-theme-freedesktop, qt6-translations-l10n")
+    "fonts-liberation2 | fonts-liberation, libcanberra0, sound-theme-freedesktop, qt6-translations-l10n")
 # Where the desktop session is Wayland and its compositor frames windows,
 # the game runs there natively with Qt's Wayland plugin; without the plugin,
 # or under a compositor that frames none (GNOME's), it runs on X through the

@@ -14,11 +14,7 @@ void GameState::PaintCell(int x, int y, const QColor &color, int value)
     if (x >= BoardMinX && x <= BoardMaxX && y >= 0 && y <= BoardMaxY)
         board[x - BoardMinX][y] = value;
     field.SetPenColor(color);
-    const QRect square = FieldCanvas::CellSquare(x, y);
-    for (int column = square.left(); column <= square.right(); ++column) {
-        field.MoveTo(column, square.top());
-        field.LineTo(column, square.bottom() + 1);
-    }
+    field.DrawColumns(FieldCanvas::CellSquare(x, y));
 }
 
 void GameState::SetRunDefaults()

@@ -35,6 +35,13 @@ public:
     void SetPenColor(const QColor &color) { penColor_ = color.rgb(); }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+    // The area drawn as the pen draws it one column after another, each from
+    // its top down past its bottom row: every pixel in the pen colour, the pen
+    // left below the last column. The game paints every cell so, many times a
+    // tick, which this does without a line's setup per column (by line, the
+    // drawing took 3 % more of the CPU in play).
+    void DrawColumns(const QRect &area);
+
     // The brush: Qt::SolidPattern or Qt::DiagCrossPattern.
     void SetBrushColor(const QColor &color) { brushColor_ = color.rgb(); }
     void SetBrushStyle(Qt::BrushStyle style) { brushStyle_ = style; }

@@ -1,6 +1,6 @@
 #pragma once
 // Event sounds the way desktop programs play them, through the desktop's
-// sound library. Its context is made when the first sound is played, so a
+// sound library. The library is first touched when a sound is played, so a
 // run that plays none opens no connection to a sound server or device.
 #include <QString>
 

@@ -131,6 +131,64 @@ private Q_SLOTS:
         QCOMPARE(CountColor(c, Qt::blue), 2 * N - 1);
     }
 
+    // An area's columns drawn at once come out as the pen draws them one line
+    // after another: the same pixels, the same changed area and the pen left
+    // in the same place, whatever part of the area lies off the surface or has
+    // the colour already.
+    void columnsDrawLikeTheirLines_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("a cell") << QRect(71, 81, 9, 9);
+        QTest::newRow("over the left edge") << QRect(-4, 30, 9, 9);
+        QTest::newRow("over the top edge") << QRect(200, -6, 9, 9);
+        QTest::newRow("over the bottom right corner") << QRect(500, 499, 9, 9);
+        QTest::newRow("off the surface") << QRect(-12, 40, 9, 9);
+        QTest::newRow("wide and flat") << QRect(100, 250, 60, 3);
+    }
+    void columnsDrawLikeTheirLines()
+    {
+        QFETCH(QRect, area);
+        const auto draw = [&area](FieldCanvas &c, bool byLines) {
+            // Part of the area has the colour already, part of it another.
+            c.SetPenColor(Qt::darkRed);
+            c.MoveTo(area.left() - 3, area.center().y());
+            c.LineTo(area.right() + 3, area.center().y());
+            c.SetPenColor(Qt::black);
+            c.MoveTo(area.center().x(), area.top() - 2);
+            c.LineTo(area.center().x(), area.bottom());
+            c.TakeDirtyRect();
+            c.SetPenColor(Qt::darkRed);
+            const auto columns = [&] {
+                if (byLines) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        c.MoveTo(x, area.top());
+                        c.LineTo(x, area.bottom() + 1);
+                    }
+                } else {
+                    c.DrawColumns(area);
+                }
+            };
+            columns();
+            const QRect dirty = c.TakeDirtyRect();
+            // Drawn again, nothing changes.
+            columns();
+            [&c, &area] {
+                QCOMPARE(c.TakeDirtyRect(), QRect());
+                const QRect shown = area & QRect(0, 0, N, N);
+                QCOMPARE(CountColor(c, Qt::darkRed, area), shown.width() * shown.height());
+            }();
+            // The next line starts where the pen was left.
+            c.SetPenColor(Qt::blue);
+            c.LineTo(250, 250);
+            return dirty;
+        };
+        FieldCanvas lines, columns;
+        const QRect linesDirty = draw(lines, true);
+        const QRect columnsDirty = draw(columns, false);
+        QCOMPARE(columns.Pixels(), lines.Pixels());
+        QCOMPARE(columnsDirty, linesDirty);
+    }
+
     void paintCellFillsItsSquare_data()
     {
         QTest::addColumn<int>("x");
@@ -400,10 +458,7 @@ private Q_SLOTS:
         QCOMPARE(CountColor(c, Qt::white), N * N);
         // As a label that painted itself leaves it: the pen keeps its colour,
         // the brush is solid in the field colour, the font is 8 points, black.
-        for (int x = 100; x < 120; ++x) {
-            c.MoveTo(x, 100);
-            c.LineTo(x, 120);
-        }
+        c.DrawColumns(QRect(100, 100, 20, 20));
         QCOMPARE(CountColor(c, Qt::darkRed), 400);
         c.FloodFill(110, 110, Qt::black);
         QCOMPARE(CountColor(c, Qt::white), N * N);

@@ -35,8 +35,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether a shared library whose file name starts so is mapped into this process.
+bool LibraryLoaded(const QByteArray &name)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.mid(line.lastIndexOf('/') + 1).startsWith(name))
+            return true;
+    return false;
+}
+
 // What the sound library was asked, one call a line, as the stand-in of
-// fakes/canberra.cpp records it.
+// fakes/canberra.cpp records it. Asking loads the library: only after a box.
 QStringList SoundCalls()
 {
     using Record = const char *(*)();
@@ -103,18 +115,19 @@ class TestDialogs : public QObject {
 
 private Q_SLOTS:
     // Nothing has played before the first box with a sound, so the sound
-    // library has no context yet; that box makes it and names the program.
-    void theFirstSoundMakesTheSoundContext()
+    // library is not even loaded; that box loads it and names the program.
+    void theFirstSoundLoadsTheSoundLibrary()
     {
         const QString sound = MessageSoundPath(MessageKind::Information);
         if (!QFileInfo::exists(sound))
             QSKIP("the desktop's sound theme is not installed");
-        QCOMPARE(SoundCalls(), QStringList());
+        QVERIFY(!LibraryLoaded("libcanberra.so"));
         OnModal<MessageBoxDialog>([](MessageBoxDialog *box) { box->close(); });
         ShowMessageBox(u"Без звука"_s, u"Текст"_s, MessageKind(7));
-        QCOMPARE(SoundCalls(), QStringList());
+        QVERIFY(!LibraryLoaded("libcanberra.so"));
         OnModal<MessageBoxDialog>([](MessageBoxDialog *box) { box->close(); });
         ShowMessageBox(u"Звук"_s, u"Текст"_s, MessageKind::Information);
+        QVERIFY(LibraryLoaded("libcanberra.so"));
         const QStringList calls = SoundCalls();
         const QString props =
             u"props application.name=Брамвель application.id=ru.bramvel.bramvel application.icon_name=bramvel"_s;
@@ -875,11 +888,12 @@ private Q_SLOTS:
         const QString theme = themeFile.isEmpty() ? QString() : SystemSoundFolder + u'/' + themeFile;
         if (!theme.isEmpty() && !QFileInfo::exists(theme))
             QSKIP("the desktop's sound theme is not installed");
-        const qsizetype before = SoundCalls().size();
+        const qsizetype before = LibraryLoaded("libcanberra.so") ? SoundCalls().size() : 0;
         QStringList whileOpen;
         OnModal<MessageBoxDialog>([&](MessageBoxDialog *box) {
             QVERIFY(box->isVisible());
-            whileOpen = SoundCalls().mid(before);
+            if (LibraryLoaded("libcanberra.so"))
+                whileOpen = SoundCalls().mid(before);
         });
         ShowMessageBox(u"Звук"_s, u"Текст"_s, MessageKind(kind));
         if (theme.isEmpty()) {

@@ -203,11 +203,11 @@ def play(session: X11Session, package: Package, player, name: str, program: path
         seen.main = bool(wait_for(main_window, 60, game.alive))
         if not seen.main:
             return seen
-        # No sound driver (libcanberra-alsa, -pulse) or sound server's client
-        # is loaded until a message box plays.
+        # Neither the sound library nor a sound driver or server's client is
+        # loaded until a message box plays.
         maps = pathlib.Path(f"/proc/{game.pid}/maps").read_text()
         seen.sound_libraries = sorted(
-            {part for part in maps.split() if part.rsplit("/", 1)[-1].startswith(("libcanberra-", "libasound", "libpulse"))}
+            {part for part in maps.split() if part.rsplit("/", 1)[-1].startswith(("libcanberra", "libasound", "libpulse"))}
         )
 
         # The welcome text on the field: the window is drawn.

@@ -190,9 +190,9 @@ def test_the_game_starts_as_the_player(plays, player, name):
 
 
 @pytest.mark.parametrize("name", PLAYS)
-def test_no_sound_driver_at_start(plays, name):
-    # No sound driver or sound server's client is loaded until a message box
-    # plays.
+def test_no_sound_library_at_start(plays, name):
+    # Neither the sound library nor a sound driver or server's client is
+    # loaded until a message box plays.
     assert plays[name].sound_libraries == []
 
 
