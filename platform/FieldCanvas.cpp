@@ -93,27 +93,6 @@ FieldCanvas::FieldCanvas() : image_(NewSurface())
     MarkDirty(0, 0, kSize - 1, kSize - 1);
 }
 
-FieldCanvas::FieldCanvas(const FieldCanvas &other) { *this = other; }
-
-FieldCanvas &FieldCanvas::operator=(const FieldCanvas &other)
-{
-    if (this == &other)
-        return *this;
-    image_ = other.image_.copy();
-    penColor_ = other.penColor_;
-    brushColor_ = other.brushColor_;
-    brushStyle_ = other.brushStyle_;
-    fontSize_ = other.fontSize_;
-    fontColor_ = other.fontColor_;
-    penX_ = other.penX_;
-    penY_ = other.penY_;
-    dirtyLeft_ = other.dirtyLeft_;
-    dirtyTop_ = other.dirtyTop_;
-    dirtyRight_ = other.dirtyRight_;
-    dirtyBottom_ = other.dirtyBottom_;
-    return *this;
-}
-
 void FieldCanvas::MoveTo(int x, int y)
 {
     penX_ = x;

@@ -25,9 +25,8 @@ public:
     }
 
     FieldCanvas();
-    // Copies are deep: every canvas owns its pixels.
-    FieldCanvas(const FieldCanvas &other);
-    FieldCanvas &operator=(const FieldCanvas &other);
+    // A copy shares the pixels until one of the two draws (QImage's implicit
+    // sharing), so each keeps its own picture.
 
     // The pen: a cosmetic one-pixel pen with flat caps, so a line's start
     // pixel is drawn and its end pixel is not; it moves to where a line ends,
