@@ -61,17 +61,15 @@ void SaveBoard(GameState &s)
         QStringList lines = LoadLines(counterFile);
         if (lines.size() < 2)
             throw PlatformError(QStringLiteral("В файле счетчика \"%1\" нет второй строки").arg(counterFile));
-        const int last = StrToInt(lines[1].mid(CounterPrefix.size(), CounterNumberWidth));
-        if (last == INT_MAX)
-            throw PlatformError(QStringLiteral("Номера архива в файле \"%1\" исчерпаны").arg(counterFile));
-        number = last + 1;
-        // A counter written anew at start-up, or set back by hand, must not
-        // let a new board replace one archived earlier under the same number.
-        while (NameTaken(ArchivePath(s.programDir, number))) {
+        number = StrToInt(lines[1].mid(CounterPrefix.size(), CounterNumberWidth));
+        // The next number, past any archive that has it already: a counter
+        // written anew at start-up, or set back by hand, must not let a new
+        // board replace one archived earlier under the same number.
+        do {
             if (number == INT_MAX)
                 throw PlatformError(QStringLiteral("Номера архива в файле \"%1\" исчерпаны").arg(counterFile));
             ++number;
-        }
+        } while (NameTaken(ArchivePath(s.programDir, number)));
         lines[1] = CounterPrefix + QString::number(number);
         SaveLinesAtomic(counterFile, lines);
         s.archiveNumber = number;

@@ -1,13 +1,12 @@
 #include "platform/Sound.h"
 
-#include "platform/LibrarySymbol.h"
-
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <canberra.h>
 
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -28,7 +27,10 @@ std::optional<Canberra> LoadCanberra()
     QLibrary library(QStringLiteral("canberra"), 0);
     if (!library.load())
         return std::nullopt;
-    const auto resolve = [&library](auto &symbol, const char *name) { return ResolveSymbol(library, symbol, name); };
+    const auto resolve = [&library](auto &symbol, const char *name) {
+        symbol = reinterpret_cast<std::remove_reference_t<decltype(symbol)>>(library.resolve(name));
+        return symbol != nullptr;
+    };
     Canberra c;
     if (!resolve(c.create, "ca_context_create") || !resolve(c.changeProps, "ca_context_change_props")
         || !resolve(c.play, "ca_context_play") || !resolve(c.cancel, "ca_context_cancel"))

@@ -243,7 +243,7 @@ private Q_SLOTS:
         d.Open();
         d.colourAnswer = kWhite;
         d.ClickSwatch();
-        QCOMPARE(d.dialog.swatchColor(), Qt::white);
+        QCOMPARE(d.dialog.colorSwatch()->color(), Qt::white);
         d.dialog.closeButton()->click();
         QCOMPARE(d.refusals.size(), size_t(1));
         QCOMPARE(d.refusals[0].caption, QString("Выбор цветов"));
@@ -309,7 +309,7 @@ private Q_SLOTS:
         d.Type(d.dialog.paddleBox(), "3x");
         d.dialog.close();
         d.Open(Qt::green, 0, 12, 13);
-        QCOMPARE(d.dialog.swatchColor(), Qt::green);
+        QCOMPARE(d.dialog.colorSwatch()->color(), Qt::green);
         QCOMPARE(d.dialog.colorSwatch()->palette().color(QPalette::Window), QColor(0, 255, 0));
         QCOMPARE(d.dialog.speedBox()->text(), QString("0"));
         QCOMPARE(d.dialog.widthBox()->text(), QString("12"));
@@ -324,7 +324,7 @@ private Q_SLOTS:
         d.colourAnswer = QColor(0, 128, 0);
         d.ClickSwatch();
         QCOMPARE(d.colourStarts, QList<QColor>{QColor(0, 0, 255)});
-        QCOMPARE(d.dialog.swatchColor(), Qt::darkGreen);
+        QCOMPARE(d.dialog.colorSwatch()->color(), Qt::darkGreen);
 
         // Refilled from the game, the swatch changes but the chooser does not;
         // a cancelled choice changes neither.
@@ -333,14 +333,14 @@ private Q_SLOTS:
         d.colourAnswer.reset();
         d.ClickSwatch();
         QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
-        QCOMPARE(d.dialog.swatchColor(), Qt::magenta);
+        QCOMPARE(d.dialog.colorSwatch()->color(), Qt::magenta);
 
         d.colourAnswer = QColor(10, 20, 30);
         d.ClickSwatch();
         QCOMPARE(d.colourStarts.last(), QColor(0, 128, 0));
         d.ClickSwatch();
         QCOMPARE(d.colourStarts.last(), QColor(10, 20, 30));
-        QCOMPARE(d.dialog.swatchColor(), QColor(10, 20, 30));
+        QCOMPARE(d.dialog.colorSwatch()->color(), QColor(10, 20, 30));
         d.dialog.closeButton()->click();
         QCOMPARE(d.state.cubeColor, QColor(10, 20, 30));
         QVERIFY(ReadBytes(d.state.logFile).contains("1971210;"));
@@ -518,7 +518,7 @@ private Q_SLOTS:
             QTest::mouseClick(options.colorSwatch(), Qt::LeftButton);
         QVERIFY(seen);
         // Cancelled: nothing chosen.
-        QCOMPARE(options.swatchColor(), Qt::blue);
+        QCOMPARE(options.colorSwatch()->color(), Qt::blue);
         QVERIFY(fixture.state.figureList[10].isEmpty());
         QVERIFY(ReadBytes(fixture.state.logFile).isEmpty());
     }
@@ -855,7 +855,7 @@ private Q_SLOTS:
         d.colourAnswer = QColor(255, 255, 0);
         QTest::keyClick(swatch, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(d.colourStarts.size(), 1);
-        QCOMPARE(d.dialog.swatchColor(), Qt::yellow);
+        QCOMPARE(d.dialog.colorSwatch()->color(), Qt::yellow);
         QVERIFY(d.dialog.isVisible());
         QVERIFY(d.refusals.empty());
         QCOMPARE(button->text(QAccessible::Description),

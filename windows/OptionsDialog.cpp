@@ -69,7 +69,7 @@ OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *
     colorSwatch_->setToolTip(QStringLiteral("Измените цвет? Нажмите на меня!"));
     colorSwatch_->move(40, 0);
     colorSwatch_->adjustSize();
-    setSwatch(core::DefaultCubeColor);
+    colorSwatch_->setColor(core::DefaultCubeColor);
     // The colour chooser opens on the default cube colour the first time.
     lastDialogColor_ = core::DefaultCubeColor;
 
@@ -159,16 +159,10 @@ OptionsDialog::OptionsDialog(core::Game &game, QString &chooserFolder, QWidget *
 
 void OptionsDialog::showValues(const QColor &cubeColor, int speed, int width, int height)
 {
-    setSwatch(cubeColor);
+    colorSwatch_->setColor(cubeColor);
     speedBox_->setText(QString::number(speed));
     widthBox_->setText(QString::number(width));
     heightBox_->setText(QString::number(height));
-}
-
-void OptionsDialog::setSwatch(const QColor &color)
-{
-    swatch_ = color;
-    colorSwatch_->setColor(color);
 }
 
 void OptionsDialog::chooseColor()
@@ -178,13 +172,13 @@ void OptionsDialog::chooseColor()
     if (!chosen || !chosen->isValid())
         return;
     lastDialogColor_ = *chosen;
-    setSwatch(*chosen);
+    colorSwatch_->setColor(*chosen);
 }
 
 void OptionsDialog::applyOptions()
 {
     const core::OptionsInput input{speedBox_->text(), widthBox_->text(), heightBox_->text(), paddleBox_->text(),
-                                   swatch_};
+                                   colorSwatch_->color()};
     std::optional<core::OptionsRefusal> refusal;
     if (!Guarded([&] { refusal = core::CheckOptions(input, core::FieldColor); }))
         return;

@@ -26,7 +26,6 @@ public:
     // Before each opening: the swatch and the speed, width and height boxes;
     // the paddle's box keeps what it held.
     void showValues(const QColor &cubeColor, int speed, int width, int height);
-    QColor swatchColor() const { return swatch_; }
 
     ColorSwatch *colorSwatch() const { return colorSwatch_; }
     QLabel *headings() const { return headings_; }
@@ -61,13 +60,11 @@ public Q_SLOTS:
     void chooseFigure();
 
 private:
-    void setSwatch(const QColor &color);
     std::optional<QColor> runColorDialog(const QColor &start);
     QString runFileDialog(const QString &folder);
 
     core::Game &game_;
     QString &chooserFolder_;
-    QColor swatch_;
     QColor lastDialogColor_;
 
     ColorSwatch *colorSwatch_ = nullptr;

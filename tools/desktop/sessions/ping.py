@@ -1,5 +1,5 @@
 """The question a desktop asks a program whether it still responds: X's
-_NET_WM_PING (the window manager specification's), sent to one of its windows
+_NET_WM_PING (an extended window manager hint), sent to one of its windows
 as a window manager sends it. The program answers by sending the message back
 to the root window, where every client that listens for the root's structure
 events receives it."""
